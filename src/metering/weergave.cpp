@@ -1,0 +1,31 @@
+#include "metering/weergave.h"
+
+#include <cmath>
+#include <cstdio>
+
+void houd_piek(double niveau, std::int64_t nu, bool memo, int houd_ms, double& piek, std::int64_t& piek_tijd)
+{
+    if (niveau > piek) {
+        piek = niveau;
+        piek_tijd = nu;
+    } else if (!memo && nu - piek_tijd > houd_ms) {
+        piek = niveau;
+    }
+}
+
+std::string uitlezing(double w, double db_min)
+{
+    char buf[400];
+    if (w > db_min) {
+        std::snprintf(buf, sizeof buf, "%5.1f", w);
+    } else {
+        std::snprintf(buf, sizeof buf, "<%.0f", std::trunc(db_min) + 0.0);
+    }
+    return buf;
+}
+
+double demo_doel(double t, int c)
+{
+    const double b = std::sin(0.37 * t + c) > 0.985 ? 5.0 : 0.0;
+    return -14.0 + 8.0 * std::sin(1.3 * t + 0.7 * c) + 4.0 * std::sin(5.7 * t + c) + b;
+}

@@ -1,0 +1,3 @@
+#include "ui/doek.h"
+
+Doek::Doek(QWidget* ouder) : QWidget(ouder) {}
