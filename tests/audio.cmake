@@ -1,0 +1,24 @@
+# Tests against a real JACK server (dummy backend, paced in real time).
+# The fixture starts the server "korvel-test" (2 in, 2 out, 48000 Hz, 256 frames)
+# before these tests and stops it after; the tests' PortAudio and JACK clients
+# find it through JACK_DEFAULT_SERVER. A test that needs a server of another
+# shape starts its own with steun/jack_server.sh under a name of its own.
+set(KORVEL_JACK_SERVER korvel-test)
+set(KORVEL_JACK_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/steun/jack_server.sh)
+
+add_test(NAME jack_start COMMAND ${KORVEL_JACK_SCRIPT} start ${KORVEL_JACK_SERVER} 2)
+add_test(NAME jack_stop COMMAND ${KORVEL_JACK_SCRIPT} stop ${KORVEL_JACK_SERVER})
+set_tests_properties(jack_start PROPERTIES FIXTURES_SETUP jack)
+set_tests_properties(jack_stop PROPERTIES FIXTURES_CLEANUP jack)
+
+file(GLOB KORVEL_JACK_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/jack/test_*.cpp)
+foreach(t ${KORVEL_JACK_TESTS})
+  korvel_test(${t})
+  get_filename_component(naam ${t} NAME_WE)
+  target_link_libraries(${naam} PRIVATE PkgConfig::JACK)
+  target_compile_definitions(${naam} PRIVATE KORVEL_JACK_SCRIPT="${KORVEL_JACK_SCRIPT}")
+  set_tests_properties(${naam} PROPERTIES
+    FIXTURES_REQUIRED jack
+    RESOURCE_LOCK jack_server
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JACK_DEFAULT_SERVER=${KORVEL_JACK_SERVER};JACK_NO_AUDIO_RESERVATION=1")
+endforeach()
