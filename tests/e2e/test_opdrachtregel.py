@@ -1,0 +1,37 @@
+"""Exit statuses and output of the command line."""
+import subprocess
+import sys
+
+PROGRAMMA = sys.argv[1]
+
+
+def draai(*args):
+    return subprocess.run([PROGRAMMA, *args], capture_output=True, text=True, timeout=30)
+
+
+fouten = []
+
+
+def verwacht(voorwaarde, tekst):
+    if not voorwaarde:
+        fouten.append(tekst)
+
+
+hulp = draai("--help")
+verwacht(hulp.returncode == 0, f"--help: status {hulp.returncode}")
+verwacht("Digitale peakmeter, twee kanalen" in hulp.stdout, "--help: description missing")
+for optie in ("--list", "--device", "--mode", "--scale", "--loopback", "nummer van de ingang"):
+    verwacht(optie in hulp.stdout, f"--help: {optie} missing")
+
+for args in (["--onbekend"], ["--mode", "peak"], ["--mode", "PPM"], ["--device", "twee"], ["--device", "1.5"],
+             ["--device"], ["--scale"]):
+    r = draai(*args)
+    verwacht(r.returncode == 2, f"{args}: status {r.returncode}, expected 2")
+
+lijst = draai("--list")
+verwacht(lijst.returncode == 0, f"--list: status {lijst.returncode}")
+verwacht(lijst.stderr.strip() == "", f"--list printed on stderr: {lijst.stderr[:300]!r}")
+
+if fouten:
+    print("\n".join(fouten))
+    sys.exit(1)
