@@ -1,0 +1,77 @@
+#include "settings/instellingen.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QWidget>
+#include <algorithm>
+
+#include "settings/mappen.h"
+
+namespace {
+
+std::string als_json_tekst(const std::string& s) { return Json(s).dump(-1, ' ', true, Json::error_handler_t::replace); }
+
+// A decimal number of at least one digit; a number too large for the window
+// system is held at its limit, which the screen then cuts down.
+std::optional<int> als_maat(const std::string& s)
+{
+    if (s.empty()) return std::nullopt;
+    long long n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = std::min<long long>(n * 10 + (c - '0'), QWIDGETSIZE_MAX);
+    }
+    return static_cast<int>(n);
+}
+
+} // namespace
+
+std::string instellingen_tekst(const Instellingen& w, const char* regeleinde)
+{
+    const std::pair<const char*, const std::string*> regels[] = {
+        {"ingang", &w.ingang}, {"schaal", &w.schaal}, {"ballistiek", &w.ballistiek}, {"venster", &w.venster}};
+    std::string tekst = std::string("{") + regeleinde;
+    for (std::size_t i = 0; i < std::size(regels); ++i) {
+        tekst += "  " + als_json_tekst(regels[i].first) + ": " + als_json_tekst(*regels[i].second);
+        tekst += (i + 1 < std::size(regels) ? "," : "");
+        tekst += regeleinde;
+    }
+    return tekst + "}";
+}
+
+Json lees_instellingen(const std::filesystem::path& pad)
+{
+    try {
+        Json j = lees_json(pad);
+        if (j.is_object()) return j;
+    } catch (const std::exception&) {
+        // An unreadable file means no settings; the defaults decide.
+    }
+    return Json::object();
+}
+
+bool schrijf_veilig(const std::filesystem::path& pad, const std::string& tekst)
+{
+    // QFile knows how the system encodes path names; QSaveFile takes only text.
+    QSaveFile bestand(QFile(pad).fileName());
+    if (!bestand.open(QIODevice::WriteOnly)) return false;
+    // A failed write is remembered and makes commit refuse, discarding the
+    // temporary file.
+    bestand.write(tekst.data(), static_cast<qint64>(tekst.size()));
+    return bestand.commit();
+}
+
+std::optional<QSize> bewaarde_maat(const Json& bewaard)
+{
+    if (!bewaard.is_object()) return std::nullopt;
+    const auto it = bewaard.find("venster");
+    if (it == bewaard.end() || !it->is_string()) return std::nullopt;
+    const std::string& tekst = it->get_ref<const std::string&>();
+    const std::string maat = tekst.substr(0, tekst.find('+'));
+    const auto x = maat.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const auto breedte = als_maat(maat.substr(0, x));
+    const auto hoogte = als_maat(maat.substr(x + 1));
+    if (!breedte || !hoogte) return std::nullopt;
+    return QSize(*breedte, *hoogte);
+}

@@ -1,0 +1,44 @@
+// The settings file "instellingen-peakmeter.json": its written form and the
+// rules for reading it back.
+#pragma once
+
+#include <QSize>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "scales/schalen.h"
+
+inline constexpr const char* INSTELLINGEN_BESTAND = "instellingen-peakmeter.json";
+
+// The platform's text line end.
+#ifdef _WIN32
+inline constexpr const char* REGELEINDE = "\r\n";
+#else
+inline constexpr const char* REGELEINDE = "\n";
+#endif
+
+// The four remembered choices, in the order they are written.
+struct Instellingen {
+    std::string ingang;
+    std::string schaal;
+    std::string ballistiek;
+    std::string venster;
+};
+
+// The file's exact text: six lines, ASCII only, every other character escaped.
+// Bytes that are not valid UTF-8 become U+FFFD instead of failing the write.
+std::string instellingen_tekst(const Instellingen& w, const char* regeleinde = REGELEINDE);
+
+// The settings object read from `pad`; an empty object when the file is
+// missing, unreadable or not a JSON object.
+Json lees_instellingen(const std::filesystem::path& pad);
+
+// Replaces the file's content as a whole: a failure at any moment leaves the
+// old file as it was. Returns whether the new content is in place.
+bool schrijf_veilig(const std::filesystem::path& pad, const std::string& tekst);
+
+// The window size saved under "venster": width "x" height, with anything from
+// the first "+" on ignored. Nothing when the value is missing, empty or not
+// exactly two decimal numbers joined by "x".
+std::optional<QSize> bewaarde_maat(const Json& bewaard);

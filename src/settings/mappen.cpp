@@ -1,0 +1,71 @@
+#include "settings/mappen.h"
+
+#include <QFile>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+std::filesystem::path uitvoerbaar_bestand()
+{
+#ifdef _WIN32
+    std::wstring pad(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, pad.data(), static_cast<DWORD>(pad.size()));
+        if (n == 0) return {};
+        if (n < pad.size()) {
+            pad.resize(n);
+            return pad;
+        }
+        pad.resize(pad.size() * 2);
+    }
+#else
+    std::error_code fout;
+    auto pad = std::filesystem::read_symlink("/proc/self/exe", fout);
+    return fout ? std::filesystem::path{} : pad;
+#endif
+}
+
+std::optional<std::filesystem::path>& vervangen_map()
+{
+    static std::optional<std::filesystem::path> map;
+    return map;
+}
+
+} // namespace
+
+std::filesystem::path eigen_map()
+{
+    if (vervangen_map()) return *vervangen_map();
+    // The program does not move while it runs, so the folder is looked up once.
+    static const std::filesystem::path map = uitvoerbaar_bestand().parent_path();
+    return map;
+}
+
+void zet_eigen_map(const std::filesystem::path& map) { vervangen_map() = map; }
+
+std::filesystem::path bron_map() { return {}; }
+
+Json lees_json(const std::filesystem::path& pad)
+{
+    QFile bestand(pad);
+    if (!bestand.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(bestand.fileName().toStdString() + ": " + bestand.errorString().toStdString());
+    }
+    const QByteArray inhoud = bestand.readAll();
+    if (bestand.error() != QFileDevice::NoError) {
+        throw std::runtime_error(bestand.fileName().toStdString() + ": " + bestand.errorString().toStdString());
+    }
+    // The JSON reader would skip a byte-order mark; this program's files must
+    // not have one.
+    if (inhoud.startsWith("\xEF\xBB\xBF")) {
+        throw std::runtime_error(bestand.fileName().toStdString() + ": begint met een byte-order mark (BOM)");
+    }
+    // The reader rejects bytes that are not valid UTF-8.
+    return Json::parse(inhoud.begin(), inhoud.end());
+}

@@ -1,0 +1,24 @@
+// The program's two folders and reading its JSON files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "scales/schalen.h"
+
+// The folder that holds the running executable. Works before any window or
+// application object exists.
+std::filesystem::path eigen_map();
+
+// Points eigen_map elsewhere; tests use it to give the program a folder of
+// their own.
+void zet_eigen_map(const std::filesystem::path& map);
+
+// The folder of data files shipped inside the program. This build ships none,
+// so it is the empty path: a name joined to it resolves against the current
+// working folder.
+std::filesystem::path bron_map();
+
+// Reads a whole file as UTF-8 JSON. Throws std::exception with a description
+// of the failure: unreadable file, a byte-order mark, invalid UTF-8, bad JSON.
+Json lees_json(const std::filesystem::path& pad);
