@@ -54,10 +54,12 @@ bool schrijf_veilig(const std::filesystem::path& pad, const std::string& tekst)
 {
     // QFile knows how the system encodes path names; QSaveFile takes only text.
     QSaveFile bestand(QFile(pad).fileName());
-    if (!bestand.open(QIODevice::WriteOnly)) return false;
-    // A failed write is remembered and makes commit refuse, discarding the
-    // temporary file.
-    bestand.write(tekst.data(), static_cast<qint64>(tekst.size()));
+    // Unbuffered, so that a short write (a full disk) shows in write's result;
+    // the buffered path lets it pass unnoticed and would commit a cut-off file.
+    if (!bestand.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    const auto lengte = static_cast<qint64>(tekst.size());
+    // Without commit the temporary file is discarded and the old one stays.
+    if (bestand.write(tekst.data(), lengte) != lengte) return false;
     return bestand.commit();
 }
 

@@ -1,0 +1,234 @@
+// The settings file: its exact written form, reading it back, the saved
+// window size, and the Meter's reading at start and writing at close.
+#include <QComboBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/resource.h>
+
+#include "meter.h"
+#include "settings/instellingen.h"
+#include "settings/mappen.h"
+
+namespace {
+
+std::string lees(const std::filesystem::path& pad)
+{
+    std::ifstream in(pad, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void schrijf(const std::filesystem::path& pad, const std::string& tekst)
+{
+    std::ofstream(pad, std::ios::binary) << tekst;
+}
+
+class MetMap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        map = tmp.path().toStdString();
+        zet_eigen_map(map);
+        SCHALEN = ingebouwde_schalen();
+    }
+    std::filesystem::path bestand() const { return map / INSTELLINGEN_BESTAND; }
+
+    QTemporaryDir tmp;
+    std::filesystem::path map;
+};
+
+} // namespace
+
+TEST(InstellingenTekst, SixLinesExactly)
+{
+    const Instellingen w{"geen audio, proefbeeld", "TV broadcast", "ppm", "1200x270"};
+    EXPECT_EQ(instellingen_tekst(w, "\n"), "{\n"
+                                           "  \"ingang\": \"geen audio, proefbeeld\",\n"
+                                           "  \"schaal\": \"TV broadcast\",\n"
+                                           "  \"ballistiek\": \"ppm\",\n"
+                                           "  \"venster\": \"1200x270\"\n"
+                                           "}");
+    EXPECT_EQ(instellingen_tekst(w, "\r\n"), "{\r\n"
+                                             "  \"ingang\": \"geen audio, proefbeeld\",\r\n"
+                                             "  \"schaal\": \"TV broadcast\",\r\n"
+                                             "  \"ballistiek\": \"ppm\",\r\n"
+                                             "  \"venster\": \"1200x270\"\r\n"
+                                             "}");
+}
+
+TEST(InstellingenTekst, EscapesEverythingOutsidePrintableAscii)
+{
+    // é, a character above U+FFFF, quote, backslash, slash, the named
+    // control escapes, another control character and DEL.
+    const std::string naam = "Micro \xC3\xA9 \xF0\x9F\x8E\xA4 \"q\" \\ a/b \b\f\n\r\t \x01 \x7F";
+    const Instellingen w{naam, "Radio", "vu", "800x300"};
+    const std::string tekst = instellingen_tekst(w, "\n");
+    EXPECT_NE(tekst.find("  \"ingang\": \"Micro \\u00e9 \\ud83c\\udfa4 \\\"q\\\" \\\\ a/b \\b\\f\\n\\r\\t \\u0001 "
+                         "\\u007f\",\n"),
+              std::string::npos)
+        << tekst;
+    for (unsigned char c : tekst)
+        EXPECT_LT(c, 0x80);
+
+    QTemporaryDir tmp;
+    const std::filesystem::path pad = tmp.path().toStdString() + "/i.json";
+    schrijf(pad, tekst);
+    EXPECT_EQ(lees_instellingen(pad)["ingang"], naam);
+}
+
+TEST(InstellingenTekst, InvalidUtf8BecomesReplacementCharacter)
+{
+    const Instellingen w{"kapot \xFF\xC3", "Radio", "vu", "800x300"};
+    EXPECT_NE(instellingen_tekst(w, "\n").find("\"kapot \\ufffd\\ufffd\""), std::string::npos);
+}
+
+TEST(LeesInstellingen, UnusableFilesGiveEmptySettings)
+{
+    QTemporaryDir tmp;
+    const std::filesystem::path pad = tmp.path().toStdString() + "/i.json";
+    EXPECT_EQ(lees_instellingen(pad), Json::object()) << "missing file";
+
+    const std::pair<std::string, Json> gevallen[] = {
+        {"\xEF\xBB\xBF{\"schaal\": \"Radio\"}", Json::object()},
+        {"{\"schaal\": \"Radio\"", Json::object()},
+        {"[\"schaal\", \"Radio\"]", Json::object()},
+        {"\"Radio\"", Json::object()},
+        {"{\"ingang\": \"a\xFF\"}", Json::object()},
+        {"{\"ingang\": \"a\"}\xFF", Json::object()},
+        {"", Json::object()},
+        {"{\r\n  \"schaal\": \"Radio\",\r\n  \"x\": 1\r\n}", Json{{"schaal", "Radio"}, {"x", 1}}},
+    };
+    for (const auto& [inhoud, verwacht] : gevallen) {
+        schrijf(pad, inhoud);
+        EXPECT_EQ(lees_instellingen(pad), verwacht) << inhoud;
+    }
+}
+
+TEST(BewaardeMaat, OnlyWidthXHeightCounts)
+{
+    const std::pair<Json, std::optional<QSize>> gevallen[] = {
+        {"1000x300", QSize(1000, 300)},
+        {"1000x300+20+40", QSize(1000, 300)},
+        {"100x50", QSize(100, 50)},
+        {"0x0", QSize(0, 0)},
+        {"x", std::nullopt},
+        {"1200", std::nullopt},
+        {"1200x", std::nullopt},
+        {"x300", std::nullopt},
+        {"12x34x56", std::nullopt},
+        {"1200X300", std::nullopt},
+        {" 1200x300", std::nullopt},
+        {"-1200x300", std::nullopt},
+        {"+1200x300", std::nullopt},
+        {"", std::nullopt},
+        {nullptr, std::nullopt},
+        {false, std::nullopt},
+        {0, std::nullopt},
+        {Json::array({1000, 300}), std::nullopt},
+    };
+    for (const auto& [venster, verwacht] : gevallen) {
+        EXPECT_EQ(bewaarde_maat(Json{{"venster", venster}}), verwacht) << venster.dump();
+    }
+    EXPECT_EQ(bewaarde_maat(Json::object()), std::nullopt);
+    EXPECT_EQ(bewaarde_maat(Json::array()), std::nullopt);
+    // Far too many digits: held at the window system's limit, not wrapped.
+    EXPECT_EQ(bewaarde_maat(Json{{"venster", "99999999999999999999x300"}}), QSize(QWIDGETSIZE_MAX, 300));
+}
+
+TEST_F(MetMap, StartUsesSavedScaleModeAndSize)
+{
+    schrijf(bestand(), R"({"ingang": "x", "schaal": "Radio", "ballistiek": "vu", "venster": "750x260+20+40"})");
+    Meter m;
+    EXPECT_EQ(m.schaal_naam, "Radio");
+    EXPECT_EQ(m.modus, Modus::vu);
+    EXPECT_EQ(m.size(), QSize(750, 260));
+}
+
+TEST_F(MetMap, WrongKindsAreIgnored)
+{
+    schrijf(bestand(), R"({"schaal": ["Radio"], "ballistiek": {"vu": 1}, "venster": 750, "ingang": null})");
+    Meter m;
+    EXPECT_EQ(m.schaal_naam, "TV broadcast");
+    EXPECT_EQ(m.modus, Modus::ppm);
+    EXPECT_EQ(m.size(), QSize(1200, 270));
+}
+
+TEST_F(MetMap, SizeIsKeptBetweenMinimumAndScreen)
+{
+    const std::pair<std::string, QSize> gevallen[] = {
+        {"100x100", QSize(700, 250)},
+        {"12x34x56", QSize(1200, 270)},
+    };
+    for (const auto& [venster, verwacht] : gevallen) {
+        schrijf(bestand(), R"({"venster": ")" + venster + R"("})");
+        Meter m;
+        EXPECT_EQ(m.size(), verwacht) << venster;
+    }
+    schrijf(bestand(), R"({"venster": "90000x90000"})");
+    Meter m;
+    const QSize scherm = m.screen()->availableGeometry().size();
+    EXPECT_EQ(m.size(), QSize(std::max(700, scherm.width()), std::max(250, scherm.height())));
+}
+
+TEST_F(MetMap, CloseWritesTheFourChoices)
+{
+    schrijf(bestand(), R"({"schaal": "Radio", "ballistiek": "peak", "ander": 1})");
+    {
+        Meter m;
+        m.keuze->addItem(QString::fromUtf8("Ingang \xC3\xBC \xF0\x9F\x8E\xA4"));
+        m.keuze->setCurrentIndex(m.keuze->count() - 1);
+        m.resize(900, 280);
+        m.close();
+    }
+    EXPECT_EQ(lees(bestand()), "{\n"
+                               "  \"ingang\": \"Ingang \\u00fc \\ud83c\\udfa4\",\n"
+                               "  \"schaal\": \"Radio\",\n"
+                               "  \"ballistiek\": \"peak\",\n"
+                               "  \"venster\": \"900x280\"\n"
+                               "}");
+    EXPECT_EQ(lees_instellingen(bestand())["ingang"], "Ingang \xC3\xBC \xF0\x9F\x8E\xA4");
+}
+
+TEST_F(MetMap, UnwritableFolderIsSilent)
+{
+    // A folder below a regular file cannot exist, whoever runs the test.
+    schrijf(map / "bestand", "x");
+    zet_eigen_map(map / "bestand" / "map");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        Meter m;
+        m.close();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(std::filesystem::exists(map / "bestand" / "map"));
+}
+
+TEST_F(MetMap, FailedWriteKeepsTheOldFile)
+{
+    const std::string oud = R"({"schaal": "Radio", "ballistiek": "vu", "venster": "800x300"})";
+    schrijf(bestand(), oud);
+    Meter m;
+    // The system refuses to let any file grow beyond 16 bytes: the write fails
+    // half way, as on a full disk.
+    rlimit voor{};
+    getrlimit(RLIMIT_FSIZE, &voor);
+    rlimit klein = voor;
+    klein.rlim_cur = 16;
+    const auto oude_afhandeling = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &klein);
+    m.close();
+    setrlimit(RLIMIT_FSIZE, &voor);
+    std::signal(SIGXFSZ, oude_afhandeling);
+
+    EXPECT_EQ(lees(bestand()), oud);
+    const auto inhoud = std::distance(std::filesystem::directory_iterator(map), std::filesystem::directory_iterator{});
+    EXPECT_EQ(inhoud, 1) << "no temporary file is left behind";
+}
