@@ -23,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QStyle;
 class Doek;
 
 // The audio layer is available: PortAudio initialised at start. Fixed for the run.
@@ -167,4 +168,5 @@ private:
     void toon_drive();
     void zet_label(QLabel* l, const QString& tekst, QColor voor, std::optional<QColor> achter = std::nullopt);
     bool gesloten = false;
+    QStyle* knopstijl = nullptr;  // the flat look of the panel's buttons, owned by the window
 };

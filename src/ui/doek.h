@@ -1,16 +1,63 @@
-// Doek: a small drawing canvas. A layout creates filled rectangles, lines and
-// text items; afterwards they are only recoloured, and each recolour repaints
-// just that item's rectangle.
+// Doek: a small drawing canvas. A layout creates filled rectangles, vertical
+// lines and text items; afterwards they are only recoloured, and each recolour
+// repaints just that item's rectangle. Coordinates are the widget's pixels.
 #pragma once
 
+#include <QFont>
+#include <QPointF>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+#include <vector>
 
 class Doek : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Doek(QWidget* ouder = nullptr);
+    enum class Soort { vlak, lijn, tekst };
+
+    struct Item {
+        Soort soort;
+        QRect vlak; // the pixels the item covers
+        QRgb kleur;
+        QString tekst;
+        QFont font;
+    };
+
+    // hoogte: the height the canvas asks its layout for.
+    explicit Doek(int hoogte, QWidget* ouder = nullptr);
+
+    void wis();
+
+    // A filled rectangle without outline from (van) to (tot); it covers the
+    // pixels from van up to, not including, tot. Never narrower than 1 pixel.
+    int rechthoek(QPointF van, QPointF tot, QRgb kleur);
+
+    // A vertical line of 1 pixel at x, covering y0 up to, not including, y1.
+    int lijn(double x, double y0, double y1, QRgb kleur);
+
+    // Text whose anchor point is punt: the left edge (Qt::AlignLeft), right
+    // edge (Qt::AlignRight) or middle (Qt::AlignHCenter) of the text stands at
+    // punt's x; the text is centred vertically on punt's y.
+    int tekst(QPointF punt, Qt::Alignment anker, const QString& tekst, const QFont& font, QRgb kleur);
+
+    void kleur(int item, QRgb kleur);
+
+    const Item& item(int i) const { return items[static_cast<std::size_t>(i)]; }
+    int aantal_items() const { return static_cast<int>(items.size()); }
+
+    QSize sizeHint() const override;
 
 signals:
-    void nieuwe_maat();  // every resize, the first one included
+    void nieuwe_maat(); // every resize, the first one included
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    int voeg_toe(Item item);
+
+    int hoogte;
+    std::vector<Item> items;
 };

@@ -1,0 +1,39 @@
+// The level bars: segment colours and the scale marks between the two bars.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <vector>
+
+inline constexpr int BALK_MIN_BREEDTE = 50; // below this canvas width nothing is drawn
+
+// Index of the segment that marks a held peak at bar position p on a bar of n
+// segments: the one whose centre lies nearest, an exact half going to the even
+// one. A peak at the right end marks the last segment.
+int piek_segment(double p, int n);
+
+// Colour of segment i of n, with the level at position p_nu and the peak-hold
+// segment k (-1 for none), red from rood_plaats on.
+QRgb segment_kleur(int i, int n, double p_nu, int k, double rood_plaats);
+
+// One tick mark, on the active scale, for a canvas b pixels wide.
+struct Streep {
+    double db;
+    double x;
+    int lengte;
+    QRgb kleur;
+};
+
+// The major ticks at the labels, then the minor ones halfway between them.
+std::vector<Streep> strepen(int b);
+
+// One label or the "dB" caption, on the active scale.
+struct Opschrift {
+    QString tekst;
+    double x;
+    Qt::Alignment anker; // which edge of the text stands at x
+    QRgb kleur;
+};
+
+// The labels in order, then the caption when the scale has one.
+std::vector<Opschrift> opschriften(int b);
