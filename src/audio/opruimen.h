@@ -1,0 +1,23 @@
+// Ending a capture stream without ever hanging the caller on a stream whose
+// audio server has gone away.
+#pragma once
+
+#include <memory>
+
+#include <portaudio.h>
+
+enum class Einde { gesloten, verlaten };
+
+// Stops (stoppen) or aborts the stream and then closes it, on a thread of its
+// own that keeps `houder` (what the stream's callback writes) alive until the
+// close has returned. Waits at most max_wacht seconds for that; a negative
+// max_wacht waits as long as it takes.
+//
+// A stream that its server has dropped (no longer active, though nobody
+// stopped it) is left alone: with the JACK server gone, PortAudio's stop, abort,
+// close and terminate never return for it. It is never closed, so `houder`
+// is kept for the rest of the run.
+Einde ruim_op(PaStream* s, std::shared_ptr<const void> houder, bool stoppen, double max_wacht);
+
+// True once a server has dropped a stream during this run.
+bool server_liet_vallen();
