@@ -1,0 +1,133 @@
+"""The settings file end to end: written at a real close request, used at the
+next start; and the extra scales file's failure line before --list."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display, protocol
+
+PROGRAMMA = sys.argv[1]
+TITEL = "Korvel-meter"
+fouten = []
+
+
+def verwacht(voorwaarde, tekst):
+    if not voorwaarde:
+        fouten.append(tekst)
+
+
+def zoek_venster(scherm, proces, wachttijd=20.0):
+    eind = time.monotonic() + wachttijd
+    while time.monotonic() < eind:
+        if proces.poll() is not None:
+            return None
+        for w in scherm.screen().root.query_tree().children:
+            try:
+                if w.get_wm_name() == TITEL and w.get_attributes().map_state == X.IsViewable:
+                    return w
+            except Exception:
+                continue
+        time.sleep(0.1)
+    return None
+
+
+def sluit_netjes(scherm, venster):
+    protocols = scherm.intern_atom("WM_PROTOCOLS")
+    verwijder = scherm.intern_atom("WM_DELETE_WINDOW")
+    bericht = protocol.event.ClientMessage(window=venster, client_type=protocols,
+                                           data=(32, [verwijder, X.CurrentTime, 0, 0, 0]))
+    venster.send_event(bericht, event_mask=X.NoEventMask)
+    scherm.flush()
+
+
+def draai(map, *args, bij_venster=None):
+    """Starts the program copy in `map`, calls bij_venster(scherm, venster),
+    closes it with WM_DELETE_WINDOW and returns its exit status."""
+    proces = subprocess.Popen([os.path.join(map, "korvel-meter"), *args], cwd=map,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    scherm = display.Display()
+    try:
+        venster = zoek_venster(scherm, proces)
+        if venster is None:
+            fouten.append(f"{args}: no window appeared")
+            return None
+        time.sleep(0.5)
+        if bij_venster:
+            bij_venster(scherm, venster)
+        sluit_netjes(scherm, venster)
+        return proces.wait(timeout=20)
+    finally:
+        if proces.poll() is None:
+            proces.kill()
+            proces.wait()
+        scherm.close()
+
+
+def verwachte_tekst(ingang, schaal, ballistiek, venster):
+    regels = [f"  {json.dumps(k)}: {json.dumps(v)}" for k, v in
+              (("ingang", ingang), ("schaal", schaal), ("ballistiek", ballistiek), ("venster", venster))]
+    return "{\n" + ",\n".join(regels) + "\n}"
+
+
+def lees(pad):
+    with open(pad, "rb") as f:
+        return f.read().decode("ascii")
+
+
+with tempfile.TemporaryDirectory() as map:
+    shutil.copy(PROGRAMMA, os.path.join(map, "korvel-meter"))
+    instellingen = os.path.join(map, "instellingen-peakmeter.json")
+
+    # Listing the devices builds no window and leaves the settings alone; a
+    # broken extra scales file is reported before anything else.
+    with open(os.path.join(map, "schalen.json"), "w") as f:
+        f.write('{"kapot": ')
+    lijst = subprocess.run([os.path.join(map, "korvel-meter"), "--list"], capture_output=True, text=True,
+                           timeout=30, cwd=map)
+    eerste = lijst.stdout.splitlines()[0] if lijst.stdout else ""
+    verwacht(eerste.startswith("schalen.json overgeslagen: [json.exception.parse_error."),
+             f"--list: first line {eerste!r}")
+    verwacht(not os.path.exists(instellingen), "--list touched the settings file")
+    os.remove(os.path.join(map, "schalen.json"))
+
+    # First run: a saved size with a position, the scale from the command line.
+    with open(instellingen, "w") as f:
+        f.write('{"venster": "1000x300+20+40", "ballistiek": "vu", "ander": true}')
+    maten = []
+
+    def meet(scherm, venster):
+        g = venster.get_geometry()
+        maten.append((g.width, g.height))
+
+    status = draai(map, "--scale", "Radio", bij_venster=meet)
+    verwacht(status == 0, f"first run: exit status {status}")
+    verwacht(maten == [(1000, 300)], f"first run: window size {maten}, expected 1000x300")
+    tekst = lees(instellingen)
+    ingang = json.loads(tekst).get("ingang")
+    verwacht(isinstance(ingang, str), f"first run: ingang {ingang!r}")
+    verwacht(tekst == verwachte_tekst(ingang, "Radio", "vu", "1000x300"), f"first run wrote {tekst!r}")
+
+    # Second run without options: the saved scale is used and the size restored;
+    # a new size reaches the file at close.
+    maten.clear()
+
+    def meet_en_verklein(scherm, venster):
+        meet(scherm, venster)
+        venster.configure(width=900, height=280)
+        scherm.sync()
+        time.sleep(0.5)
+
+    status = draai(map, bij_venster=meet_en_verklein)
+    verwacht(status == 0, f"second run: exit status {status}")
+    verwacht(maten == [(1000, 300)], f"second run: window size {maten}, expected 1000x300")
+    tekst = lees(instellingen)
+    verwacht(tekst == verwachte_tekst(ingang, "Radio", "vu", "900x280"), f"second run wrote {tekst!r}")
+
+if fouten:
+    print("\n".join(fouten))
+    sys.exit(1)
+print("ok")
