@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "audio/keuze.h"
+
+namespace {
+
+const std::vector<Ingang> LIJST{
+    {0, "0: jack  [ALSA]"},
+    {2, "2: system  [JACK Audio Connection Kit]"},
+    {5, "5: USB Audio: Mic (hw:1,0)  [ALSA]"},
+    {7, "7: system  [JACK Audio Connection Kit]"},
+};
+
+TEST(Keuze, EntryText)
+{
+    EXPECT_EQ(ingang_tekst(3, "system", "JACK Audio Connection Kit"), "3: system  [JACK Audio Connection Kit]");
+    EXPECT_EQ(ingang_tekst(12, "", ""), "12:   []");
+}
+
+TEST(Keuze, TextWithoutIndex)
+{
+    EXPECT_EQ(zonder_index("4: system  [JACK]"), "system  [JACK]");
+    EXPECT_EQ(zonder_index("  geen dubbele punt  "), "geen dubbele punt");
+    EXPECT_EQ(zonder_index("9: USB Audio: Mic"), "USB Audio: Mic"); // split at the first ":" only
+    EXPECT_EQ(zonder_index("3:   \t"), "");
+    EXPECT_EQ(zonder_index(""), "");
+}
+
+TEST(Keuze, ChoiceRules)
+{
+    struct Geval {
+        const char* wat;
+        std::optional<int> voorkeur;
+        std::string bewaard;
+        std::size_t verwacht;
+    };
+    const Geval gevallen[] = {
+        {"--device names an entry", 5, "0: jack  [ALSA]", 2},
+        {"--device without inputs: first, saved text not consulted", 1, "5: USB Audio: Mic (hw:1,0)  [ALSA]", 0},
+        {"--device of no device", 99, "", 0},
+        {"saved text exact", std::nullopt, "7: system  [JACK Audio Connection Kit]", 3},
+        {"saved text with a changed index: first with that name", std::nullopt,
+         "4: system  [JACK Audio Connection Kit]", 1},
+        {"changed index, name holding a colon", std::nullopt, "1: USB Audio: Mic (hw:1,0)  [ALSA]", 2},
+        {"saved text without index", std::nullopt, "  jack  [ALSA] ", 0},
+        {"saved text empty", std::nullopt, "", 0},
+        {"saved text of the no-audio state", std::nullopt, "geen audio, proefbeeld", 0},
+        {"saved text naming no present device", std::nullopt, "3: Focusrite  [ALSA]", 0},
+        {"saved text only an index", std::nullopt, "7:", 0},
+    };
+    for (const auto& g : gevallen) {
+        EXPECT_EQ(kies_ingang(LIJST, g.voorkeur, g.bewaard), g.verwacht) << g.wat;
+    }
+}
+
+TEST(Keuze, StreamChannelsAndRate)
+{
+    EXPECT_EQ(kanalen_voor(0), 1);
+    EXPECT_EQ(kanalen_voor(1), 1);
+    EXPECT_EQ(kanalen_voor(2), 2);
+    EXPECT_EQ(kanalen_voor(8), 2);
+    EXPECT_EQ(rate_voor(48000.0), 48000);
+    EXPECT_EQ(rate_voor(44100.9), 44100);
+    EXPECT_EQ(rate_voor(22050.5), 22050);
+}
+
+} // namespace
