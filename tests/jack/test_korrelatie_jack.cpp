@@ -1,0 +1,116 @@
+// The correlation meter fed through the real capture stream on the JACK server.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include "../steun/toon_jack_klant.h"
+#include "audio/audiolaag.h"
+#include "meter.h"
+
+namespace {
+
+struct KorrelatieJack : ::testing::Test {
+    static void SetUpTestSuite() { HEEFT_AUDIO = start_audiolaag(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(HEEFT_AUDIO);
+        SCHALEN = ingebouwde_schalen();
+        zet_schaal(SCHALEN.begin().key());
+        ASSERT_NE(bron.client, nullptr);
+        m = std::make_unique<Meter>(std::nullopt, "ppm", false, std::nullopt, true);
+        m->show();
+        ASSERT_TRUE(wacht_op([&] { return m->gedeeld->stream.load() && !m->bezig; }, 10.0))
+            << m->status->text().toStdString();
+        // The capture stream listens where the server's capture ports go: feed
+        // the source there too.
+        for (int c = 0; c < 2; ++c) {
+            const auto invoer = bron.verbonden_met("system:capture_" + std::to_string(c + 1));
+            ASSERT_FALSE(invoer.empty());
+            for (const auto& p : invoer)
+                ASSERT_EQ(jack_connect(bron.client, bron.naam(bron.uit[c]).c_str(), p.c_str()), 0);
+        }
+    }
+    void TearDown() override { m->sluit_invoer(); }
+
+    double korr() const { return m->gedeeld->meting.korr.load(); }
+    QRgb kleur(int blok) const { return m->korr_kleur.at(static_cast<std::size_t>(blok)); }
+
+    Bron bron{"korvel-korrbron", 1000.0};
+    std::unique_ptr<Meter> m;
+};
+
+TEST_F(KorrelatieJack, GelijkNaarPlusEenOmgekeerdNaarMinEen)
+{
+    bron.teken = -1;
+    ASSERT_TRUE(wacht_op([&] { return korr() < -0.995; }, 10.0)) << korr();
+    wacht(0.1);
+    ASSERT_EQ(m->korr_blok.size(), 61u);
+    EXPECT_EQ(kleur(0), AAN_ROOD.rgb());
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_EQ(kleur(i), QColor("#5c1410").rgb()) << i;
+    for (int i = 31; i <= 60; ++i)
+        EXPECT_EQ(kleur(i), UIT_AMBER.rgb()) << i;
+
+    bron.teken = 1;
+    ASSERT_TRUE(wacht_op([&] { return korr() > 0.995; }, 10.0)) << korr();
+    wacht(0.1);
+    EXPECT_EQ(kleur(60), AAN_AMBER.rgb());
+    for (int i = 30; i < 60; ++i)
+        EXPECT_EQ(kleur(i), QColor("#6b3c06").rgb()) << i;
+    EXPECT_EQ(kleur(29), UIT_AMBER.rgb());
+}
+
+TEST_F(KorrelatieJack, ToonOpDeMeterLegtDeBlokkenOpzij)
+{
+    ASSERT_TRUE(wacht_op([&] { return korr() > 0.995; }, 10.0)) << korr();
+    m->v_toon->click();
+    ASSERT_TRUE(m->gedeeld->toon_actief.load());
+    const double vast = korr();
+    const double gestempeld = m->gedeeld->laatste_audio.load();
+
+    // Inverted and at full scale: would pull korr down and light the over lamp.
+    bron.amp = 1.0;
+    bron.teken = -1;
+    wacht(1.0);
+    EXPECT_EQ(korr(), vast);
+    EXPECT_FALSE(m->gedeeld->meting.over.load());
+    EXPECT_GT(m->gedeeld->laatste_audio.load(), gestempeld) << "blocks still count as signs of life";
+    for (auto& k : m->gedeeld->meting.kanalen)
+        EXPECT_NEAR(lin2db(k.a.load()), -9.0, 0.01) << "the tone drives the needles";
+
+    m->v_toon->click();
+    EXPECT_TRUE(wacht_op([&] { return m->gedeeld->meting.over.load() && korr() < 0.0; }, 5.0));
+}
+
+// Blocks stop while the tone is on the meter: the watchdog leaves the stream alone.
+TEST_F(KorrelatieJack, WaakhondWachtZolangDeToonOpDeMeterStaat)
+{
+    m->v_toon->click();
+    PaStream* const voor = m->gedeeld->stream.load();
+    const char* tmp = std::getenv("TMPDIR");
+    const char* server = std::getenv("JACK_DEFAULT_SERVER");
+    ASSERT_NE(server, nullptr);
+    std::ifstream pidbestand(std::string(tmp ? tmp : "/tmp") + "/korvel-jack-" + server + ".pid");
+    pid_t pid = 0;
+    ASSERT_TRUE(pidbestand >> pid);
+
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    const double gestempeld = m->gedeeld->laatste_audio.load();
+    wacht(3.0); // past both the 1.5 s silence and the 2.5 s between restarts
+    const bool stil = m->gedeeld->laatste_audio.load() == gestempeld;
+    const PaStream* na = m->gedeeld->stream.load();
+    const std::string status = m->status->text().toStdString();
+    const bool bezig = m->bezig;
+    kill(pid, SIGCONT);
+
+    EXPECT_TRUE(stil) << "the server went on delivering blocks";
+    EXPECT_EQ(na, voor);
+    EXPECT_FALSE(bezig);
+    EXPECT_NE(status, "bron viel weg, opnieuw openen");
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The tone to the output, recorded from the JACK server it plays on.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "../steun/toon_jack_klant.h"
+#include "audio/audiolaag.h"
+#include "meter.h"
+
+namespace {
+
+struct ToonJack : ::testing::Test {
+    static void SetUpTestSuite() { HEEFT_AUDIO = start_audiolaag(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(HEEFT_AUDIO);
+        SCHALEN = ingebouwde_schalen();
+        Json zacht = SCHALEN.begin().value();
+        zacht["toon"] = -20.0;
+        SCHALEN["Toon -20"] = zacht;
+        zet_schaal(SCHALEN.begin().key());
+    }
+    void TearDown() override
+    {
+        SCHALEN = ingebouwde_schalen();
+        zet_schaal(SCHALEN.begin().key());
+    }
+};
+
+TEST_F(ToonJack, StandaarduitgangLooptNaarDeServer)
+{
+    const PaDeviceIndex d = Pa_GetDefaultOutputDevice();
+    ASSERT_NE(d, paNoDevice);
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(d);
+    std::printf("standaarduitgang: %d \"%s\" [%s], %d kanalen\n", d, info->name, Pa_GetHostApiInfo(info->hostApi)->name,
+                info->maxOutputChannels);
+    EXPECT_GE(info->maxOutputChannels, 2);
+}
+
+// Where the recording follows amp * sin(2 pi 1000 t) and where it leaves it.
+struct Golf {
+    std::size_t begin = 0; // first sample of the tone
+    int verschuiving = 0;  // frames into a 48-frame period at begin
+    std::size_t einde = 0; // first sample that no longer fits
+    double grootste_fout = 0.0;
+    double piek = 0.0;
+};
+
+double eenheid(std::size_t i, int verschuiving)
+{
+    return std::sin(2.0 * std::numbers::pi * static_cast<double>((i + static_cast<std::size_t>(verschuiving)) % 48) /
+                    48.0);
+}
+
+// Follows the wave from van on at amplitude amp while every sample fits it
+// within tol; verschuiving < 0 finds the phase from the first period.
+Golf volg(const std::vector<float>& x, std::size_t van, double amp, int verschuiving, double tol)
+{
+    Golf g;
+    g.begin = van;
+    if (verschuiving < 0) {
+        double beste = 1e9;
+        for (int k = 0; k < 48; ++k) {
+            double fout = 0.0;
+            for (std::size_t i = van; i < van + 48 && i < x.size(); ++i)
+                fout = std::max(fout, std::fabs(x[i] - amp * eenheid(i - van, k)));
+            if (fout < beste) beste = fout, g.verschuiving = k;
+        }
+    } else {
+        g.verschuiving = verschuiving;
+    }
+    g.einde = van;
+    while (g.einde < x.size()) {
+        const double fout = std::fabs(x[g.einde] - amp * eenheid(g.einde - van, g.verschuiving));
+        if (fout > tol) break;
+        g.grootste_fout = std::max(g.grootste_fout, fout);
+        g.piek = std::max(g.piek, static_cast<double>(std::fabs(x[g.einde])));
+        ++g.einde;
+    }
+    return g;
+}
+
+TEST_F(ToonJack, DuizendHertzOpHetNiveauVanDeSchaalZonderNaad)
+{
+    Opname op("korvel-toonopname", 96000);
+    ASSERT_NE(op.client, nullptr);
+    Meter m(std::nullopt, "ppm", false, std::nullopt, true);
+    const QString status_voor = m.status->text();
+
+    m.v_toon_uit->click();
+    ASSERT_TRUE(m.v_toon_uit->isChecked()) << m.status->text().toStdString();
+    ASSERT_NE(m.uitgang, nullptr);
+    EXPECT_EQ(m.status->text(), status_voor);
+
+    // Whatever feeds the server's playback ports is the tone on its way out.
+    std::vector<std::string> bronnen[2];
+    ASSERT_TRUE(wacht_op(
+        [&] {
+            bronnen[0] = op.verbonden_met("system:playback_1");
+            bronnen[1] = op.verbonden_met("system:playback_2");
+            return !bronnen[0].empty() && !bronnen[1].empty();
+        },
+        5.0));
+    for (int c = 0; c < 2; ++c) {
+        for (const auto& b : bronnen[c]) {
+            std::printf("kanaal %d speelt uit %s\n", c, b.c_str());
+            ASSERT_EQ(jack_connect(op.client, b.c_str(), op.naam(op.in[c]).c_str()), 0);
+        }
+    }
+    wacht(0.1);
+    op.begin();
+    ASSERT_TRUE(wacht_op([&] { return op.opgenomen() >= 48000; }, 5.0));
+    ASSERT_FALSE(zet_schaal("Toon -20"));
+    m.benoem_toon();
+    EXPECT_EQ(m.v_toon_uit->text(), "-20 dB naar uitgang");
+    ASSERT_TRUE(wacht_op([&] { return op.vol(); }, 5.0));
+
+    m.v_toon_uit->click();
+    EXPECT_EQ(m.uitgang, nullptr);
+    m.sluit_invoer();
+
+    EXPECT_EQ(op.links, op.rechts);
+
+    std::size_t begin = 0;
+    while (begin < op.links.size() && std::fabs(op.links[begin]) < 1e-6)
+        ++begin;
+    ASSERT_LT(begin, 4800u) << "the tone did not arrive within 0.1 s of recording";
+
+    // The loudest sample of a 1000 Hz wave at 48000 Hz is its crest, one frame in 12.
+    const double tol = 1e-4;
+    const Golf luid = volg(op.links, begin, db2lin(-9.0), -1, tol);
+    ASSERT_GT(luid.einde, begin + 4800) << "the wave breaks after " << luid.einde - begin << " frames";
+    ASSERT_LT(luid.einde, op.links.size()) << "the change of scale did not reach the output";
+    const Golf zacht =
+        volg(op.links, luid.einde, db2lin(-20.0), static_cast<int>((luid.einde - begin + luid.verschuiving) % 48), tol);
+    EXPECT_EQ(zacht.einde, op.links.size())
+        << "the quieter wave breaks after " << zacht.einde - luid.einde << " frames";
+
+    EXPECT_NEAR(luid.piek, 0.3548, 1e-4);
+    EXPECT_NEAR(zacht.piek, 0.1, 1e-4);
+
+    // Frequency from the rising zero crossings over the whole recording.
+    int stijgend = 0;
+    std::size_t eerste = 0, laatste = 0;
+    for (std::size_t i = begin + 1; i < op.links.size(); ++i) {
+        if (op.links[i - 1] < 0.0f && op.links[i] >= 0.0f) {
+            if (stijgend++ == 0) eerste = i;
+            laatste = i;
+        }
+    }
+    const double hz = (stijgend - 1) * 48000.0 / static_cast<double>(laatste - eerste);
+    EXPECT_NEAR(hz, 1000.0, 0.01);
+    std::printf("opgenomen: %.4f Hz, piek %.5f dan %.5f, grootste afwijking %.2g, %zu frames luid, %zu zacht\n", hz,
+                luid.piek, zacht.piek, std::max(luid.grootste_fout, zacht.grootste_fout), luid.einde - begin,
+                zacht.einde - luid.einde);
+}
+
+} // namespace
