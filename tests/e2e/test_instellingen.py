@@ -13,6 +13,9 @@ from Xlib import X, display, protocol
 PROGRAMMA = sys.argv[1]
 TITEL = "Korvel-meter"
 fouten = []
+# One connection for the whole test: the X server resets when its last client
+# leaves, and a connection made during that reset is refused.
+SCHERM = display.Display()
 
 
 def verwacht(voorwaarde, tekst):
@@ -49,7 +52,7 @@ def draai(map, *args, bij_venster=None):
     closes it with WM_DELETE_WINDOW and returns its exit status."""
     proces = subprocess.Popen([os.path.join(map, "korvel-meter"), *args], cwd=map,
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    scherm = display.Display()
+    scherm = SCHERM
     try:
         venster = zoek_venster(scherm, proces)
         if venster is None:
@@ -64,7 +67,6 @@ def draai(map, *args, bij_venster=None):
         if proces.poll() is None:
             proces.kill()
             proces.wait()
-        scherm.close()
 
 
 def verwachte_tekst(ingang, schaal, ballistiek, venster):
