@@ -1,0 +1,253 @@
+// The window's widget tree: sizes and places of the three groups, the packing
+// layout, the controls' wiring and the flat buttons' colours.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "meter.h"
+#include "settings/mappen.h"
+#include "ui/doek.h"
+#include "ui/rij.h"
+
+namespace {
+
+QRect in_venster(QWidget* w, QWidget* venster) { return QRect(w->mapTo(venster, QPoint(0, 0)), w->size()); }
+
+struct VensterTest : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(map.isValid());
+        zet_eigen_map(map.path().toStdString());
+        SCHALEN = ingebouwde_schalen();
+    }
+    void bouw()
+    {
+        m = std::make_unique<Meter>();
+        m->show();
+        QApplication::processEvents();
+    }
+    QTemporaryDir map;
+    std::unique_ptr<Meter> m;
+};
+
+TEST_F(VensterTest, VensterMaatEnGroepenVanBovenAf)
+{
+    bouw();
+    EXPECT_EQ(m->size(), QSize(1200, 270));
+    EXPECT_EQ(m->minimumSize(), QSize(700, 250));
+
+    QWidget* paneel = m->canvas->parentWidget();
+    QWidget* k_paneel = m->k_canvas->parentWidget();
+    QWidget* bediening = m->status->parentWidget();
+    // 16, meter panel, 8, correlation panel, 8, control row; each 16 from the sides.
+    EXPECT_EQ(in_venster(paneel, m.get()), QRect(16, 16, 1168, 2 + 92 + 20));
+    EXPECT_EQ(in_venster(k_paneel, m.get()), QRect(16, 16 + 114 + 8, 1168, 2 + 34 + 16));
+    const QRect rij = in_venster(bediening, m.get());
+    EXPECT_EQ(rij.topLeft(), QPoint(16, 16 + 114 + 8 + 52 + 8));
+    EXPECT_EQ(rij.width(), 1168);
+    EXPECT_LE(rij.bottom() + 1 + 12, 270);
+}
+
+TEST_F(VensterTest, MeterpaneelVanLinksNaarRechts)
+{
+    bouw();
+    QWidget* paneel = m->canvas->parentWidget();
+    QWidget* knoppen = m->k_memo->parentWidget();
+    QWidget* labels = nullptr;
+    for (auto* l : paneel->findChildren<QLabel*>()) {
+        if (l->text() == "L") labels = l->parentWidget();
+    }
+    ASSERT_NE(labels, nullptr);
+    QWidget* uitlezing = m->lbl_ovr->parentWidget();
+
+    auto plek = [&](QWidget* w) { return QRect(w->mapTo(paneel, QPoint(0, 0)), w->size()); };
+    // Inside the 1-pixel outline: 10, buttons, 12, tags (24), 6, canvas, 10, readouts (76), 10.
+    EXPECT_EQ(plek(knoppen).left(), 1 + 10);
+    EXPECT_EQ(plek(labels), QRect(plek(knoppen).right() + 1 + 12, 1 + 10, 24, 92));
+    EXPECT_EQ(plek(m->canvas), QRect(plek(labels).right() + 1 + 6, 1 + 10, plek(m->canvas).width(), 92));
+    EXPECT_EQ(plek(uitlezing), QRect(plek(m->canvas).right() + 1 + 10, 1 + 10, 76, 92));
+    EXPECT_EQ(plek(uitlezing).right() + 1 + 10, paneel->width() - 1);
+
+    // The buttons: 8 characters of their own font wide, stacked 3 + 3 apart.
+    const int breed = 8 * m->k_memo->fontMetrics().horizontalAdvance('0');
+    EXPECT_EQ(m->k_memo->width(), breed);
+    EXPECT_EQ(m->k_plus->y() - (m->k_memo->y() + m->k_memo->height()), 6);
+    EXPECT_EQ(m->k_memo->cursor().shape(), Qt::PointingHandCursor);
+
+    // Fixed places inside the readout column.
+    EXPECT_EQ(m->lbl_ovr->geometry(), QRect(4, 38, 68, 18));
+    EXPECT_EQ(m->lbl_db[0]->geometry(), QRect(0, -1, 72, 18));
+    EXPECT_EQ(m->lbl_db[1]->geometry(), QRect(0, 75, 72, 18));
+    EXPECT_TRUE(QFontInfo(m->lbl_db[0]->font()).fixedPitch());
+}
+
+TEST_F(VensterTest, KorrelatiepaneelEnBedieningsrij)
+{
+    bouw();
+    QWidget* k_paneel = m->k_canvas->parentWidget();
+    QLabel* fase = k_paneel->findChild<QLabel*>();
+    ASSERT_NE(fase, nullptr);
+    EXPECT_EQ(fase->text(), "Fase");
+    EXPECT_EQ(fase->x(), 1 + 10);
+    EXPECT_EQ(fase->width(), 8 * fase->fontMetrics().horizontalAdvance('0'));
+    EXPECT_EQ(m->k_canvas->geometry(), QRect(fase->x() + fase->width() + 12, 1 + 8,
+                                             k_paneel->width() - 1 - 10 - (fase->x() + fase->width() + 12), 34));
+
+    // Control row: Schaal 6 list 16 Ingang 6 list 16 check 10 check 16 status 16 brand 2.
+    QWidget* rij = m->status->parentWidget();
+    QLabel *merk = nullptr, *schaal = nullptr, *ingang = nullptr;
+    for (auto* l : rij->findChildren<QLabel*>()) {
+        if (l->text() == "Korvel-meter") merk = l;
+        if (l->text() == "Schaal") schaal = l;
+        if (l->text() == "Ingang") ingang = l;
+    }
+    ASSERT_TRUE(merk && schaal && ingang);
+    EXPECT_EQ(schaal->x(), 0);
+    EXPECT_EQ(merk->geometry().right() + 1 + 2, rij->width());
+    EXPECT_EQ(m->k_schaal->x(), schaal->geometry().right() + 1 + 6);
+    EXPECT_EQ(ingang->x(), m->k_schaal->geometry().right() + 1 + 16);
+    EXPECT_EQ(m->keuze->x(), ingang->geometry().right() + 1 + 6);
+    EXPECT_EQ(m->v_toon->x(), m->keuze->geometry().right() + 1 + 16);
+    EXPECT_EQ(m->v_toon_uit->x(), m->v_toon->geometry().right() + 1 + 10);
+    EXPECT_EQ(m->status->x(), m->v_toon_uit->geometry().right() + 1 + 16);
+    EXPECT_EQ(m->status->geometry().right() + 1 + 16, merk->x());
+
+    EXPECT_EQ(m->k_schaal->count(), 2);
+    EXPECT_EQ(m->k_schaal->currentText(), "TV broadcast");
+    EXPECT_FALSE(m->v_toon->text().isEmpty());
+}
+
+TEST_F(VensterTest, BredereVensterVerbreedtAlleenDeDoekenEnDeStatusregel)
+{
+    bouw();
+    const int doek = m->canvas->width(), k_doek = m->k_canvas->width(), status = m->status->width();
+    const int lijst = m->keuze->width();
+    m->resize(1400, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(m->canvas->width(), doek + 200);
+    EXPECT_EQ(m->k_canvas->width(), k_doek + 200);
+    EXPECT_EQ(m->status->width(), status + 200);
+    EXPECT_EQ(m->keuze->width(), lijst);
+    EXPECT_EQ(m->canvas->height(), 92);
+
+    m->resize(500, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(m->size(), QSize(700, 250));
+}
+
+TEST_F(VensterTest, LogoStaatRechtsNaastDeUitlezing)
+{
+    QImage beeld(400, 100, QImage::Format_ARGB32);
+    beeld.fill(Qt::white);
+    ASSERT_TRUE(beeld.save(map.filePath("mijn-logo.png")));
+    bouw();
+    ASSERT_FALSE(m->logo.isNull());
+    EXPECT_EQ(m->logo.size(), QSize(248, 62));
+
+    QWidget* paneel = m->canvas->parentWidget();
+    QLabel* label = nullptr;
+    for (auto* l : paneel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!l->pixmap().isNull()) label = l;
+    }
+    ASSERT_NE(label, nullptr);
+    QWidget* uitlezing = m->lbl_ovr->parentWidget();
+    EXPECT_EQ(label->geometry(), QRect(paneel->width() - 1 - 14 - 248, (paneel->height() - 62) / 2, 248, 62));
+    EXPECT_EQ(uitlezing->geometry().right() + 1 + 20, label->x());
+}
+
+TEST_F(VensterTest, OnleesbaarLogoLaatHetPaneelZonderLogo)
+{
+    QFile kapot(map.filePath("logo.png"));
+    ASSERT_TRUE(kapot.open(QIODevice::WriteOnly));
+    kapot.write("geen png");
+    kapot.close();
+    bouw();
+    EXPECT_TRUE(m->logo.isNull());
+    QWidget* uitlezing = m->lbl_ovr->parentWidget();
+    EXPECT_EQ(uitlezing->geometry().right() + 1 + 10, m->canvas->parentWidget()->width() - 1);
+}
+
+// The flat style paints with the palette, so wissel_memo's colours show.
+TEST_F(VensterTest, VlakkeKnopSchildertMetHetPalet)
+{
+    bouw();
+    auto kleur_in_hoek = [](QPushButton* k) { return k->grab().toImage().pixelColor(2, 2); };
+    EXPECT_EQ(kleur_in_hoek(m->k_memo), QColor("#1a1a1c"));
+    m->wissel_memo();
+    EXPECT_EQ(kleur_in_hoek(m->k_memo), QColor("#7a3b00"));
+    m->k_plus->setDown(true);
+    EXPECT_EQ(kleur_in_hoek(m->k_plus), QColor("#2a2a2e"));
+}
+
+TEST_F(VensterTest, KnoppenEnLijstenRoepenHunHandelingAan)
+{
+    bouw();
+    m->k_memo->click();
+    EXPECT_TRUE(m->memo);
+    m->k_plus->click();
+    EXPECT_TRUE(m->plus20);
+    m->piek = {-3.0, -3.0};
+    m->gedeeld->meting.over = true;
+    for (auto* k : m->k_memo->parentWidget()->findChildren<QPushButton*>()) {
+        if (k->text() == "Reset") k->click();
+    }
+    EXPECT_EQ(m->piek[0], -200.0);
+    EXPECT_FALSE(m->gedeeld->meting.over.load());
+
+    m->v_toon->click();
+    EXPECT_TRUE(m->gedeeld->toon_actief.load());
+    m->v_toon->click();
+    EXPECT_FALSE(m->gedeeld->toon_actief.load());
+}
+
+TEST_F(VensterTest, OnbruikbareSchaalLaatDeActieveStaan)
+{
+    SCHALEN["Kapot"] = Json{{"knik", Json::array()}};
+    bouw();
+    ASSERT_EQ(m->k_schaal->count(), 3);
+    m->k_schaal->setCurrentIndex(2);
+    emit m->k_schaal->activated(2);
+    EXPECT_EQ(m->schaal_naam, "TV broadcast");
+    EXPECT_EQ(m->k_schaal->currentText(), "TV broadcast");
+    EXPECT_TRUE(m->status->text().startsWith("schaal \"Kapot\" niet bruikbaar: ")) << m->status->text().toStdString();
+    EXPECT_EQ(ROOD_VANAF, -9.0);
+}
+
+// The packing rule itself, on plain widgets.
+TEST(RijTest, LaatstToegevoegdeVerliestEerstEnGroeiNeemtDeRest)
+{
+    QWidget ouder;
+    auto* rij = new Rij(&ouder);
+    auto vak = [&](int b, int h) {
+        auto* w = new QWidget(&ouder);
+        w->setFixedSize(b, h);
+        return w;
+    };
+    QWidget* a = vak(50, 20);
+    QWidget* r = vak(30, 40);
+    auto* groei = new Doek(10, &ouder);
+    rij->voeg_toe(a, Rij::Kant::links, {5, 5, 2, 2});
+    rij->voeg_toe(r, Rij::Kant::rechts, {3, 4, 0, 0});
+    rij->voeg_toe(groei, Rij::Kant::links, {1, 1, 0, 0}, true, true);
+    EXPECT_EQ(rij->sizeHint(), QSize(60 + 37 + 2, 40));
+
+    rij->setGeometry(QRect(0, 0, 200, 40));
+    EXPECT_EQ(a->geometry(), QRect(5, 10, 50, 20)); // centred across the line
+    EXPECT_EQ(r->geometry(), QRect(200 - 4 - 30, 0, 30, 40));
+    EXPECT_EQ(groei->geometry(), QRect(61, 0, 200 - 37 - 60 - 2, 40)); // fills, takes the rest
+
+    // Too short: the right item gets the 20 pixels that remain, and the
+    // expanding one, added last, nothing.
+    rij->setGeometry(QRect(0, 0, 80, 40));
+    EXPECT_EQ(a->geometry(), QRect(5, 10, 50, 20));
+    EXPECT_EQ(r->x(), 60 + 3);
+    EXPECT_EQ(groei->width(), 0);
+}
+
+} // namespace
