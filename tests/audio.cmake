@@ -22,3 +22,13 @@ foreach(t ${KORVEL_JACK_TESTS})
     RESOURCE_LOCK jack_server
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JACK_DEFAULT_SERVER=${KORVEL_JACK_SERVER};JACK_NO_AUDIO_RESERVATION=1")
 endforeach()
+
+# A JACK client of the tests' own for exact signals, linked into every JACK test.
+add_library(korvel_jacksteun STATIC ${CMAKE_CURRENT_SOURCE_DIR}/steun/jack_klant.cpp)
+target_link_libraries(korvel_jacksteun PUBLIC PkgConfig::JACK)
+target_include_directories(korvel_jacksteun PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/steun)
+target_compile_options(korvel_jacksteun PRIVATE ${KORVEL_WAARSCHUWINGEN})
+foreach(t ${KORVEL_JACK_TESTS})
+  get_filename_component(naam ${t} NAME_WE)
+  target_link_libraries(${naam} PRIVATE korvel_jacksteun)
+endforeach()

@@ -1,0 +1,95 @@
+#include "jack_klant.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+JackKlant::JackKlant(const std::string& naam)
+{
+    jack_status_t toestand{};
+    klant = jack_client_open(naam.c_str(), JackNoStartServer, &toestand);
+    if (!klant) throw std::runtime_error("geen JACK-server voor " + naam);
+    p_uit = jack_port_register(klant, "uit", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    p_in = jack_port_register(klant, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback(klant, &JackKlant::verwerk, this);
+    if (!p_uit || !p_in || jack_activate(klant) != 0) {
+        jack_client_close(klant);
+        throw std::runtime_error("JACK-client " + naam + " start niet");
+    }
+}
+
+JackKlant::~JackKlant()
+{
+    jack_deactivate(klant);
+    jack_client_close(klant);
+}
+
+std::string JackKlant::uit() const { return jack_port_name(p_uit); }
+std::string JackKlant::in() const { return jack_port_name(p_in); }
+
+bool JackKlant::verbind(const std::string& bron, const std::string& doel)
+{
+    const int r = jack_connect(klant, bron.c_str(), doel.c_str());
+    return r == 0 || r == EEXIST;
+}
+
+std::vector<std::string> JackKlant::poorten(const std::string& patroon, unsigned long vlaggen) const
+{
+    std::vector<std::string> namen;
+    if (const char** lijst = jack_get_ports(klant, patroon.c_str(), nullptr, vlaggen)) {
+        for (const char** p = lijst; *p; ++p)
+            namen.emplace_back(*p);
+        jack_free(lijst);
+    }
+    return namen;
+}
+
+void JackKlant::sinus(double a, int f)
+{
+    hz.store(f);
+    amplitude.store(a);
+    nieuw.store(true);
+}
+
+JackKlant::Meting JackKlant::meet_in()
+{
+    Meting m;
+    m.piek = piek.exchange(0.0);
+    const double som = kwadraten.exchange(0.0);
+    m.frames = frames.exchange(0);
+    m.rms = m.frames > 0 ? std::sqrt(som / m.frames) : 0.0;
+    return m;
+}
+
+int JackKlant::rate() const { return static_cast<int>(jack_get_sample_rate(klant)); }
+
+int JackKlant::verwerk(jack_nframes_t n, void* arg)
+{
+    auto* k = static_cast<JackKlant*>(arg);
+    if (k->nieuw.exchange(false)) {
+        k->n = 0;
+        k->sinds.store(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    }
+    auto* uit = static_cast<float*>(jack_port_get_buffer(k->p_uit, n));
+    const double a = k->amplitude.load();
+    const long f = k->hz.load(), sr = jack_get_sample_rate(k->klant);
+    for (jack_nframes_t i = 0; i < n; ++i) {
+        // The product f * n stays exact, so a quarter period lands on sin = 1 exactly.
+        uit[i] = static_cast<float>(a * std::sin(2.0 * std::numbers::pi * static_cast<double>(f * k->n % sr) / sr));
+        k->n = (k->n + 1) % sr;
+    }
+
+    const auto* in = static_cast<const float*>(jack_port_get_buffer(k->p_in, n));
+    double p = 0.0, s = 0.0;
+    for (jack_nframes_t i = 0; i < n; ++i) {
+        p = std::max(p, static_cast<double>(std::fabs(in[i])));
+        s += static_cast<double>(in[i]) * in[i];
+    }
+    if (p > k->piek.load()) k->piek.store(p);
+    k->kwadraten.store(k->kwadraten.load() + s);
+    k->frames.fetch_add(n);
+    return 0;
+}

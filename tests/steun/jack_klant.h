@@ -1,0 +1,55 @@
+// A JACK client of the tests' own: plays an exact sine on its port "uit" and
+// measures what reaches its port "in". It joins the server named by
+// JACK_DEFAULT_SERVER.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include <jack/jack.h>
+
+class JackKlant {
+public:
+    explicit JackKlant(const std::string& naam); // throws std::runtime_error when no server answers
+    ~JackKlant();
+    JackKlant(const JackKlant&) = delete;
+    JackKlant& operator=(const JackKlant&) = delete;
+
+    std::string uit() const; // full name of the output port
+    std::string in() const;  // full name of the input port
+    bool verbind(const std::string& bron, const std::string& doel);
+    // Full names of the ports whose names match the regular expression.
+    std::vector<std::string> poorten(const std::string& patroon, unsigned long vlaggen = 0) const;
+
+    // From the next block on, "uit" carries amplitude * sin(2 pi hz n / rate) for
+    // frames n = 0, 1, ...; 0 is silence. A whole hz puts samples on the exact
+    // peaks whenever the rate is a multiple of 4 hz.
+    void sinus(double amplitude, int hz = 1000);
+    // Monotonic time in seconds of the first block that carried the last sinus() change.
+    double sinus_sinds() const { return sinds.load(); }
+
+    struct Meting {
+        double piek = 0.0;
+        double rms = 0.0;
+        long frames = 0;
+    };
+    // What arrived on "in" since the previous call.
+    Meting meet_in();
+
+    int rate() const;
+
+private:
+    static int verwerk(jack_nframes_t n, void* arg);
+    jack_client_t* klant = nullptr;
+    jack_port_t* p_uit = nullptr;
+    jack_port_t* p_in = nullptr;
+    std::atomic<double> amplitude{0.0};
+    std::atomic<int> hz{1000};
+    std::atomic<bool> nieuw{false};
+    std::atomic<double> sinds{0.0};
+    long n = 0; // frame counter, process thread only
+    std::atomic<double> piek{0.0};
+    std::atomic<double> kwadraten{0.0};
+    std::atomic<long> frames{0};
+};
