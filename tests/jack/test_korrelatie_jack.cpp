@@ -69,6 +69,7 @@ TEST_F(KorrelatieJack, ToonOpDeMeterLegtDeBlokkenOpzij)
     ASSERT_TRUE(wacht_op([&] { return korr() > 0.995; }, 10.0)) << korr();
     m->v_toon->click();
     ASSERT_TRUE(m->gedeeld->toon_actief.load());
+    wacht(0.05); // a block caught mid-analysis by the switch still finishes
     const double vast = korr();
     const double gestempeld = m->gedeeld->laatste_audio.load();
 
@@ -99,6 +100,7 @@ TEST_F(KorrelatieJack, WaakhondWachtZolangDeToonOpDeMeterStaat)
     ASSERT_TRUE(pidbestand >> pid);
 
     ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    wacht(0.3); // blocks already buffered on their way to the meter still arrive
     const double gestempeld = m->gedeeld->laatste_audio.load();
     wacht(3.0); // past both the 1.5 s silence and the 2.5 s between restarts
     const bool stil = m->gedeeld->laatste_audio.load() == gestempeld;
