@@ -1,0 +1,78 @@
+// Capture devices of other shapes (1 and 8 capture channels), each on a server
+// of this test's own, and a saved choice whose device index has changed.
+#include <QComboBox>
+#include <QLabel>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "audio/audiolaag.h"
+#include "jack_klant.h"
+#include "jack_wacht.h"
+#include "meter.h"
+
+namespace {
+
+// PortAudio sees only the server that runs when it is initialised.
+void met_server(const std::string& naam, int kanalen)
+{
+    ASSERT_EQ(server("start", naam, kanalen), 0);
+    setenv("JACK_DEFAULT_SERVER", naam.c_str(), 1);
+    ASSERT_TRUE(start_audiolaag());
+}
+
+// PortAudio's JACK client must leave before its server does: terminating
+// after the server has gone fails an assertion inside PortAudio.
+void zonder_server(const std::string& naam)
+{
+    Pa_Terminate();
+    server("stop", naam);
+}
+
+TEST(InvoerVorm, ChannelCountsFollowTheDevice)
+{
+    struct Geval {
+        int server_kanalen;
+        const char* uitkomst;
+    };
+    for (const Geval g : {Geval{1, "actief, 1 kanaal(en), 48000 Hz"}, Geval{8, "actief, 2 kanaal(en), 48000 Hz"}}) {
+        const std::string naam = "korvel-invoer-" + std::to_string(g.server_kanalen);
+        met_server(naam, g.server_kanalen);
+        const auto system = apparaat("system", "JACK");
+        ASSERT_TRUE(system);
+        EXPECT_EQ(Pa_GetDeviceInfo(*system)->maxInputChannels, g.server_kanalen);
+        {
+            Meter m(*system, "ppm", false, std::nullopt, true);
+            ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 5));
+            EXPECT_EQ(m.status->text(), g.uitkomst);
+            if (g.server_kanalen == 1) {
+                // One column feeds both needles alike.
+                JackKlant bron("korvel-bron-vorm");
+                ASSERT_TRUE(bron.verbind(bron.uit(), "PortAudio:in_0"));
+                bron.sinus(0.5);
+                draai(0.5);
+                EXPECT_NEAR(lin2db(m.gedeeld->meting.kanalen[0].a.load()), -6.02, 0.05);
+                EXPECT_EQ(m.gedeeld->meting.kanalen[0].a.load(), m.gedeeld->meting.kanalen[1].a.load());
+            }
+            m.sluit_invoer();
+        }
+        zonder_server(naam);
+    }
+}
+
+TEST(InvoerVorm, SavedChoiceFindsItsDeviceUnderANewIndex)
+{
+    met_server("korvel-invoer-keuze", 2);
+    const auto system = apparaat("system", "JACK");
+    ASSERT_TRUE(system);
+    Meter m(std::nullopt, "ppm", false, std::nullopt, true);
+    ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 5));
+    m.bewaard = Json::object({{"ingang", std::to_string(*system + 7) + ": system  [JACK Audio Connection Kit]"}});
+    m.vul_apparaten(std::nullopt);
+    EXPECT_EQ(m.keuze->currentText().toStdString(), std::to_string(*system) + ": system  [JACK Audio Connection Kit]");
+    ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 5));
+    EXPECT_EQ(m.status->text(), "actief, 2 kanaal(en), 48000 Hz");
+    m.sluit_invoer();
+    zonder_server("korvel-invoer-keuze");
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+// The JACK server killed while the meter captures from it, on a server of this
+// test's own.
+#include <QComboBox>
+#include <QLabel>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "audio/audiolaag.h"
+#include "jack_klant.h"
+#include "jack_wacht.h"
+#include "meter.h"
+
+namespace {
+
+const std::string SERVER = "korvel-invoer-weg";
+
+TEST(InvoerWeg, KilledServerFailsTrulyAndTheAlsaJackDeviceMeasuresAgain)
+{
+    ASSERT_EQ(server("start", SERVER), 0);
+    setenv("JACK_DEFAULT_SERVER", SERVER.c_str(), 1);
+    ASSERT_TRUE(start_audiolaag());
+    const auto system = apparaat("system", "JACK");
+    const auto alsa_jack = apparaat("jack", "ALSA");
+    ASSERT_TRUE(system && alsa_jack);
+
+    Meter m(*system, "ppm", false, std::nullopt, true);
+    auto status = [&] { return m.status->text(); };
+    ASSERT_TRUE(wacht_tot([&] { return status() == "actief, 2 kanaal(en), 48000 Hz"; }, 5));
+
+    ASSERT_EQ(std::system(("kill -9 " + server_pid(SERVER)).c_str()), 0);
+    ASSERT_TRUE(wacht_tot([&] { return status() == "bron viel weg, opnieuw openen"; }, 3));
+    // The dead stream is left alone, so the re-open ends instead of hanging.
+    ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 3));
+    EXPECT_TRUE(status().startsWith("ingang mislukt: ")) << status().toStdString();
+    EXPECT_TRUE(status().contains("JACK-server viel weg")) << status().toStdString();
+    EXPECT_EQ(m.gedeeld->stream.load(), nullptr);
+    EXPECT_FALSE(m.gedeeld->demo.load());
+
+    // No automatic retry after a failure.
+    const QString mislukt = status();
+    draai(3.0);
+    EXPECT_EQ(status(), mislukt);
+    EXPECT_FALSE(m.bezig);
+
+    // Server back: ALSA's jack device opens a client of its own and measures.
+    ASSERT_EQ(server("start", SERVER), 0);
+    JackKlant bron("korvel-bron-weg");
+    const int positie = m.keuze->findText(QString("%1: jack  [ALSA]").arg(*alsa_jack));
+    ASSERT_GE(positie, 0);
+    m.keuze->setCurrentIndex(positie);
+    m.reset_piek();
+    m.start_stream();
+    ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 5));
+    EXPECT_EQ(status(), "actief, 2 kanaal(en), 48000 Hz");
+    std::vector<std::string> doelen;
+    ASSERT_TRUE(wacht_tot(
+        [&] {
+            doelen.clear();
+            for (const auto& p : bron.poorten(".*", JackPortIsInput))
+                if (p.rfind("system:", 0) != 0 && p != bron.in()) doelen.push_back(p);
+            return doelen.size() == 2;
+        },
+        2));
+    for (const auto& p : doelen)
+        ASSERT_TRUE(bron.verbind(bron.uit(), p));
+    bron.sinus(0.2);
+    ASSERT_TRUE(wacht_tot([&] { return m.lbl_db[0]->text() == "-14.0"; }, 3)) << m.lbl_db[0]->text().toStdString();
+
+    // The JACK host API stays lost for this run: selecting it again fails the same way, without a crash.
+    m.keuze->setCurrentIndex(m.keuze->findText(QString("%1: system  [JACK Audio Connection Kit]").arg(*system)));
+    m.start_stream();
+    ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 5));
+    EXPECT_TRUE(status().startsWith("ingang mislukt: ")) << status().toStdString();
+
+    m.sluit_invoer();
+    server("stop", SERVER);
+}
+
+} // namespace
