@@ -121,6 +121,14 @@ TEST_F(ToonJack, DuizendHertzOpHetNiveauVanDeSchaalZonderNaad)
 
     m.v_toon_uit->click();
     EXPECT_EQ(m.uitgang, nullptr);
+
+    // Ticked again, a new stream plays until the shut-down closes it.
+    m.v_toon_uit->click();
+    EXPECT_TRUE(m.v_toon_uit->isChecked()) << m.status->text().toStdString();
+    EXPECT_NE(m.uitgang, nullptr);
+    EXPECT_TRUE(wacht_op([&] { return m.gedeeld->fase.load() != 0; }, 2.0)) << "the new stream does not run";
+    m.sluit_uitgang();
+    EXPECT_EQ(m.uitgang, nullptr);
     m.sluit_invoer();
 
     EXPECT_EQ(op.links, op.rechts);
