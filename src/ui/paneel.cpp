@@ -141,17 +141,19 @@ void Meter::_bouw_paneel()
     lbl_ovr = etiket(uitlezing, "OVR", QColor("#2a1412"), QColor("#9a9a9a"));
     lbl_ovr->setFont(segoe(8));
     lbl_ovr->setAlignment(Qt::AlignCenter);
-    lbl_ovr->setGeometry(4, 38, 68, 18);
+    lbl_ovr->setFixedSize(68, 18);
+    lbl_ovr->move(4, 38);
     QLabel* kop = etiket(uitlezing, "PIEK dB", PANEEL, QColor("#8a8a8a"));
     kop->setFont(segoe(7));
     kop->setAlignment(Qt::AlignCenter);
     kop->setGeometry(0, 21, 76, kop->sizeHint().height());
     for (int c = 0; c < 2; ++c) {
-        // A fixed size: a new reading never re-runs a layout.
+        // A fixed size: a new reading never asks for a new layout.
         lbl_db[c] = etiket(uitlezing, "  -", PANEEL, QColor("#ffb648"));
         lbl_db[c]->setFont(consolas(12));
         lbl_db[c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        lbl_db[c]->setGeometry(0, c == 0 ? -1 : 75, 72, 18);
+        lbl_db[c]->setFixedSize(72, 18);
+        lbl_db[c]->move(0, c == 0 ? -1 : 75);
     }
 
     canvas = new Doek(92, paneel);
