@@ -97,8 +97,9 @@ QImage laad_logo(const QString& pad, int hoogte)
     try {
         QImage beeld = laad_logo_precies(pad, hoogte);
         if (!beeld.isNull()) return beeld;
-    } catch (const std::bad_alloc&) {
-        // Too large to resample here; the plain loader needs far less memory.
+    } catch (const std::exception&) {
+        // Mostly no memory for resampling a huge image; the plain loader
+        // needs far less.
     }
     return laad_logo_eenvoudig(pad, hoogte);
 }

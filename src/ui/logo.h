@@ -10,8 +10,11 @@
 std::optional<QString> zoek_logo();
 
 // Loads the logo at `pad`, cropped to its visible part and scaled to
-// `hoogte` pixels high. When that fails, falls back to laad_logo_eenvoudig.
-// Throws std::runtime_error when both ways fail.
+// `hoogte` pixels high with Lanczos-3. That way fails when the file does not
+// load as an image, when converting, cropping or resampling gives a null image
+// (a zero size, or no memory for it), or when anything in it throws; then
+// laad_logo_eenvoudig is used instead. Throws std::runtime_error when both
+// ways fail, or when `hoogte` is below 1.
 QImage laad_logo(const QString& pad, int hoogte);
 
 // The plain way: the image as the toolkit loads it, keeping every k-th pixel
