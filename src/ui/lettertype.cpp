@@ -1,7 +1,5 @@
 #include "ui/lettertype.h"
 
-#include <QStringList>
-
 QFont segoe(int punten, bool vet)
 {
     QFont f("Segoe UI", punten, vet ? QFont::Bold : QFont::Normal);
@@ -12,9 +10,8 @@ QFont segoe(int punten, bool vet)
 QFont consolas(int punten)
 {
     QFont f("Consolas", punten, QFont::Bold);
-    // Without Consolas the style hint alone does not always lead fontconfig to
-    // a monospaced face; asking for fixed pitch and the generic family does.
-    f.setFamilies({"Consolas", "monospace"});
+    // Where Consolas is missing, both the style hint and fixed pitch steer the
+    // font matcher, so the readouts' digits stay in columns.
     f.setStyleHint(QFont::Monospace);
     f.setFixedPitch(true);
     return f;
