@@ -183,6 +183,20 @@ TEST_F(VensterTest, VlakkeKnopSchildertMetHetPalet)
     EXPECT_EQ(kleur_in_hoek(m->k_memo), QColor("#7a3b00"));
     m->k_plus->setDown(true);
     EXPECT_EQ(kleur_in_hoek(m->k_plus), QColor("#2a2a2e"));
+
+    // A pressed check button shows its text in white, else in #ddd.
+    auto helderste = [](QWidget* w) {
+        const QImage beeld = w->grab().toImage();
+        int max = 0;
+        for (int y = 0; y < beeld.height(); ++y) {
+            for (int x = 0; x < beeld.width(); ++x)
+                max = std::max(max, qRed(beeld.pixel(x, y)));
+        }
+        return max;
+    };
+    EXPECT_EQ(helderste(m->v_toon), 0xdd);
+    m->v_toon->setDown(true);
+    EXPECT_EQ(helderste(m->v_toon), 0xff);
 }
 
 TEST_F(VensterTest, KnoppenEnLijstenRoepenHunHandelingAan)

@@ -1,6 +1,7 @@
 #include "ui/knopstijl.h"
 
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleOptionButton>
 
 void Knopstijl::drawControl(ControlElement element, const QStyleOption* optie, QPainter* p, const QWidget* w) const
@@ -10,9 +11,11 @@ void Knopstijl::drawControl(ControlElement element, const QStyleOption* optie, Q
         p->fillRect(optie->rect, ingedrukt ? ACTIEF_ACHTER : optie->palette.color(QPalette::Button));
         return;
     }
-    if (element == CE_PushButtonLabel && ingedrukt) {
+    // The text of a pressed button or check button in the active colour.
+    const bool knoptekst = element == CE_PushButtonLabel;
+    if ((knoptekst || element == CE_CheckBoxLabel) && ingedrukt) {
         QStyleOptionButton actief = *qstyleoption_cast<const QStyleOptionButton*>(optie);
-        actief.palette.setColor(QPalette::ButtonText, ACTIEF_TEKST);
+        actief.palette.setColor(knoptekst ? QPalette::ButtonText : QPalette::WindowText, ACTIEF_TEKST);
         QProxyStyle::drawControl(element, &actief, p, w);
         return;
     }

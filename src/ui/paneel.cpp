@@ -82,9 +82,10 @@ QComboBox* keuzelijst(QWidget* ouder, int breedte)
     return c;
 }
 
-QCheckBox* vinkje(QWidget* ouder)
+QCheckBox* vinkje(QWidget* ouder, QStyle* stijl)
 {
     auto* v = new QCheckBox(ouder);
+    v->setStyle(stijl);
     QPalette pal = v->palette();
     pal.setColor(QPalette::Window, GRIJS);
     pal.setColor(QPalette::WindowText, QColor("#dddddd"));
@@ -217,10 +218,10 @@ void Meter::_bouw_bediening()
         start_stream();
     });
 
-    v_toon = vinkje(bediening);
+    v_toon = vinkje(bediening, knopstijl);
     r->voeg_toe(v_toon, Kant::links, {0, 10, 0, 0});
     connect(v_toon, &QCheckBox::toggled, this, &Meter::wissel_toon);
-    v_toon_uit = vinkje(bediening);
+    v_toon_uit = vinkje(bediening, knopstijl);
     r->voeg_toe(v_toon_uit, Kant::links, {0, 16, 0, 0});
     connect(v_toon_uit, &QCheckBox::toggled, this, &Meter::wissel_uitgang);
     benoem_toon();
