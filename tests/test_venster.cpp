@@ -52,6 +52,12 @@ TEST_F(VensterTest, VensterMaatEnGroepenVanBovenAf)
     EXPECT_EQ(rij.topLeft(), QPoint(16, 16 + 114 + 8 + 52 + 8));
     EXPECT_EQ(rij.width(), 1168);
     EXPECT_LE(rij.bottom() + 1 + 12, 270);
+
+    // The panels' 1-pixel outline around their own colour.
+    const QImage beeld = paneel->grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(0, 50), QColor("#242427"));
+    EXPECT_EQ(beeld.pixelColor(5, 0), QColor("#242427"));
+    EXPECT_EQ(beeld.pixelColor(1, 50), PANEEL);
 }
 
 TEST_F(VensterTest, MeterpaneelVanLinksNaarRechts)
@@ -213,6 +219,11 @@ TEST_F(VensterTest, KnoppenEnLijstenRoepenHunHandelingAan)
     }
     EXPECT_EQ(m->piek[0], -200.0);
     EXPECT_FALSE(m->gedeeld->meting.over.load());
+
+    // Choosing an input, also the one shown, clears the held peaks first.
+    m->piek = {-3.0, -3.0};
+    emit m->keuze->activated(m->keuze->currentIndex());
+    EXPECT_EQ(m->piek[1], -200.0);
 
     m->v_toon->click();
     EXPECT_TRUE(m->gedeeld->toon_actief.load());
