@@ -11,7 +11,7 @@ class Rij : public QLayout {
 public:
     enum class Kant { links, rechts, boven };
 
-    struct Marges {  // empty space around an item, in its slot; {} is none
+    struct Marges { // empty space around an item, in its slot; {} is none
         int links;
         int rechts;
         int boven;
