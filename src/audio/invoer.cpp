@@ -23,20 +23,27 @@ constexpr double STIL_NA = 1.5;     // s without blocks before the watchdog acts
 constexpr double HERVAT_MIN = 2.5;  // s between two restarts of the watchdog
 constexpr double SLUITEN_MAX = 1.0; // s the shut-down waits for the stream to stop
 
-QString fout_tekst(PaError e, const PaDeviceInfo* info)
+// PortAudio keeps one JACK client for the whole run. When the server drops
+// a running stream, that client is dead: stop, abort, close and terminate never
+// return for the stream, and an open through the dead client fails or, once a
+// new server runs, crashes inside libjack. So after that the JACK host API is
+// not used again in this run.
+std::atomic<bool> jack_verloren{false};
+std::atomic<bool> open_op_jack{false}; // the capture stream last opened is a JACK stream
+
+bool is_jack(const PaDeviceInfo* info)
+{
+    const PaHostApiInfo* h = Pa_GetHostApiInfo(info->hostApi);
+    return h && h->type == paJACK;
+}
+
+QString fout_tekst(PaError e)
 {
     QString tekst = QString::fromUtf8(Pa_GetErrorText(e));
     if (e == paUnanticipatedHostError) {
         const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
         if (host && host->errorText && *host->errorText)
             tekst += QStringLiteral(": ") + QString::fromUtf8(host->errorText);
-    }
-    // PortAudio's JACK client dies with its server and cannot be replaced while
-    // the dropped stream stays open, so every later open there fails with an
-    // unrelated text; say what really happened.
-    const PaHostApiInfo* h = info ? Pa_GetHostApiInfo(info->hostApi) : nullptr;
-    if (h && h->type == paJACK && server_liet_vallen()) {
-        tekst += QStringLiteral(" (de JACK-server viel weg; deze ingang werkt weer na een herstart van het programma)");
     }
     return tekst;
 }
@@ -93,12 +100,17 @@ void Meter::_open_stream(std::shared_ptr<Gedeeld> g, int index)
     // Waits for the old stream as long as its server lives: PortAudio's abort
     // returns once a frozen server resumes or dies. A stream whose server is
     // already gone is abandoned at once.
-    if (PaStream* oud = g->stream.exchange(nullptr)) ruim_op(oud, g, false, -1);
+    if (PaStream* oud = g->stream.exchange(nullptr)) {
+        if (ruim_op(oud, g, false, -1) == Einde::verlaten && open_op_jack.load()) jack_verloren.store(true);
+    }
 
     QString uitkomst;
     const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
     if (!info) {
-        uitkomst = QStringLiteral("ingang mislukt: ") + fout_tekst(paInvalidDevice, nullptr);
+        uitkomst = QStringLiteral("ingang mislukt: ") + fout_tekst(paInvalidDevice);
+    } else if (is_jack(info) && jack_verloren.load()) {
+        uitkomst = QStringLiteral("ingang mislukt: de JACK-server viel weg; deze ingang werkt weer na een herstart "
+                                  "van het programma");
     } else {
         const int kanalen = kanalen_voor(info->maxInputChannels);
         PaStreamParameters p{};
@@ -127,11 +139,12 @@ void Meter::_open_stream(std::shared_ptr<Gedeeld> g, int index)
             if (e != paNoError) Pa_CloseStream(s);
         }
         if (e == paNoError) {
+            open_op_jack.store(is_jack(info));
             g->stream.store(s);
             g->laatste_audio.store(monotone_tijd());
             uitkomst = QStringLiteral("actief, %1 kanaal(en), %2 Hz").arg(kanalen).arg(sr);
         } else {
-            uitkomst = QStringLiteral("ingang mislukt: ") + fout_tekst(e, info);
+            uitkomst = QStringLiteral("ingang mislukt: ") + fout_tekst(e);
         }
     }
     g->demo.store(false);

@@ -4,16 +4,9 @@
 #include <chrono>
 #include <thread>
 
-namespace {
-std::atomic<bool> gevallen{false};
-}
-
-bool server_liet_vallen() { return gevallen.load(); }
-
 Einde ruim_op(PaStream* s, std::shared_ptr<const void> houder, bool stoppen, double max_wacht)
 {
     if (Pa_IsStreamActive(s) != 1) {
-        gevallen.store(true);
         // Deliberately never released: the stream stays open until the process ends.
         new std::shared_ptr<const void>(std::move(houder));
         return Einde::verlaten;

@@ -16,8 +16,6 @@ enum class Einde { gesloten, verlaten };
 // A stream that its server has dropped (no longer active, though nobody
 // stopped it) is left alone: with the JACK server gone, PortAudio's stop, abort,
 // close and terminate never return for it. It is never closed, so `houder`
-// is kept for the rest of the run.
+// is kept for the rest of the run. Returns verlaten for it, and for a stream
+// whose close did not return within max_wacht.
 Einde ruim_op(PaStream* s, std::shared_ptr<const void> houder, bool stoppen, double max_wacht);
-
-// True once a server has dropped a stream during this run.
-bool server_liet_vallen();

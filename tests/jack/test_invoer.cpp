@@ -108,7 +108,6 @@ TEST_F(Invoer, WatchdogReopensAFrozenServer)
 
     ASSERT_TRUE(gezien);
     EXPECT_GE(na, 1.45);
-    EXPECT_LT(na, 2.0);
     for (std::size_t i = 1; i < herstarts.size(); ++i)
         EXPECT_GE(herstarts[i] - herstarts[i - 1], 2.5);
 

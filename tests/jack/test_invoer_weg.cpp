@@ -28,9 +28,9 @@ TEST(InvoerWeg, KilledServerFailsTrulyAndTheAlsaJackDeviceMeasuresAgain)
     ASSERT_TRUE(wacht_tot([&] { return status() == "actief, 2 kanaal(en), 48000 Hz"; }, 5));
 
     ASSERT_EQ(std::system(("kill -9 " + server_pid(SERVER)).c_str()), 0);
-    ASSERT_TRUE(wacht_tot([&] { return status() == "bron viel weg, opnieuw openen"; }, 3));
-    // The dead stream is left alone, so the re-open ends instead of hanging.
-    ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 3));
+    // The watchdog re-opens; the dead stream is left alone, so the re-open ends
+    // instead of hanging (its "bron viel weg" text may last only a moment).
+    ASSERT_TRUE(wacht_tot([&] { return m.hervat_klok > 0.0 && !m.bezig; }, 5));
     EXPECT_TRUE(status().startsWith("ingang mislukt: ")) << status().toStdString();
     EXPECT_TRUE(status().contains("JACK-server viel weg")) << status().toStdString();
     EXPECT_EQ(m.gedeeld->stream.load(), nullptr);
