@@ -60,6 +60,12 @@ Meter::Meter(std::optional<int> apparaat, const std::string& modus_arg, bool loo
 
 Meter::~Meter()
 {
+    // A window destroyed without its close request must still stop the
+    // streams, whose callbacks would otherwise outlive what they write into.
+    if (!gesloten) {
+        sluit_uitgang();
+        sluit_invoer();
+    }
     gedeeld->venster = nullptr;
 }
 
