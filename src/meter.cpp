@@ -55,7 +55,10 @@ Meter::Meter(std::optional<int> apparaat, const std::string& modus_arg, bool loo
     herstel_venster();
 
     vul_apparaten(apparaat);
-    QTimer::singleShot(20, this, &Meter::tik);
+    klok.setSingleShot(true);
+    klok.setInterval(20);
+    connect(&klok, &QTimer::timeout, this, &Meter::tik);
+    klok.start();
 }
 
 Meter::~Meter()
@@ -101,7 +104,7 @@ void Meter::tik()
     kleur_korrelatie();
     kleur_segmenten();
 
-    QTimer::singleShot(20, this, &Meter::tik);
+    klok.start();
 }
 
 void Meter::demo_drive()

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <atomic>
@@ -47,11 +48,11 @@ class Meter;
 // shared pointer, so it outlives the window for a worker or callback that is
 // still running when the window closes.
 struct Gedeeld {
-    Meetwaarden meting;  // the needles `kanalen`, `over` and `korr`
-    Modus modus = Modus::ppm;  // fixed before any other thread starts
-    bool loopback = false;     // likewise
+    Meetwaarden meting;       // the needles `kanalen`, `over` and `korr`
+    Modus modus = Modus::ppm; // fixed before any other thread starts
+    bool loopback = false;    // likewise
     std::atomic<PaStream*> stream{nullptr};
-    std::atomic<int> kolommen{2};  // columns of the open capture stream
+    std::atomic<int> kolommen{2}; // columns of the open capture stream
     std::atomic<double> sr_in{48000.0};
     std::atomic<double> laatste_audio{0.0};
     std::atomic<bool> demo{false};
@@ -75,7 +76,7 @@ public:
     // Settings file (settings/)
     Json laad_instellingen();
     void bewaar_instellingen();
-    void herstel_venster();  // the saved window size, from bewaard
+    void herstel_venster(); // the saved window size, from bewaard
 
     // Window (ui/)
     void _bouw_paneel();
@@ -97,7 +98,7 @@ public:
     double seg_plaats(int i) const;
 
     void bewaak_bron();
-    void sluit_invoer();  // shut-down: stop and close the capture stream
+    void sluit_invoer(); // shut-down: stop and close the capture stream
 
     void tik();
     void wissel_memo();
@@ -110,7 +111,7 @@ public:
     void wissel_uitgang();
     static int toon_naar_buiten(const void* invoer, void* uitvoer, unsigned long frames,
                                 const PaStreamCallbackTimeInfo* tijd, PaStreamCallbackFlags vlaggen, void* gebruiker);
-    void sluit_uitgang();  // shut-down: stop and close the tone output stream
+    void sluit_uitgang(); // shut-down: stop and close the tone output stream
 
     void reset_piek();
     void sluit();
@@ -162,11 +163,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void kleur_korrelatie();  // display cycle, step 7
-    void kleur_segmenten();   // display cycle, step 8
+    void kleur_korrelatie(); // display cycle, step 7
+    void kleur_segmenten();  // display cycle, step 8
     void demo_drive();
     void toon_drive();
     void zet_label(QLabel* l, const QString& tekst, QColor voor, std::optional<QColor> achter = std::nullopt);
     bool gesloten = false;
-    QStyle* knopstijl = nullptr;  // the flat look of the panel's buttons, owned by the window
+    QTimer klok;                 // schedules the next display cycle, 20 ms after the end of the last
+    QStyle* knopstijl = nullptr; // the flat look of the panel's buttons, owned by the window
 };

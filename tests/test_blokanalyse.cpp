@@ -22,7 +22,7 @@ std::vector<float> sinus(int kolommen, double amp_l, double amp_r, std::size_t f
 
 TEST(Blokanalyse, PiekEnRmsPerKanaal)
 {
-    auto blok = sinus(2, 0.5, -0.25, 240);  // five whole periods
+    auto blok = sinus(2, 0.5, -0.25, 240); // five whole periods
     Blokmaten m = meet_blok(blok.data(), 240, 2);
     EXPECT_NEAR(m.piek[0], 0.5, 1e-6);
     EXPECT_NEAR(m.piek[1], 0.25, 1e-6);
@@ -38,7 +38,7 @@ TEST(Blokanalyse, EenKolomVoedtBeideKanalen)
     analyseer_blok(w, blok.data(), 256, 1, 48000.0, Modus::peak);
     EXPECT_NEAR(w.kanalen[0].a.load(), 0.5, 1e-6);
     EXPECT_EQ(w.kanalen[0].a.load(), w.kanalen[1].a.load());
-    EXPECT_NEAR(w.korr.load(), 1.0 - std::exp(-256.0 / 48000.0 / 0.25), 1e-9);  // target +1
+    EXPECT_NEAR(w.korr.load(), 1.0 - std::exp(-256.0 / 48000.0 / 0.25), 1e-9); // target +1
 }
 
 TEST(Blokanalyse, OverDrempel)
@@ -64,15 +64,15 @@ TEST(Blokanalyse, StilteTrektDeCorrelatieNaarNul)
 
 TEST(Blokanalyse, CorrelatieDoel)
 {
-    const double drempel = std::sqrt(1e-6) * std::sqrt(2.0);  // sine peak whose RMS is -60 dB
+    const double drempel = std::sqrt(1e-6) * std::sqrt(2.0); // sine peak whose RMS is -60 dB
     struct {
         std::vector<float> blok;
         double doel;
     } gevallen[] = {
         {sinus(2, 0.5, 0.5), 1.0},
         {sinus(2, 0.5, -0.1), -1.0},
-        {sinus(2, 0.5, 0.0), 0.0},                    // one-sided
-        {sinus(2, drempel * 0.99, 0.5), 0.0},         // left below -60 dB RMS
+        {sinus(2, 0.5, 0.0), 0.0},            // one-sided
+        {sinus(2, drempel * 0.99, 0.5), 0.0}, // left below -60 dB RMS
         {sinus(2, drempel * 1.01, drempel * 1.01), 1.0},
     };
     for (const auto& g : gevallen) {
@@ -95,9 +95,10 @@ TEST(Blokanalyse, NietEindigeSamplesLatenAllesEindig)
     blok[11] = std::numeric_limits<float>::infinity();
     Meetwaarden w;
     analyseer_blok(w, blok.data(), 256, 2, 48000.0, Modus::ppm);
-    for (auto& k : w.kanalen) EXPECT_TRUE(std::isfinite(k.a.load()));
+    for (auto& k : w.kanalen)
+        EXPECT_TRUE(std::isfinite(k.a.load()));
     EXPECT_TRUE(std::isfinite(w.korr.load()));
-    EXPECT_TRUE(w.over.load());  // the infinite sample is over full scale
+    EXPECT_TRUE(w.over.load()); // the infinite sample is over full scale
 }
 
-}  // namespace
+} // namespace

@@ -23,8 +23,8 @@ TEST(Kanaal, EenUpdatePerModus)
         {"ppm", 1.0, 0.0, 0.0, 0.02, 0.96977},
         {"peak", 1.0, 0.0, 0.0, 0.02, 0.96977},
         {"vu", 1e-07, 0.0, 0.5, 0.02, 0.13243},
-        {"ppm", 0.5, 0.5, 0.0, 0.02, 0.5},        // equal input counts as a rise: stays
-        {"anders", 1e-07, 1.0, 0.0, BLOK, 0.69431},  // unknown mode text is "ppm"
+        {"ppm", 0.5, 0.5, 0.0, 0.02, 0.5},          // equal input counts as a rise: stays
+        {"anders", 1e-07, 1.0, 0.0, BLOK, 0.69431}, // unknown mode text is "ppm"
     };
     for (const auto& s : stappen) {
         Kanaal k;
@@ -39,7 +39,8 @@ TEST(Kanaal, ValtTwintigDecibelInAnderhalveSeconde)
     for (Modus m : {Modus::ppm, Modus::peak}) {
         Kanaal k;
         k.a = 1.0;
-        for (int i = 0; i < 75; ++i) k.werk_bij(0.0, 0.0, 0.02, m);
+        for (int i = 0; i < 75; ++i)
+            k.werk_bij(0.0, 0.0, 0.02, m);
         EXPECT_NEAR(lin2db(k.a.load()), -20.0, 1e-9);
     }
 }
@@ -49,7 +50,8 @@ TEST(Kanaal, StiltBlijftOpDeVloer)
     for (Modus m : {Modus::ppm, Modus::vu, Modus::peak}) {
         Kanaal k;
         k.a = 0.5;
-        for (int i = 0; i < 2000; ++i) k.werk_bij(0.0, 0.0, 0.02, m);
+        for (int i = 0; i < 2000; ++i)
+            k.werk_bij(0.0, 0.0, 0.02, m);
         EXPECT_DOUBLE_EQ(k.a.load(), 1e-07);
     }
 }
@@ -63,7 +65,8 @@ TEST(Kanaal, VasteSinusPerModus)
     } gevallen[] = {{Modus::peak, amp}, {Modus::ppm, amp}, {Modus::vu, amp / std::sqrt(2.0)}};
     for (auto g : gevallen) {
         Kanaal k;
-        for (int i = 0; i < 2000; ++i) k.werk_bij(amp, amp / std::sqrt(2.0), BLOK, g.m);
+        for (int i = 0; i < 2000; ++i)
+            k.werk_bij(amp, amp / std::sqrt(2.0), BLOK, g.m);
         EXPECT_NEAR(k.a.load(), g.doel, 1e-6);
         EXPECT_LE(k.a.load(), g.doel + 1e-12);
     }
@@ -86,4 +89,4 @@ TEST(Kanaal, NietEindigeInvoerLaatDeNaaldEindig)
     }
 }
 
-}  // namespace
+} // namespace

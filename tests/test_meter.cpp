@@ -20,7 +20,8 @@ struct MeterTest : ::testing::Test {
     void zet_niveau(double db)
     {
         m->gedeeld->demo = false;
-        for (auto& k : m->gedeeld->meting.kanalen) k.a = db2lin(db);
+        for (auto& k : m->gedeeld->meting.kanalen)
+            k.a = db2lin(db);
     }
     std::unique_ptr<Meter> m;
 };
@@ -64,6 +65,27 @@ TEST_F(MeterTest, RoodVanafRoodVanaf)
     EXPECT_EQ(tekstkleur(m->lbl_db[1]), AAN_ROOD);
 }
 
+// The readout draws its text right-aligned, in its text colour.
+TEST_F(MeterTest, UitlezingTekentRechtsUitgelijnd)
+{
+    zet_niveau(-9.0);
+    m->tik();
+    const QImage beeld = m->lbl_db[0]->grab().toImage();
+    int links = beeld.width(), rechts = -1;
+    for (int y = 0; y < beeld.height(); ++y) {
+        for (int x = 0; x < beeld.width(); ++x) {
+            const QColor c = beeld.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90) {
+                links = std::min(links, x);
+                rechts = std::max(rechts, x);
+            }
+        }
+    }
+    ASSERT_GE(rechts, 0) << "no text drawn";
+    EXPECT_GE(rechts, beeld.width() - 1 - beeld.width() / 8);
+    EXPECT_GT(links, beeld.width() / 8); // " -9.0" leaves its leading blank free
+}
+
 TEST_F(MeterTest, OverlampBlijftTotReset)
 {
     zet_niveau(-40.0);
@@ -85,7 +107,7 @@ TEST_F(MeterTest, MemoEnResetVanDePiek)
     EXPECT_EQ(m->k_memo->palette().color(QPalette::ButtonText), QColor("#ffdcae"));
     m->tik();
     zet_niveau(-40.0);
-    m->piek_tijd = {0, 0};  // the hold ran out long ago
+    m->piek_tijd = {0, 0}; // the hold ran out long ago
     m->tik();
     EXPECT_EQ(m->lbl_db[0]->text(), " -6.0");
     m->reset_piek();
@@ -96,7 +118,8 @@ TEST_F(MeterTest, MemoEnResetVanDePiek)
 
 TEST_F(MeterTest, DemoBeweegtDeNaaldenBinnenHaarBereik)
 {
-    for (int i = 0; i < 300; ++i) m->tik();
+    for (int i = 0; i < 300; ++i)
+        m->tik();
     EXPECT_NEAR(m->demo_t, 6.0, 1e-9);
     for (double d : m->db) {
         EXPECT_GT(d, -30.0);
@@ -109,7 +132,8 @@ TEST(MeterModus, DemoInVuBlijftDonker)
 {
     SCHALEN = ingebouwde_schalen();
     Meter m(std::nullopt, "vu", false, std::nullopt, false);
-    for (int i = 0; i < 100; ++i) m.tik();
+    for (int i = 0; i < 100; ++i)
+        m.tik();
     EXPECT_EQ(m.lbl_db[0]->text(), "<-60");
 }
 
@@ -123,4 +147,4 @@ TEST(MeterSchaal, OnbekendeNaamGeeftDeEersteSchaal)
     EXPECT_DOUBLE_EQ(ROOD_PLAATS, 1.0);
 }
 
-}  // namespace
+} // namespace

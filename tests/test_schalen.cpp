@@ -22,10 +22,11 @@ struct MetIngebouwdeSchalen : ::testing::Test {
 TEST_F(MetIngebouwdeSchalen, PlaatsVolgtDeKnikpunten)
 {
     const std::pair<double, double> gevallen[] = {
-        {-70, 0.0},     {-60, 0.0},     {-55, 0.036},  {-45, 0.122},  {-35, 0.25},  {-25, 0.4475},
-        {-20, 0.558},   {-12, 0.7348},  {-9, 0.8011},  {-3, 0.9337},  {0, 1.0},     {3, 1.0},
+        {-70, 0.0},   {-60, 0.0},    {-55, 0.036}, {-45, 0.122}, {-35, 0.25}, {-25, 0.4475},
+        {-20, 0.558}, {-12, 0.7348}, {-9, 0.8011}, {-3, 0.9337}, {0, 1.0},    {3, 1.0},
     };
-    for (auto [db, p] : gevallen) EXPECT_NEAR(plaats(db), p, 1e-9) << db;
+    for (auto [db, p] : gevallen)
+        EXPECT_NEAR(plaats(db), p, 1e-9) << db;
 }
 
 TEST_F(MetIngebouwdeSchalen, RoodPlaatsPerSchaal)
@@ -39,7 +40,8 @@ TEST_F(MetIngebouwdeSchalen, RoodPlaatsPerSchaal)
 TEST_F(MetIngebouwdeSchalen, LabelsZijnKaleGetallen)
 {
     std::string tekst;
-    for (double l : LABELS) tekst += cijfer(l) + " ";
+    for (double l : LABELS)
+        tekst += cijfer(l) + " ";
     EXPECT_EQ(tekst, "60 50 40 35 30 20 15 12 9 6 3 0 ");
     EXPECT_EQ(cijfer(-0.5), "0");
     EXPECT_EQ(cijfer(-50.5), "50");
@@ -136,4 +138,4 @@ TEST(Decibel, OmrekeningHeenEnTerug)
     EXPECT_DOUBLE_EQ(db2lin(0.0), 1.0);
 }
 
-}  // namespace
+} // namespace

@@ -90,7 +90,11 @@ TEST_F(VensterTest, MeterpaneelVanLinksNaarRechts)
     EXPECT_EQ(m->lbl_ovr->geometry(), QRect(4, 38, 68, 18));
     EXPECT_EQ(m->lbl_db[0]->geometry(), QRect(0, -1, 72, 18));
     EXPECT_EQ(m->lbl_db[1]->geometry(), QRect(0, 75, 72, 18));
-    EXPECT_TRUE(QFontInfo(m->lbl_db[0]->font()).fixedPitch());
+    // The readout face is monospaced: every character of a reading has the
+    // advance of the digit 0, whatever face the machine substitutes.
+    const QFontMetrics fm(m->lbl_db[0]->font());
+    for (QChar c : QString(" -.<123456789"))
+        EXPECT_EQ(fm.horizontalAdvance(c), fm.horizontalAdvance('0')) << c.toLatin1();
 }
 
 TEST_F(VensterTest, KorrelatiepaneelEnBedieningsrij)

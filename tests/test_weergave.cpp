@@ -26,11 +26,11 @@ TEST(Weergave, PiekHoudtAnderhalveSeconde)
     houd_piek(-6.0, 1000, false, 1500, piek, t);
     EXPECT_EQ(piek, -6.0);
     houd_piek(-20.0, 2500, false, 1500, piek, t);
-    EXPECT_EQ(piek, -6.0);  // exactly 1500 ms: still held
+    EXPECT_EQ(piek, -6.0); // exactly 1500 ms: still held
     houd_piek(-21.0, 2501, false, 1500, piek, t);
     EXPECT_EQ(piek, -21.0);
     houd_piek(-30.0, 2521, false, 1500, piek, t);
-    EXPECT_EQ(piek, -30.0);  // follows the level down
+    EXPECT_EQ(piek, -30.0); // follows the level down
     houd_piek(-10.0, 2541, false, 1500, piek, t);
     EXPECT_EQ(piek, -10.0);
     EXPECT_EQ(t, 2541);
@@ -43,7 +43,7 @@ TEST(Weergave, MemoHoudtDeHoogste)
     houd_piek(-6.0, 0, true, 1500, piek, t);
     houd_piek(-40.0, 100000, true, 1500, piek, t);
     EXPECT_EQ(piek, -6.0);
-    houd_piek(-40.0, 100020, false, 1500, piek, t);  // Memo off: the old hold has long run out
+    houd_piek(-40.0, 100020, false, 1500, piek, t); // Memo off: the old hold has long run out
     EXPECT_EQ(piek, -40.0);
 }
 
@@ -60,7 +60,7 @@ TEST(Weergave, DemoDoel)
     }
     EXPECT_GE(laagste, -26.0);
     EXPECT_LE(hoogste, 3.0);
-    EXPECT_GT(hoogste, 0.0);  // the 5 dB lift shows up
+    EXPECT_GT(hoogste, 0.0); // the 5 dB lift shows up
 }
 
-}  // namespace
+} // namespace

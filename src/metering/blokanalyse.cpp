@@ -32,8 +32,7 @@ double korrelatie_doel(const Blokmaten& m, std::size_t frames)
     return std::clamp(k, -1.0, 1.0);
 }
 
-void analyseer_blok(Meetwaarden& w, const float* blok, std::size_t frames, int kolommen, double sr,
-                    Modus modus)
+void analyseer_blok(Meetwaarden& w, const float* blok, std::size_t frames, int kolommen, double sr, Modus modus)
 {
     if (frames == 0) return;
     const double dt = static_cast<double>(frames) / sr;

@@ -7,9 +7,9 @@
 
 #include "metering/kanaal.h"
 
-inline constexpr double OVER_DREMPEL = 0.999;  // a sample this high lights the over lamp
-inline constexpr double TAU_KORR = 0.25;       // s, smoothing of the correlation
-inline constexpr double KORR_DREMPEL = -60.0;  // dB RMS each channel must exceed
+inline constexpr double OVER_DREMPEL = 0.999; // a sample this high lights the over lamp
+inline constexpr double TAU_KORR = 0.25;      // s, smoothing of the correlation
+inline constexpr double KORR_DREMPEL = -60.0; // dB RMS each channel must exceed
 
 // What the analysis leaves behind for the display cycle.
 struct Meetwaarden {
@@ -21,8 +21,8 @@ struct Meetwaarden {
 // The sums of one block, gathered in a single pass.
 struct Blokmaten {
     double piek[2] = {0.0, 0.0};
-    double kwadraten[2] = {0.0, 0.0};  // sum of squares per channel
-    double product = 0.0;              // sum of left * right
+    double kwadraten[2] = {0.0, 0.0}; // sum of squares per channel
+    double product = 0.0;             // sum of left * right
 };
 
 // blok holds frames x kolommen interleaved samples; a one-column block feeds
@@ -34,5 +34,4 @@ Blokmaten meet_blok(const float* blok, std::size_t frames, int kolommen);
 double korrelatie_doel(const Blokmaten& m, std::size_t frames);
 
 // Moves the needles, the over flag and the correlation by one block.
-void analyseer_blok(Meetwaarden& w, const float* blok, std::size_t frames, int kolommen, double sr,
-                    Modus modus);
+void analyseer_blok(Meetwaarden& w, const float* blok, std::size_t frames, int kolommen, double sr, Modus modus);

@@ -14,9 +14,12 @@ Modus modus_uit_tekst(std::string_view tekst)
 const char* modus_tekst(Modus m)
 {
     switch (m) {
-    case Modus::vu: return "vu";
-    case Modus::peak: return "peak";
-    case Modus::ppm: break;
+    case Modus::vu:
+        return "vu";
+    case Modus::peak:
+        return "peak";
+    case Modus::ppm:
+        break;
     }
     return "ppm";
 }

@@ -107,16 +107,13 @@ std::optional<std::string> lees_schaal(const Json& r, Schaal& s)
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-Json ingebouwde_schalen()
-{
-    return Json{{"TV broadcast", ingebouwd(-9.0)}, {"Radio", ingebouwd(0.0)}};
-}
+Json ingebouwde_schalen() { return Json{{"TV broadcast", ingebouwd(-9.0)}, {"Radio", ingebouwd(0.0)}}; }
 
 Json SCHALEN = ingebouwde_schalen();
 
-std::vector<std::pair<double, double>> SCHAAL = {{-60, 0.0}, {-50, 0.072}, {-40, 0.172},
+std::vector<std::pair<double, double>> SCHAAL = {{-60, 0.0},  {-50, 0.072}, {-40, 0.172},
                                                  {-35, 0.25}, {-30, 0.337}, {0, 1.0}};
 std::vector<double> LABELS = {-60, -50, -40, -35, -30, -20, -15, -12, -9, -6, -3, 0};
 std::map<double, std::string> NAMEN;
@@ -164,7 +161,7 @@ std::string cijfer(double db)
     if (auto it = NAMEN.find(db); it != NAMEN.end()) return it->second;
     // Whole numbers are truncated toward zero; printing the truncated double
     // keeps any label, however large, well defined.
-    double heel = std::trunc(db) + 0.0;  // -0.5 truncates to -0.0; + 0.0 makes it +0
+    double heel = std::trunc(db) + 0.0; // -0.5 truncates to -0.0; + 0.0 makes it +0
     char buf[400];
     if (MINTEKENS) {
         if (db == 0.0) return "0";
@@ -175,12 +172,6 @@ std::string cijfer(double db)
     return buf;
 }
 
-double lin2db(double v)
-{
-    return 20.0 * std::log10(std::max(v, 1e-07));
-}
+double lin2db(double v) { return 20.0 * std::log10(std::max(v, 1e-07)); }
 
-double db2lin(double d)
-{
-    return std::pow(10.0, d / 20.0);
-}
+double db2lin(double d) { return std::pow(10.0, d / 20.0); }

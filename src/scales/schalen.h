@@ -21,13 +21,13 @@ Json ingebouwde_schalen();
 
 // The active scale. Set together by zet_schaal; until the first activation
 // they hold the values of the built-in "TV broadcast" scale.
-extern std::vector<std::pair<double, double>> SCHAAL;  // (dB, position) breakpoints
+extern std::vector<std::pair<double, double>> SCHAAL; // (dB, position) breakpoints
 extern std::vector<double> LABELS;
 extern std::map<double, std::string> NAMEN;
 extern double ROOD_VANAF;
 extern std::optional<double> EENHEID_BIJ;
 extern bool MINTEKENS;
-extern std::atomic<double> TOON_DB;  // the tone's output callback reads it too
+extern std::atomic<double> TOON_DB; // the tone's output callback reads it too
 extern double DB_MIN;
 extern double DB_MAX;
 extern double ROOD_PLAATS;

@@ -14,6 +14,7 @@
 #include "ui/lettertype.h"
 #include "ui/logo.h"
 #include "ui/rij.h"
+#include "ui/uitlezing.h"
 
 namespace {
 
@@ -150,7 +151,8 @@ void Meter::_bouw_paneel()
     kop->setGeometry(0, 21, 76, kop->sizeHint().height());
     for (int c = 0; c < 2; ++c) {
         // A fixed size: a new reading never asks for a new layout.
-        lbl_db[c] = etiket(uitlezing, "  -", PANEEL, QColor("#ffb648"));
+        lbl_db[c] = new Uitlezing("  -", uitlezing);
+        kleur(lbl_db[c], PANEEL, QColor("#ffb648"));
         lbl_db[c]->setFont(consolas(12));
         lbl_db[c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lbl_db[c]->setFixedSize(72, 18);
