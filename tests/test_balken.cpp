@@ -4,10 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTemporaryDir>
 
 #include "meter.h"
-#include "settings/mappen.h"
 #include "ui/balken.h"
 #include "ui/doek.h"
 
@@ -115,8 +113,6 @@ TEST_F(SchaalTest, OpschriftenEnEenheid)
 struct BalkTest : ::testing::Test {
     void SetUp() override
     {
-        ASSERT_TRUE(map.isValid());
-        zet_eigen_map(map.path().toStdString());
         SCHALEN = ingebouwde_schalen();
         m = std::make_unique<Meter>();
         m->show();
@@ -129,7 +125,6 @@ struct BalkTest : ::testing::Test {
             k.a = db2lin(db);
     }
     QColor pixel(int x, int y) { return m->canvas->grab().toImage().pixelColor(x, y); }
-    QTemporaryDir map;
     std::unique_ptr<Meter> m;
 };
 

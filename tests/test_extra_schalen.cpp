@@ -8,6 +8,7 @@
 #include "scales/extra_schalen.h"
 #include "scales/schalen.h"
 #include "settings/mappen.h"
+#include "steun/eigen_mappen.h"
 
 namespace {
 
@@ -30,19 +31,12 @@ class ExtraSchalen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programma.isValid() && bron.isValid());
-        zet_eigen_map(programma.path().toStdString());
-        oude_map = std::filesystem::current_path();
-        std::filesystem::current_path(bron.path().toStdString());
+        ASSERT_TRUE(mappen.programma.isValid() && mappen.bron.isValid());
         SCHALEN = ingebouwde_schalen();
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(oude_map);
-        SCHALEN = ingebouwde_schalen();
-    }
-    std::filesystem::path in_programma() const { return programma.path().toStdString() + "/schalen.json"; }
-    std::filesystem::path in_bron() const { return bron.path().toStdString() + "/schalen.json"; }
+    void TearDown() override { SCHALEN = ingebouwde_schalen(); }
+    std::filesystem::path in_programma() const { return mappen.programma.path().toStdString() + "/schalen.json"; }
+    std::filesystem::path in_bron() const { return mappen.bron.path().toStdString() + "/schalen.json"; }
 
     // Loads and returns what was printed.
     std::string laad()
@@ -52,9 +46,7 @@ protected:
         return testing::internal::GetCapturedStdout();
     }
 
-    QTemporaryDir programma;
-    QTemporaryDir bron;
-    std::filesystem::path oude_map;
+    EigenMappen mappen;
 };
 
 const std::vector<std::string> INGEBOUWD = {"TV broadcast", "Radio"};

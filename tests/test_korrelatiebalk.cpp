@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include "meter.h"
-#include "settings/mappen.h"
 #include "ui/doek.h"
 #include "ui/korrelatiebalk.h"
 
@@ -56,15 +54,12 @@ TEST(KorrKleur, TekenVanKorrBepaaltDeKleur)
 struct KorrBalkTest : ::testing::Test {
     void SetUp() override
     {
-        ASSERT_TRUE(map.isValid());
-        zet_eigen_map(map.path().toStdString());
         SCHALEN = ingebouwde_schalen();
         m = std::make_unique<Meter>();
         m->show();
         QApplication::processEvents();
     }
     QColor pixel(int x, int y) { return m->k_canvas->grab().toImage().pixelColor(x, y); }
-    QTemporaryDir map;
     std::unique_ptr<Meter> m;
 };
 

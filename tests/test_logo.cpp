@@ -5,7 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "settings/mappen.h"
+#include "steun/eigen_mappen.h"
 #include "ui/logo.h"
 
 namespace {
@@ -26,16 +26,9 @@ void zet_tijd(const QString& pad, int seconden)
     std::filesystem::last_write_time(pad.toStdString(), basis + std::chrono::seconds(seconden));
 }
 
-class Logo : public ::testing::Test {
+class Logo : public ::testing::Test, public EigenMappen {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(programma.isValid() && bron.isValid());
-        zet_eigen_map(programma.path().toStdString());
-        oude_map = std::filesystem::current_path();
-        std::filesystem::current_path(bron.path().toStdString());
-    }
-    void TearDown() override { std::filesystem::current_path(oude_map); }
+    void SetUp() override { ASSERT_TRUE(programma.isValid() && bron.isValid()); }
 
     QString maak(const QTemporaryDir& map, const QString& naam, int seconden, QImage beeld = vlak(40, 20, Qt::red))
     {
@@ -44,10 +37,6 @@ protected:
         zet_tijd(pad, seconden);
         return pad;
     }
-
-    QTemporaryDir programma;
-    QTemporaryDir bron;
-    std::filesystem::path oude_map;
 };
 
 } // namespace

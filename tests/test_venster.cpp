@@ -8,10 +8,9 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include "meter.h"
-#include "settings/mappen.h"
+#include "steun/eigen_mappen.h"
 #include "ui/doek.h"
 #include "ui/rij.h"
 
@@ -20,19 +19,14 @@ namespace {
 QRect in_venster(QWidget* w, QWidget* venster) { return QRect(w->mapTo(venster, QPoint(0, 0)), w->size()); }
 
 struct VensterTest : ::testing::Test {
-    void SetUp() override
-    {
-        ASSERT_TRUE(map.isValid());
-        zet_eigen_map(map.path().toStdString());
-        SCHALEN = ingebouwde_schalen();
-    }
+    void SetUp() override { SCHALEN = ingebouwde_schalen(); }
     void bouw()
     {
         m = std::make_unique<Meter>();
         m->show();
         QApplication::processEvents();
     }
-    QTemporaryDir map;
+    EigenMappen mappen;
     std::unique_ptr<Meter> m;
 };
 
@@ -155,7 +149,7 @@ TEST_F(VensterTest, LogoStaatRechtsNaastDeUitlezing)
 {
     QImage beeld(400, 100, QImage::Format_ARGB32);
     beeld.fill(Qt::white);
-    ASSERT_TRUE(beeld.save(map.filePath("mijn-logo.png")));
+    ASSERT_TRUE(beeld.save(mappen.programma.filePath("mijn-logo.png")));
     bouw();
     ASSERT_FALSE(m->logo.isNull());
     EXPECT_EQ(m->logo.size(), QSize(248, 62));
@@ -173,7 +167,7 @@ TEST_F(VensterTest, LogoStaatRechtsNaastDeUitlezing)
 
 TEST_F(VensterTest, OnleesbaarLogoLaatHetPaneelZonderLogo)
 {
-    QFile kapot(map.filePath("logo.png"));
+    QFile kapot(mappen.programma.filePath("logo.png"));
     ASSERT_TRUE(kapot.open(QIODevice::WriteOnly));
     kapot.write("geen png");
     kapot.close();

@@ -8,43 +8,10 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display, protocol
+from venster_steun import fouten, scherm, sluit_netjes, verwacht, zoek_venster, einde
 
 PROGRAMMA = sys.argv[1]
-TITEL = "Korvel-meter"
-fouten = []
-# One connection for the whole test: the X server resets when its last client
-# leaves, and a connection made during that reset is refused.
-SCHERM = display.Display()
-
-
-def verwacht(voorwaarde, tekst):
-    if not voorwaarde:
-        fouten.append(tekst)
-
-
-def zoek_venster(scherm, proces, wachttijd=20.0):
-    eind = time.monotonic() + wachttijd
-    while time.monotonic() < eind:
-        if proces.poll() is not None:
-            return None
-        for w in scherm.screen().root.query_tree().children:
-            try:
-                if w.get_wm_name() == TITEL and w.get_attributes().map_state == X.IsViewable:
-                    return w
-            except Exception:
-                continue
-        time.sleep(0.1)
-    return None
-
-
-def sluit_netjes(scherm, venster):
-    protocols = scherm.intern_atom("WM_PROTOCOLS")
-    verwijder = scherm.intern_atom("WM_DELETE_WINDOW")
-    bericht = protocol.event.ClientMessage(window=venster, client_type=protocols,
-                                           data=(32, [verwijder, X.CurrentTime, 0, 0, 0]))
-    venster.send_event(bericht, event_mask=X.NoEventMask)
-    scherm.flush()
+SCHERM = scherm()
 
 
 def draai(map, *args, bij_venster=None):
@@ -129,7 +96,4 @@ with tempfile.TemporaryDirectory() as map:
     tekst = lees(instellingen)
     verwacht(tekst == verwachte_tekst(ingang, "Radio", "vu", "900x280"), f"second run wrote {tekst!r}")
 
-if fouten:
-    print("\n".join(fouten))
-    sys.exit(1)
-print("ok")
+einde()

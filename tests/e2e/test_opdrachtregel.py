@@ -2,19 +2,13 @@
 import subprocess
 import sys
 
+from venster_steun import einde, verwacht
+
 PROGRAMMA = sys.argv[1]
 
 
 def draai(*args):
     return subprocess.run([PROGRAMMA, *args], capture_output=True, text=True, timeout=30)
-
-
-fouten = []
-
-
-def verwacht(voorwaarde, tekst):
-    if not voorwaarde:
-        fouten.append(tekst)
 
 
 hulp = draai("--help")
@@ -31,7 +25,7 @@ for args in (["--onbekend"], ["--mode", "peak"], ["--mode", "PPM"], ["--device",
 lijst = draai("--list")
 verwacht(lijst.returncode == 0, f"--list: status {lijst.returncode}")
 verwacht(lijst.stderr.strip() == "", f"--list printed on stderr: {lijst.stderr[:300]!r}")
+verwacht(lijst.stdout.split()[:7] == ["nr", "naam", "host-API", "in", "uit", "Hz", "standaard"],
+         f"--list: no device table: {lijst.stdout[:200]!r}")
 
-if fouten:
-    print("\n".join(fouten))
-    sys.exit(1)
+einde()

@@ -1,0 +1,51 @@
+"""Shared steps of the end-to-end tests: collecting failures, finding the
+program's window on the X display, and a real close request."""
+import sys
+import time
+
+from Xlib import X, display, protocol
+
+TITEL = "Korvel-meter"
+fouten = []
+
+
+def verwacht(voorwaarde, tekst):
+    if not voorwaarde:
+        fouten.append(tekst)
+
+
+def scherm():
+    """One connection for the whole test: the X server resets when its last
+    client leaves, and a connection made during that reset is refused."""
+    return display.Display()
+
+
+def zoek_venster(scherm, proces, wachttijd=20.0):
+    eind = time.monotonic() + wachttijd
+    while time.monotonic() < eind:
+        if proces.poll() is not None:
+            return None
+        for w in scherm.screen().root.query_tree().children:
+            try:
+                if w.get_wm_name() == TITEL and w.get_attributes().map_state == X.IsViewable:
+                    return w
+            except Exception:
+                continue
+        time.sleep(0.1)
+    return None
+
+
+def sluit_netjes(scherm, venster):
+    """Sends WM_DELETE_WINDOW, as a window manager does for the close button."""
+    protocols = scherm.intern_atom("WM_PROTOCOLS")
+    verwijder = scherm.intern_atom("WM_DELETE_WINDOW")
+    bericht = protocol.event.ClientMessage(window=venster, client_type=protocols,
+                                           data=(32, [verwijder, X.CurrentTime, 0, 0, 0]))
+    venster.send_event(bericht, event_mask=X.NoEventMask)
+    scherm.flush()
+
+
+def einde():
+    for f in fouten:
+        print("FOUT:", f)
+    sys.exit(1 if fouten else 0)
