@@ -29,9 +29,16 @@ Meter::Meter(std::optional<int> apparaat, const std::string& modus_arg, bool loo
     }
     schaal_naam = schaal && SCHALEN.contains(*schaal) ? *schaal : SCHALEN.begin().key();
     if (auto reden = zet_schaal(schaal_naam)) {
-        // The scale could not be used: the active scale stays the built-in one.
+        // A record that cannot serve as a scale: say why, and show the first
+        // scale that can. Should none, the built-in values stay active.
         std::printf("schaal \"%s\" niet bruikbaar: %s\n", schaal_naam.c_str(), reden->c_str());
         std::fflush(stdout);
+        for (const auto& [naam, record] : SCHALEN.items()) {
+            if (!zet_schaal(naam)) {
+                schaal_naam = naam;
+                break;
+            }
+        }
     }
 
     setWindowTitle("Korvel-meter");

@@ -147,4 +147,21 @@ TEST(MeterSchaal, OnbekendeNaamGeeftDeEersteSchaal)
     EXPECT_DOUBLE_EQ(ROOD_PLAATS, 1.0);
 }
 
+TEST(MeterSchaal, OnbruikbareSchaalValtTerugOpDeEersteDieWerkt)
+{
+    SCHALEN = ingebouwde_schalen();
+    SCHALEN["TV broadcast"] = "geen record";
+    SCHALEN["Kapot"] = Json::object();
+    testing::internal::CaptureStdout();
+    Meter m(std::nullopt, "ppm", false, std::string("Kapot"), false);
+    const std::string uit = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m.schaal_naam, "Radio");
+    EXPECT_DOUBLE_EQ(ROOD_PLAATS, 1.0);
+    EXPECT_NE(uit.find("schaal \"Kapot\" niet bruikbaar: "), std::string::npos) << uit;
+    m.gedeeld->demo = false;
+    m.tik();
+    EXPECT_EQ(m.lbl_db[0]->text(), "<-60");
+    SCHALEN = ingebouwde_schalen();
+}
+
 } // namespace
