@@ -11,6 +11,18 @@
 
 bool HEEFT_AUDIO = false;
 
+namespace {
+
+void kleur_label(QLabel* l, QColor voor, std::optional<QColor> achter = std::nullopt)
+{
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, voor);
+    if (achter) pal.setColor(QPalette::Window, *achter);
+    l->setPalette(pal);
+}
+
+} // namespace
+
 Meter::Meter(std::optional<int> apparaat, const std::string& modus_arg, bool loopback_arg,
              std::optional<std::string> schaal, bool heeft_audio_arg)
     : heeft_audio(heeft_audio_arg)
@@ -97,15 +109,29 @@ void Meter::tik()
         piek_tijd[c] = t;
     }
 
+    // Labels are touched only when what they show changes: a steady reading
+    // costs no repaint.
     for (int c = 0; c < 2; ++c) {
-        const QColor kleur = uitlezing_rood(piek[c], ROOD_VANAF) ? AAN_ROOD : AAN_AMBER;
-        zet_label(lbl_db[c], QString::fromStdString(uitlezing(piek[c], DB_MIN)), kleur);
+        const std::string tekst = uitlezing(piek[c], DB_MIN);
+        if (tekst != getoond_tekst[c]) {
+            lbl_db[c]->setText(QString::fromStdString(tekst));
+            getoond_tekst[c] = tekst;
+        }
+        const bool rood = uitlezing_rood(piek[c], ROOD_VANAF);
+        if (rood != getoond_rood[c]) {
+            kleur_label(lbl_db[c], rood ? AAN_ROOD : AAN_AMBER);
+            getoond_rood[c] = rood;
+        }
     }
 
-    if (gedeeld->meting.over.load()) {
-        zet_label(lbl_ovr, "OVR", QColor("#ffffff"), AAN_ROOD);
-    } else {
-        zet_label(lbl_ovr, "OVR", QColor("#9a9a9a"), QColor("#2a1412"));
+    const bool over = gedeeld->meting.over.load();
+    if (over != getoond_over) {
+        if (over) {
+            kleur_label(lbl_ovr, QColor("#ffffff"), AAN_ROOD);
+        } else {
+            kleur_label(lbl_ovr, QColor("#9a9a9a"), QColor("#2a1412"));
+        }
+        getoond_over = over;
     }
 
     kleur_korrelatie();
@@ -128,20 +154,6 @@ void Meter::toon_drive()
     for (auto& k : gedeeld->meting.kanalen) {
         k.werk_bij(amp, amp / std::sqrt(2.0), 0.02, modus);
     }
-}
-
-// Sets a label's text and colours only where they differ, so a steady reading
-// costs no repaint.
-void Meter::zet_label(QLabel* l, const QString& tekst, QColor voor, std::optional<QColor> achter)
-{
-    if (l->text() != tekst) l->setText(tekst);
-    QPalette pal = l->palette();
-    bool anders = pal.color(QPalette::WindowText) != voor;
-    if (achter && pal.color(QPalette::Window) != *achter) anders = true;
-    if (!anders) return;
-    pal.setColor(QPalette::WindowText, voor);
-    if (achter) pal.setColor(QPalette::Window, *achter);
-    l->setPalette(pal);
 }
 
 static void kleur_knop(QPushButton* k, bool aan)

@@ -167,7 +167,11 @@ private:
     void kleur_segmenten();  // display cycle, step 8
     void demo_drive();
     void toon_drive();
-    void zet_label(QLabel* l, const QString& tekst, QColor voor, std::optional<QColor> achter = std::nullopt);
+    // What the readouts and the over lamp show now; the builder's "  -" in
+    // its own colour and the unlit lamp match none of the cycle's states.
+    std::array<std::string, 2> getoond_tekst{"  -", "  -"};
+    std::array<std::optional<bool>, 2> getoond_rood;
+    std::optional<bool> getoond_over;
     bool gesloten = false;
     QTimer klok;                 // schedules the next display cycle, 20 ms after the end of the last
     QStyle* knopstijl = nullptr; // the flat look of the panel's buttons, owned by the window
