@@ -1,6 +1,7 @@
 // Korvel-meter: command line, extra scales, then the device list or the window.
 #include <QApplication>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -10,9 +11,47 @@
 #include "meter.h"
 #include "scales/extra_schalen.h"
 
+namespace {
+
+// The parser's own words, in the program's language.
+void nederlands(CLI::App& parser)
+{
+    auto f = parser.get_formatter();
+    f->label("Usage", "Gebruik");
+    f->label("OPTIONS", "OPTIES");
+    f->label("INT", "GETAL");
+    f->label("TEXT", "TEKST");
+    f->label("TEXT:{ppm,vu}", "{ppm,vu}");
+    parser.option_defaults()->group("Opties");
+    parser.set_help_flag("-h,--help", "deze hulp tonen en stoppen");
+}
+
+// One Dutch line for a malformed command line. The parser's own text names
+// the option concerned, or lists what it did not expect after a colon.
+std::string foutregel(const CLI::ParseError& e)
+{
+    const std::string tekst = e.what();
+    std::string optie;
+    for (const char* naam : {"--device", "--mode", "--scale"}) {
+        if (tekst.find(naam) != std::string::npos) optie = naam;
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+        const auto dubbelepunt = tekst.find(": ");
+        return "onverwacht: " + (dubbelepunt == std::string::npos ? tekst : tekst.substr(dubbelepunt + 2));
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
+        return (optie.empty() ? "een optie" : optie) + " mist een waarde";
+    if (optie == "--device") return "--device neemt een heel getal";
+    if (optie == "--mode") return "--mode neemt \"ppm\" of \"vu\"";
+    return "ongeldige opdrachtregel";
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     CLI::App parser{"Digitale peakmeter, twee kanalen"};
+    nederlands(parser);
     bool lijst = false;
     std::optional<int> apparaat;
     std::string modus = "ppm";
@@ -25,10 +64,11 @@ int main(int argc, char** argv)
     parser.add_flag("--loopback", loopback, "Windows WASAPI: meet wat er uit de luidsprekers gaat");
     try {
         parser.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return parser.exit(e);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << parser.help();
+        return 0;
     } catch (const CLI::ParseError& e) {
-        parser.exit(e);
+        std::cerr << "fout: " << foutregel(e) << "\n\n" << parser.help();
         return 2;
     }
 
