@@ -88,7 +88,7 @@ public:
     // Capture (audio/)
     void vul_apparaten(std::optional<int> voorkeur);
     void start_stream();
-    static void _open_stream(std::shared_ptr<Gedeeld> gedeeld, int apparaat);
+    static void _open_stream(const std::shared_ptr<Gedeeld>& gedeeld, int apparaat);
     void _klaar(const QString& uitkomst);
     static int audio(const void* invoer, void* uitvoer, unsigned long frames, const PaStreamCallbackTimeInfo* tijd,
                      PaStreamCallbackFlags vlaggen, void* gebruiker);

@@ -95,7 +95,7 @@ void Meter::start_stream()
     std::thread(&Meter::_open_stream, gedeeld, index).detach();
 }
 
-void Meter::_open_stream(std::shared_ptr<Gedeeld> g, int index)
+void Meter::_open_stream(const std::shared_ptr<Gedeeld>& g, int index)
 {
     // Waits for the old stream as long as its server lives: PortAudio's abort
     // returns once a frozen server resumes or dies. A stream whose server is

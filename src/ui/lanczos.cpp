@@ -77,11 +77,11 @@ QImage lanczos(const QImage& beeld, int breedte, int hoogte)
             const auto& b = kolommen[static_cast<std::size_t>(x)];
             float som[4] = {0, 0, 0, 0};
             for (std::size_t k = 0; k < b.gewicht.size(); ++k) {
-                const uchar* p = rij + (b.eerste + static_cast<int>(k)) * 4;
+                const uchar* p = rij + (static_cast<std::ptrdiff_t>(b.eerste) + static_cast<std::ptrdiff_t>(k)) * 4;
                 for (int c = 0; c < 4; ++c)
                     som[c] += b.gewicht[k] * p[c];
             }
-            std::copy(som, som + 4, uit + x * 4);
+            std::copy(som, som + 4, uit + static_cast<std::ptrdiff_t>(x) * 4);
         }
     }
 
@@ -95,7 +95,8 @@ QImage lanczos(const QImage& beeld, int breedte, int hoogte)
         for (int x = 0; x < breedte; ++x) {
             float som[4] = {0, 0, 0, 0};
             for (std::size_t k = 0; k < b.gewicht.size(); ++k) {
-                const float* p = &tussen[(static_cast<std::size_t>(b.eerste) + k) * breedte * 4 + x * 4];
+                const float* p =
+                    &tussen[(static_cast<std::size_t>(b.eerste) + k) * breedte * 4 + static_cast<std::size_t>(x) * 4];
                 for (int c = 0; c < 4; ++c)
                     som[c] += b.gewicht[k] * p[c];
             }

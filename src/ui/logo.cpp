@@ -75,7 +75,7 @@ std::optional<QString> zoek_logo()
 
 QImage laad_logo_eenvoudig(const QString& pad, int hoogte)
 {
-    const QImage beeld(pad);
+    QImage beeld(pad);
     if (beeld.isNull()) throw std::runtime_error("logo niet te laden: " + pad.toStdString());
     const int k = std::max(1, beeld.height() / hoogte);
     if (k == 1) return beeld;
@@ -86,7 +86,7 @@ QImage laad_logo_eenvoudig(const QString& pad, int hoogte)
         const auto* van = reinterpret_cast<const QRgb*>(bron.constScanLine(y * k));
         auto* naar = reinterpret_cast<QRgb*>(doel.scanLine(y));
         for (int x = 0; x < doel.width(); ++x)
-            naar[x] = van[x * k];
+            naar[x] = van[static_cast<std::ptrdiff_t>(x) * k];
     }
     return doel;
 }
