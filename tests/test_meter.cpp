@@ -2,8 +2,12 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <filesystem>
+#include <fstream>
 
 #include "meter.h"
+#include "settings/instellingen.h"
+#include "settings/mappen.h"
 
 namespace {
 
@@ -162,6 +166,38 @@ TEST(MeterSchaal, OnbruikbareSchaalValtTerugOpDeEersteDieWerkt)
     m.tik();
     EXPECT_EQ(m.lbl_db[0]->text(), "<-60");
     SCHALEN = ingebouwde_schalen();
+}
+
+// Scale and mode at start: the command line against the saved settings.
+TEST(MeterKeuze, SchaalEnModusUitOpdrachtregelEnInstellingen)
+{
+    struct Geval {
+        const char* bewaard;
+        std::optional<std::string> schaal;
+        const char* modus;
+        const char* verwachte_schaal;
+        Modus verwachte_modus;
+    };
+    const Geval gevallen[] = {
+        {R"({"schaal": "Radio"})", std::nullopt, "ppm", "Radio", Modus::ppm},
+        {R"({"schaal": "Radio"})", "TV broadcast", "ppm", "TV broadcast", Modus::ppm},
+        {R"({"schaal": "Radio"})", "Bestaat niet", "ppm", "TV broadcast", Modus::ppm},
+        {R"({"schaal": "Weg"})", std::nullopt, "vu", "TV broadcast", Modus::vu},
+        {R"({"ballistiek": "peak"})", std::nullopt, "vu", "TV broadcast", Modus::peak},
+        {R"({"ballistiek": "PPM"})", std::nullopt, "vu", "TV broadcast", Modus::vu},
+        {R"({"ballistiek": "vu"})", std::nullopt, "ppm", "TV broadcast", Modus::vu},
+        {R"({"schaal": 3, "ballistiek": null})", std::nullopt, "ppm", "TV broadcast", Modus::ppm},
+    };
+    SCHALEN = ingebouwde_schalen();
+    const auto pad = eigen_map() / INSTELLINGEN_BESTAND;
+    for (const auto& g : gevallen) {
+        std::ofstream(pad, std::ios::binary | std::ios::trunc) << g.bewaard;
+        Meter m(std::nullopt, g.modus, false, g.schaal, false);
+        EXPECT_EQ(m.schaal_naam, g.verwachte_schaal) << g.bewaard;
+        EXPECT_EQ(m.modus, g.verwachte_modus) << g.bewaard;
+        EXPECT_EQ(m.gedeeld->modus, g.verwachte_modus) << g.bewaard;
+    }
+    std::filesystem::remove(pad);
 }
 
 } // namespace
