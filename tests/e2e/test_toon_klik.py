@@ -2,7 +2,6 @@
 1 kHz sine at the scale's tone level to the default output (recorded from a
 JACK server), and a click on "op de meter" makes both readouts show it."""
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -11,7 +10,7 @@ import wave
 
 from Xlib import X
 
-from venster_steun import einde, fouten, scherm, sluit_netjes, verwacht, zoek_venster
+from venster_steun import einde, fouten, programma_in_eigen_map, scherm, sluit_netjes, verwacht
 
 PROGRAMMA = sys.argv[1]
 JACK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "steun", "jack_server.sh")
@@ -84,42 +83,33 @@ os.environ["JACK_NO_AUDIO_RESERVATION"] = "1"
 subprocess.run([JACK, "start", SERVER, "2"], check=True)
 x = scherm()
 try:
-    with tempfile.TemporaryDirectory() as map:
-        programma = os.path.join(map, "korvel-meter")
-        shutil.copy(PROGRAMMA, programma)
-        proces = subprocess.Popen([programma], cwd=map, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            venster = zoek_venster(x, proces)
-            verwacht(venster is not None, "no window appeared")
-            if venster is not None:
-                time.sleep(1.0)
-                plekken = vinkjes(beeld(venster))
-                verwacht(len(plekken) == 2, f"tick boxes found at {plekken}")
-                if len(plekken) == 2:
-                    (mx, my), (ux, uy) = plekken
-                    klik(ux, uy)  # "-9 dB naar uitgang"
-                    time.sleep(0.5)
-                    links, rechts = neem_op(1)
-                    if links:
-                        top = max(abs(v) for v in links)
-                        verwacht(abs(top - 0.3548) < 0.002, f"tone peak {top:.4f}, expected 0.3548")
-                        verwacht(links == rechts, "the two channels differ")
-                        op = [i for i in range(1, len(links)) if links[i - 1] < 0 <= links[i]]
-                        hz = (len(op) - 1) * 48000 / (op[-1] - op[0]) if len(op) > 2 else 0
-                        verwacht(abs(hz - 1000) < 1, f"tone frequency {hz:.2f} Hz")
+    with programma_in_eigen_map(PROGRAMMA, x) as (proces, venster):
+        verwacht(venster is not None, "no window appeared")
+        if venster is not None:
+            time.sleep(1.0)
+            plekken = vinkjes(beeld(venster))
+            verwacht(len(plekken) == 2, f"tick boxes found at {plekken}")
+            if len(plekken) == 2:
+                (mx, my), (ux, uy) = plekken
+                klik(ux, uy)  # "-9 dB naar uitgang"
+                time.sleep(0.5)
+                links, rechts = neem_op(1)
+                if links:
+                    top = max(abs(v) for v in links)
+                    verwacht(abs(top - 0.3548) < 0.002, f"tone peak {top:.4f}, expected 0.3548")
+                    verwacht(links == rechts, "the two channels differ")
+                    op = [i for i in range(1, len(links)) if links[i - 1] < 0 <= links[i]]
+                    hz = (len(op) - 1) * 48000 / (op[-1] - op[0]) if len(op) > 2 else 0
+                    verwacht(abs(hz - 1000) < 1, f"tone frequency {hz:.2f} Hz")
 
-                    breedte = venster.get_geometry().width
-                    voor = rode_pixels(beeld(venster), breedte - 120, breedte)
-                    klik(mx, my)  # "-9 dB op de meter": the readouts show -9.0, in red
-                    time.sleep(1.5)
-                    na = rode_pixels(beeld(venster), breedte - 120, breedte)
-                    verwacht(voor == 0 and na > 40, f"red readout pixels {voor} before, {na} after the tone")
-                sluit_netjes(x, venster)
-                verwacht(proces.wait(timeout=10) == 0, "exit status after the close request")
-        finally:
-            if proces.poll() is None:
-                proces.kill()
-                proces.wait()
+                breedte = venster.get_geometry().width
+                voor = rode_pixels(beeld(venster), breedte - 120, breedte)
+                klik(mx, my)  # "-9 dB op de meter": the readouts show -9.0, in red
+                time.sleep(1.5)
+                na = rode_pixels(beeld(venster), breedte - 120, breedte)
+                verwacht(voor == 0 and na > 40, f"red readout pixels {voor} before, {na} after the tone")
+            sluit_netjes(x, venster)
+            verwacht(proces.wait(timeout=10) == 0, "exit status after the close request")
 finally:
     subprocess.run([JACK, "stop", SERVER])
 

@@ -1,6 +1,11 @@
 """Shared steps of the end-to-end tests: collecting failures, finding the
 program's window on the X display, and a real close request."""
+import contextlib
+import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 from Xlib import X, display, protocol
@@ -33,6 +38,23 @@ def zoek_venster(scherm, proces, wachttijd=20.0):
                 continue
         time.sleep(0.1)
     return None
+
+
+@contextlib.contextmanager
+def programma_in_eigen_map(programma, scherm, *args):
+    """Starts a copy of the program in a folder of its own, so the settings
+    file it writes at close lands there. Yields the process and its window
+    (None when none appeared); a process still running at the end is killed."""
+    with tempfile.TemporaryDirectory() as map:
+        kopie = os.path.join(map, "korvel-meter")
+        shutil.copy(programma, kopie)
+        proces = subprocess.Popen([kopie, *args], cwd=map, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            yield proces, zoek_venster(scherm, proces)
+        finally:
+            if proces.poll() is None:
+                proces.kill()
+                proces.wait()
 
 
 def sluit_netjes(scherm, venster):
