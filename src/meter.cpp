@@ -21,6 +21,14 @@ void kleur_label(QLabel* l, QColor voor, std::optional<QColor> achter = std::nul
     l->setPalette(pal);
 }
 
+void kleur_knop(QPushButton* k, bool aan)
+{
+    QPalette pal = k->palette();
+    pal.setColor(QPalette::Button, QColor(aan ? "#7a3b00" : "#1a1a1c"));
+    pal.setColor(QPalette::ButtonText, QColor(aan ? "#ffdcae" : "#cfcfcf"));
+    k->setPalette(pal);
+}
+
 } // namespace
 
 Meter::Meter(std::optional<int> apparaat, const std::string& modus_arg, bool loopback_arg,
@@ -104,9 +112,7 @@ void Meter::tik()
 
     for (int c = 0; c < 2; ++c) {
         db[c] = lin2db(gedeeld->meting.kanalen[c].a.load()) + (plus20 ? 20.0 : 0.0);
-        std::int64_t t = piek_tijd[c];
-        houd_piek(db[c], nu, memo, PIEKHOUD_MS, piek[c], t);
-        piek_tijd[c] = t;
+        houd_piek(db[c], nu, memo, PIEKHOUD_MS, piek[c], piek_tijd[c]);
     }
 
     // Labels are touched only when what they show changes: a steady reading
@@ -154,14 +160,6 @@ void Meter::toon_drive()
     for (auto& k : gedeeld->meting.kanalen) {
         k.werk_bij(amp, amp / std::sqrt(2.0), 0.02, modus);
     }
-}
-
-static void kleur_knop(QPushButton* k, bool aan)
-{
-    QPalette pal = k->palette();
-    pal.setColor(QPalette::Button, QColor(aan ? "#7a3b00" : "#1a1a1c"));
-    pal.setColor(QPalette::ButtonText, QColor(aan ? "#ffdcae" : "#cfcfcf"));
-    k->setPalette(pal);
 }
 
 void Meter::wissel_memo()

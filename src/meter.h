@@ -4,11 +4,11 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,7 +122,7 @@ public:
     std::shared_ptr<Gedeeld> gedeeld = std::make_shared<Gedeeld>();
     std::array<double, 2> db{-100.0, -100.0};
     std::array<double, 2> piek{-200.0, -200.0};
-    std::array<qint64, 2> piek_tijd{0, 0};
+    std::array<std::int64_t, 2> piek_tijd{0, 0};
     bool memo = false;
     bool plus20 = false;
     Modus modus = Modus::ppm;

@@ -45,6 +45,16 @@ std::string standaard_tekst(PaDeviceIndex i)
 
 } // namespace
 
+std::string pa_fouttekst(PaError e)
+{
+    std::string tekst = Pa_GetErrorText(e);
+    if (e == paUnanticipatedHostError) {
+        const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
+        if (host && host->errorText && *host->errorText) tekst += std::string(": ") + host->errorText;
+    }
+    return tekst;
+}
+
 bool start_audiolaag()
 {
     snd_lib_error_set_handler(alsa_stil);

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <thread>
 
+#include "audio/audiolaag.h"
 #include "audio/keuze.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
@@ -35,17 +36,6 @@ bool is_jack(const PaDeviceInfo* info)
 {
     const PaHostApiInfo* h = Pa_GetHostApiInfo(info->hostApi);
     return h && h->type == paJACK;
-}
-
-QString fout_tekst(PaError e)
-{
-    QString tekst = QString::fromUtf8(Pa_GetErrorText(e));
-    if (e == paUnanticipatedHostError) {
-        const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
-        if (host && host->errorText && *host->errorText)
-            tekst += QStringLiteral(": ") + QString::fromUtf8(host->errorText);
-    }
-    return tekst;
 }
 
 } // namespace
@@ -107,7 +97,7 @@ void Meter::_open_stream(const std::shared_ptr<Gedeeld>& g, int index)
     QString uitkomst;
     const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
     if (!info) {
-        uitkomst = QStringLiteral("ingang mislukt: ") + fout_tekst(paInvalidDevice);
+        uitkomst = QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(paInvalidDevice));
     } else if (is_jack(info) && jack_verloren.load()) {
         uitkomst = QStringLiteral("ingang mislukt: de JACK-server viel weg; deze ingang werkt weer na een herstart "
                                   "van het programma");
@@ -144,7 +134,7 @@ void Meter::_open_stream(const std::shared_ptr<Gedeeld>& g, int index)
             g->laatste_audio.store(monotone_tijd());
             uitkomst = QStringLiteral("actief, %1 kanaal(en), %2 Hz").arg(kanalen).arg(sr);
         } else {
-            uitkomst = QStringLiteral("ingang mislukt: ") + fout_tekst(e);
+            uitkomst = QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(e));
         }
     }
     g->demo.store(false);

@@ -45,20 +45,6 @@ void Meter::wissel_toon()
     reset_piek();
 }
 
-namespace {
-
-QString pa_fout(PaError e)
-{
-    QString tekst = Pa_GetErrorText(e);
-    if (e == paUnanticipatedHostError) {
-        const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
-        if (host && host->errorText && *host->errorText) tekst += QString(" (%1)").arg(host->errorText);
-    }
-    return tekst;
-}
-
-} // namespace
-
 void Meter::wissel_uitgang()
 {
     // Unticks the check button without running this handler again.
@@ -86,11 +72,11 @@ void Meter::wissel_uitgang()
                                                 &Meter::toon_naar_buiten, gedeeld.get());
                e != paNoError) {
         uitgang = nullptr;
-        fout = pa_fout(e);
+        fout = QString::fromStdString(pa_fouttekst(e));
     } else if (PaError s = Pa_StartStream(uitgang); s != paNoError) {
         // The unstarted stream stays in uitgang; the next change of the check
         // button or the shut-down closes it.
-        fout = pa_fout(s);
+        fout = QString::fromStdString(pa_fouttekst(s));
     }
     if (!fout.isEmpty()) {
         zet_uit();

@@ -113,17 +113,25 @@ Json ingebouwde_schalen() { return Json{{"TV broadcast", ingebouwd(-9.0)}, {"Rad
 
 Json SCHALEN = ingebouwde_schalen();
 
-std::vector<std::pair<double, double>> SCHAAL = {{-60, 0.0},  {-50, 0.072}, {-40, 0.172},
-                                                 {-35, 0.25}, {-30, 0.337}, {0, 1.0}};
-std::vector<double> LABELS = {-60, -50, -40, -35, -30, -20, -15, -12, -9, -6, -3, 0};
+std::vector<std::pair<double, double>> SCHAAL;
+std::vector<double> LABELS;
 std::map<double, std::string> NAMEN;
-double ROOD_VANAF = -9.0;
-std::optional<double> EENHEID_BIJ = -25.0;
+double ROOD_VANAF = 0.0;
+std::optional<double> EENHEID_BIJ;
 bool MINTEKENS = false;
 std::atomic<double> TOON_DB{-9.0};
 double DB_MIN = -60.0;
 double DB_MAX = 0.0;
-double ROOD_PLAATS = 0.8011;
+double ROOD_PLAATS = 1.0;
+
+namespace {
+
+// Until the meter chooses its scale, the first built-in one is active, so the
+// active values always describe a usable scale. (Defined after the values it
+// sets: within this file they are initialised in order.)
+[[maybe_unused]] const bool EERSTE_SCHAAL_ACTIEF = !zet_schaal(SCHALEN.begin().key());
+
+} // namespace
 
 std::optional<std::string> zet_schaal(const std::string& naam)
 {

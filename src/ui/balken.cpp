@@ -15,8 +15,6 @@ constexpr int BALK_H = 16; // segment height
 constexpr int MAJEUR = 6;  // tick length at a label
 constexpr int MINEUR = 3;  // tick length halfway between labels
 const QRgb STREEP_ROOD = QColor("#ff6b5e").rgb();
-const QRgb STREEP = QColor("#c9c9c9").rgb();
-const QRgb OPSCHRIFT = QColor("#f0f0f0").rgb();
 
 double x_van(double db, int b) { return MARGE + plaats(db) * (b - 2 * MARGE); }
 
@@ -42,7 +40,7 @@ std::vector<Streep> strepen(int b)
     std::vector<Streep> s;
     auto voeg_toe = [&](double db, int lengte) {
         const double x = std::clamp(x_van(db, b), 5.0, b - 5.0);
-        s.push_back({db, x, lengte, db >= ROOD_VANAF ? STREEP_ROOD : STREEP});
+        s.push_back({db, x, lengte, db >= ROOD_VANAF ? STREEP_ROOD : STREEP_KLEUR});
     };
     for (double db : LABELS)
         voeg_toe(db, MAJEUR);
@@ -57,7 +55,7 @@ std::vector<Opschrift> opschriften(int b)
     for (double db : LABELS) {
         const double x = x_van(db, b);
         Opschrift l{QString::fromStdString(cijfer(db)), x, Qt::AlignHCenter,
-                    db >= ROOD_VANAF ? STREEP_ROOD : OPSCHRIFT};
+                    db >= ROOD_VANAF ? STREEP_ROOD : OPSCHRIFT_KLEUR};
         if (db == DB_MIN) {
             l.x = x + 2;
             l.anker = Qt::AlignLeft;
@@ -70,9 +68,9 @@ std::vector<Opschrift> opschriften(int b)
     if (EENHEID_BIJ) {
         const double xe = x_van(*EENHEID_BIJ, b);
         if (*EENHEID_BIJ <= DB_MIN) {
-            o.push_back({"dB", xe + 2, Qt::AlignLeft, OPSCHRIFT});
+            o.push_back({"dB", xe + 2, Qt::AlignLeft, OPSCHRIFT_KLEUR});
         } else {
-            o.push_back({"dB", xe, Qt::AlignHCenter, OPSCHRIFT});
+            o.push_back({"dB", xe, Qt::AlignHCenter, OPSCHRIFT_KLEUR});
         }
     }
     return o;

@@ -7,6 +7,10 @@
 
 inline constexpr int BALK_MIN_BREEDTE = 50; // below this canvas width nothing is drawn
 
+// Tick marks and label texts below the red zone, on both canvases.
+inline const QRgb STREEP_KLEUR = QColor("#c9c9c9").rgb();
+inline const QRgb OPSCHRIFT_KLEUR = QColor("#f0f0f0").rgb();
+
 // Index of the segment that marks a held peak at bar position p on a bar of n
 // segments: the one whose centre lies nearest, an exact half going to the even
 // one. A peak at the right end marks the last segment.

@@ -13,8 +13,6 @@ namespace {
 constexpr int X0 = 4;
 const QRgb VUL_ROOD = QColor("#5c1410").rgb();
 const QRgb VUL_AMBER = QColor("#6b3c06").rgb();
-const QRgb STREEP = QColor("#c9c9c9").rgb();
-const QRgb OPSCHRIFT = QColor("#f0f0f0").rgb();
 
 } // namespace
 
@@ -56,8 +54,8 @@ void Meter::leg_korrelatie_uit()
     };
     for (const Tik t : {Tik{-1.0, "-1"}, Tik{-0.5, nullptr}, Tik{0.0, "0"}, Tik{0.5, nullptr}, Tik{1.0, "+1"}}) {
         const double x = std::clamp(X0 + (t.v + 1.0) / 2.0 * w, X0 + 6.0, X0 + w - 6.0);
-        k_canvas->lijn(x, 20, 24, STREEP);
-        if (t.tekst) k_canvas->tekst({x, 28.0}, Qt::AlignHCenter, t.tekst, font, OPSCHRIFT);
+        k_canvas->lijn(x, 20, 24, STREEP_KLEUR);
+        if (t.tekst) k_canvas->tekst({x, 28.0}, Qt::AlignHCenter, t.tekst, font, OPSCHRIFT_KLEUR);
     }
 }
 
