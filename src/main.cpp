@@ -9,6 +9,7 @@
 
 #include "audio/audiolaag.h"
 #include "meter.h"
+#include "metering/getal.h"
 #include "scales/extra_schalen.h"
 
 namespace {
@@ -46,6 +47,20 @@ std::string foutregel(const CLI::ParseError& e)
     return "ongeldige opdrachtregel";
 }
 
+// A switch takes no value: "--list=0" would otherwise be read as "off" and
+// open the window the user did not ask for.
+std::optional<std::string> schakelaar_met_waarde(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") break;
+        for (const char* naam : {"--list", "--loopback"}) {
+            if (arg.rfind(std::string(naam) + "=", 0) == 0) return std::string(naam) + " neemt geen waarde";
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,23 +68,37 @@ int main(int argc, char** argv)
     CLI::App parser{"Digitale peakmeter, twee kanalen"};
     nederlands(parser);
     bool lijst = false;
-    std::optional<int> apparaat;
+    std::optional<std::string> apparaat_tekst;
     std::string modus = "ppm";
     std::optional<std::string> schaal;
     bool loopback = false;
     parser.add_flag("--list", lijst, "alle ingangen tonen en stoppen");
-    parser.add_option("--device", apparaat, "nummer van de ingang");
+    // Read as text: the parser's own integers guess the base from a leading
+    // "0" or "0x", while a device index is always decimal.
+    parser.add_option("--device", apparaat_tekst, "nummer van de ingang")->type_name("INT");
     parser.add_option("--mode", modus)->check(CLI::IsMember({"ppm", "vu"}));
     parser.add_option("--scale", schaal, "naam van de schaal");
     parser.add_flag("--loopback", loopback, "Windows WASAPI: meet wat er uit de luidsprekers gaat");
+    // Given twice, the last one counts, as on most command lines.
+    for (const char* naam : {"--device", "--mode", "--scale"})
+        parser.get_option(naam)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    std::optional<int> apparaat;
+    const auto fout = [&](const std::string& regel) {
+        std::cerr << "fout: " << regel << "\n\n" << parser.help();
+        return 2;
+    };
     try {
+        if (auto regel = schakelaar_met_waarde(argc, argv)) return fout(*regel);
         parser.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << parser.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "fout: " << foutregel(e) << "\n\n" << parser.help();
-        return 2;
+        return fout(foutregel(e));
+    }
+    if (apparaat_tekst) {
+        apparaat = lees_heel_getal(*apparaat_tekst);
+        if (!apparaat) return fout("--device neemt een heel getal");
     }
 
     laad_extra_schalen();

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "metering/weergave.h"
+#include "ui/lettertype.h"
 
 bool HEEFT_AUDIO = false;
 
@@ -61,6 +62,12 @@ Meter::Meter(std::optional<int> apparaat, const std::string& modus_arg, bool loo
         }
     }
 
+    registreer_vervangers();
+#ifndef _WIN32
+    // Widgets without a font of their own get what the toolkit's default is
+    // on Windows, so the layout's character widths mean the same everywhere.
+    setFont(standaard_letter());
+#endif
     setWindowTitle("Korvel-meter");
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor("#3a3a3e"));

@@ -19,6 +19,7 @@
 
 #include "metering/blokanalyse.h"
 #include "scales/schalen.h"
+#include "ui/statusregel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -151,7 +152,7 @@ public:
     QComboBox* keuze = nullptr;
     QCheckBox* v_toon = nullptr;
     QCheckBox* v_toon_uit = nullptr;
-    QLabel* status = nullptr;
+    Statusregel* status = nullptr;
     std::vector<std::pair<int, std::string>> apparaten;
     int steek = 4;
 

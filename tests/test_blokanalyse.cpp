@@ -101,4 +101,22 @@ TEST(Blokanalyse, NietEindigeSamplesLatenAllesEindig)
     EXPECT_TRUE(w.over.load()); // the infinite sample is over full scale
 }
 
+// A sample that is not a number counts as silence in every sum: the block's
+// peak and RMS both come from the other samples.
+TEST(Blokanalyse, NietEenGetalTeltAlsStilte)
+{
+    std::vector<float> blok(2 * 4, 0.5f);
+    blok[0] = std::numeric_limits<float>::quiet_NaN();
+    const Blokmaten m = meet_blok(blok.data(), 4, 2);
+    EXPECT_DOUBLE_EQ(m.piek[0], 0.5);
+    EXPECT_DOUBLE_EQ(m.kwadraten[0], 3 * 0.25);
+    EXPECT_DOUBLE_EQ(m.product, 3 * 0.25);
+    for (Modus modus : {Modus::ppm, Modus::vu}) {
+        Meetwaarden w;
+        for (int i = 0; i < 6000; ++i)
+            analyseer_blok(w, blok.data(), 4, 2, 48000.0, modus);
+        EXPECT_GT(w.kanalen[0].a.load(), 0.4) << modus_tekst(modus);
+    }
+}
+
 } // namespace

@@ -133,6 +133,17 @@ TEST_F(ExtraSchalen, ProgramFolderWinsOverResourceFolder)
     EXPECT_EQ(namen(), (std::vector<std::string>{"TV broadcast", "Radio", "Programma"}));
 }
 
+// A broken link is neither a file nor a folder: it is passed over, and the
+// resource folder's file is read.
+TEST_F(ExtraSchalen, BrokenLinkIsPassedOver)
+{
+    std::filesystem::create_symlink(mappen.programma.path().toStdString() + "/weg.json", in_programma());
+    schrijf(in_bron(), R"({"Bron": {}})");
+    EXPECT_EQ(zoek_bestand("schalen.json"), std::filesystem::path("schalen.json"));
+    EXPECT_EQ(laad(), "");
+    EXPECT_EQ(namen(), (std::vector<std::string>{"TV broadcast", "Radio", "Bron"}));
+}
+
 TEST_F(ExtraSchalen, NoFileIsSilent)
 {
     EXPECT_EQ(zoek_bestand("schalen.json"), std::nullopt);

@@ -96,7 +96,6 @@ TEST_F(MetIngebouwdeSchalen, OnbruikbaarRecordLaatDeSchaalStaan)
         met("knik", Json::array()),
         met("knik", {{-60, 0.0}, {0}}),
         met("knik", {{-60, 0.0}, {"0", 1.0}}),
-        met("knik", {{-60, 0.0}, {-60, 0.5}, {0, 1.0}}),
         met("labels", {-60, "nul"}),
         met("rood", "rood"),
         met("rood", nullptr),
@@ -116,6 +115,28 @@ TEST_F(MetIngebouwdeSchalen, OnbruikbaarRecordLaatDeSchaalStaan)
     }
 }
 
+// Texts that hold a number are read in decimal notation with a point, the
+// same on every machine whatever its locale.
+TEST_F(MetIngebouwdeSchalen, GetalTekstenInDecimaleNotatie)
+{
+    const std::pair<const char*, std::optional<double>> gevallen[] = {
+        {"-9.5", -9.5}, {"3", 3.0},   {"3  ", 3.0},  {"+3", 3.0},  {"-1e1", -10.0},
+        {".5", 0.5},    {"-9,5", {}}, {"0x10", {}},  {" 3", {}},   {"", {}},
+        {"inf", {}},    {"nan", {}},  {"1e999", {}}, {"3 dB", {}}, {"+-3", {}},
+    };
+    for (const auto& [tekst, waarde] : gevallen) {
+        SCHALEN["Tekst"] = {{"knik", {{-60, 0.0}, {0, 1.0}}}, {"labels", {-60, 0}}, {"rood", tekst}};
+        const auto reden = zet_schaal("Tekst");
+        EXPECT_EQ(!reden, waarde.has_value()) << tekst;
+        if (waarde && !reden) {
+            EXPECT_DOUBLE_EQ(ROOD_VANAF, *waarde) << tekst;
+        }
+    }
+    SCHALEN["Tekst"] = {{"knik", {{-60, 0.0}, {0, 1.0}}}, {"labels", {-9.5}}, {"rood", 0}, {"namen", {{"-9.5", "x"}}}};
+    ASSERT_FALSE(zet_schaal("Tekst"));
+    EXPECT_EQ(cijfer(-9.5), "x");
+}
+
 TEST_F(MetIngebouwdeSchalen, KnikpuntenBuitenVolgorde)
 {
     SCHALEN["Omgekeerd"] = {{"knik", {{0, 1.0}, {-60, 0.0}}}, {"labels", {0}}, {"rood", 0}};
@@ -126,6 +147,27 @@ TEST_F(MetIngebouwdeSchalen, KnikpuntenBuitenVolgorde)
         EXPECT_GE(p, 0.0);
         EXPECT_LE(p, 1.0);
     }
+}
+
+// Two breakpoints with the same dB make a jump; an earlier pair always holds
+// that dB, so every position stays a finite number.
+TEST_F(MetIngebouwdeSchalen, SprongInDeKnikpunten)
+{
+    const std::vector<Json> gevallen{
+        {{-60, 0.0}, {-60, 0.5}, {0, 1.0}},
+        {{-60, 0.0}, {-30, 0.3}, {-30, 0.5}, {0, 1.0}},
+        {{-60, 0.0}, {-20, 0.3}, {-30, 0.5}, {-30, 0.6}, {0, 1.0}},
+    };
+    for (const Json& knik : gevallen) {
+        SCHALEN["Sprong"] = {{"knik", knik}, {"labels", {-60, 0}}, {"rood", 0}};
+        ASSERT_FALSE(zet_schaal("Sprong")) << knik.dump();
+        for (double db = -70.0; db <= 10.0; db += 0.5)
+            EXPECT_TRUE(std::isfinite(plaats(db))) << knik.dump() << " " << db;
+    }
+    SCHALEN["Sprong"] = {{"knik", {{-60, 0.0}, {-30, 0.3}, {-30, 0.5}, {0, 1.0}}}, {"labels", {-60, 0}}, {"rood", 0}};
+    ASSERT_FALSE(zet_schaal("Sprong"));
+    EXPECT_DOUBLE_EQ(plaats(-30.0), 0.3);
+    EXPECT_DOUBLE_EQ(plaats(-15.0), 0.75);
 }
 
 TEST(Decibel, OmrekeningHeenEnTerug)

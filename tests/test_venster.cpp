@@ -127,6 +127,32 @@ TEST_F(VensterTest, KorrelatiepaneelEnBedieningsrij)
     EXPECT_FALSE(m->v_toon->text().isEmpty());
 }
 
+// The status line uses the stand-in of Segoe UI where that is missing; a text
+// that does not fit ends in "…" and is the line's tooltip.
+TEST_F(VensterTest, StatusregelKortEenTeLangeTekstIn)
+{
+    bouw();
+    EXPECT_EQ(QFontInfo(m->status->font()).family(), "Liberation Sans") << "no stand-in for Segoe UI";
+    m->status->zet_tekst("bron openen");
+    EXPECT_TRUE(m->status->past());
+    EXPECT_EQ(m->status->toolTip(), "");
+    const QString lang = "ingang mislukt: " + QString("de JACK-server viel weg; ").repeated(4);
+    m->status->zet_tekst(lang);
+    EXPECT_FALSE(m->status->past());
+    EXPECT_EQ(m->status->toolTip(), lang);
+    const QImage beeld = m->status->grab().toImage();
+    bool tot_het_eind = false;
+    for (int x = beeld.width() - 16; x < beeld.width(); ++x) {
+        for (int y = 0; y < beeld.height(); ++y)
+            tot_het_eind = tot_het_eind || beeld.pixelColor(x, y) != beeld.pixelColor(0, 0);
+    }
+    EXPECT_TRUE(tot_het_eind) << "the shortened text does not reach the end of the line";
+    m->resize(4000, 270);
+    QApplication::processEvents();
+    EXPECT_TRUE(m->status->past());
+    EXPECT_EQ(m->status->toolTip(), "");
+}
+
 TEST_F(VensterTest, BredereVensterVerbreedtAlleenDeDoekenEnDeStatusregel)
 {
     bouw();

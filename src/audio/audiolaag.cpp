@@ -1,11 +1,18 @@
 #include "audio/audiolaag.h"
+#include "metering/getal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
@@ -18,20 +25,46 @@ namespace {
 void alsa_stil(const char*, int, const char*, int, const char*, ...) {}
 void jack_stil(const char*) {}
 
+#ifndef _WIN32
+// Where the standard error stream points when the first guard starts, and
+// the null device: both opened once.
+struct Uitvoeren {
+    int echt = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    int nergens = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    bool bruikbaar() const { return echt >= 0 && nergens >= 0; }
+};
+
+const Uitvoeren& uitvoeren()
+{
+    static const Uitvoeren u;
+    return u;
+}
+
+std::atomic<int> stil_diepte{0};
+#endif
+
 struct Regel {
     std::string nr, naam, host_api, in, uit, hz, standaard;
 };
 
-std::string rate_tekst(double hz)
+// Characters in a UTF-8 text: every byte but the continuation bytes.
+std::size_t tekens(const std::string& tekst)
 {
-    char tekst[32];
-    if (hz == std::trunc(hz)) {
-        std::snprintf(tekst, sizeof tekst, "%.0f", hz);
-    } else {
-        std::snprintf(tekst, sizeof tekst, "%.1f", hz);
-    }
-    return tekst;
+    return static_cast<std::size_t>(std::count_if(
+        tekst.begin(), tekst.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
+
+std::string links(const std::string& tekst, std::size_t breedte)
+{
+    return tekst + std::string(breedte - std::min(breedte, tekens(tekst)), ' ');
+}
+
+std::string rechts(const std::string& tekst, std::size_t breedte)
+{
+    return std::string(breedte - std::min(breedte, tekens(tekst)), ' ') + tekst;
+}
+
+std::string rate_tekst(double hz) { return vast_getal(hz, hz == std::trunc(hz) ? 0 : 1); }
 
 std::string standaard_tekst(PaDeviceIndex i)
 {
@@ -44,6 +77,30 @@ std::string standaard_tekst(PaDeviceIndex i)
 }
 
 } // namespace
+
+Stilte::Stilte()
+{
+#ifndef _WIN32
+    // Without a lock, a guard that starts while the last one is ending can
+    // let a line through; the stream always ends up restored.
+    const Uitvoeren& u = uitvoeren();
+    if (stil_diepte.fetch_add(1) == 0 && u.bruikbaar()) {
+        std::fflush(stderr);
+        dup2(u.nergens, STDERR_FILENO);
+    }
+#endif
+}
+
+Stilte::~Stilte()
+{
+#ifndef _WIN32
+    const Uitvoeren& u = uitvoeren();
+    if (stil_diepte.fetch_sub(1) == 1 && u.bruikbaar()) {
+        std::fflush(stderr);
+        dup2(u.echt, STDERR_FILENO);
+    }
+#endif
+}
 
 std::string pa_fouttekst(PaError e)
 {
@@ -60,6 +117,7 @@ bool start_audiolaag()
     snd_lib_error_set_handler(alsa_stil);
     jack_set_error_function(jack_stil);
     jack_set_info_function(jack_stil);
+    const Stilte stil;
     return Pa_Initialize() == paNoError;
 }
 
@@ -75,19 +133,21 @@ void toon_apparaten()
                           std::to_string(d->maxOutputChannels), rate_tekst(d->defaultSampleRate), standaard_tekst(i)});
     }
 
+    // Columns are as wide as their widest text in characters, not bytes, so a
+    // device name with accented letters keeps the columns after it in line.
     auto breedte = [&](std::string Regel::*veld) {
         std::size_t b = 0;
         for (const auto& r : regels)
-            b = std::max(b, (r.*veld).size());
-        return static_cast<int>(b);
+            b = std::max(b, tekens(r.*veld));
+        return b;
     };
-    const int b_nr = breedte(&Regel::nr), b_naam = breedte(&Regel::naam), b_host = breedte(&Regel::host_api),
-              b_in = breedte(&Regel::in), b_uit = breedte(&Regel::uit), b_hz = breedte(&Regel::hz);
+    const std::size_t b_nr = breedte(&Regel::nr), b_naam = breedte(&Regel::naam), b_host = breedte(&Regel::host_api),
+                      b_in = breedte(&Regel::in), b_uit = breedte(&Regel::uit), b_hz = breedte(&Regel::hz);
     for (const auto& r : regels) {
-        std::printf("%*s  %-*s  %-*s  %*s  %*s  %*s", b_nr, r.nr.c_str(), b_naam, r.naam.c_str(), b_host,
-                    r.host_api.c_str(), b_in, r.in.c_str(), b_uit, r.uit.c_str(), b_hz, r.hz.c_str());
-        if (!r.standaard.empty()) std::printf("  %s", r.standaard.c_str());
-        std::printf("\n");
+        std::string regel = rechts(r.nr, b_nr) + "  " + links(r.naam, b_naam) + "  " + links(r.host_api, b_host) +
+                            "  " + rechts(r.in, b_in) + "  " + rechts(r.uit, b_uit) + "  " + rechts(r.hz, b_hz);
+        if (!r.standaard.empty()) regel += "  " + r.standaard;
+        std::printf("%s\n", regel.c_str());
     }
     if (regels.size() == 1) std::printf("geen apparaten gevonden\n");
     std::fflush(stdout);

@@ -12,6 +12,20 @@ inline constexpr const char* AUDIOLAAG = "PortAudio";
 // silenced. True when the audio layer is available.
 bool start_audiolaag();
 
+// While one exists, the audio layer's own diagnostics stay off the terminal:
+// PortAudio writes lines such as "Expression 'ret' failed in ..." to the
+// standard error stream when an ALSA open fails, and offers no hook to catch
+// them. The program's own texts go to standard output and are not touched.
+// Guards may overlap on several threads; the stream is back once the last
+// one ends.
+class Stilte {
+public:
+    Stilte();
+    ~Stilte();
+    Stilte(const Stilte&) = delete;
+    Stilte& operator=(const Stilte&) = delete;
+};
+
 // The audio layer's description of a failure, with the host API's own text
 // where PortAudio has one.
 std::string pa_fouttekst(PaError e);

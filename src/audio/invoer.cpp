@@ -11,6 +11,7 @@
 #include "audio/klok.h"
 #include "audio/opruimen.h"
 #include "meter.h"
+#include "ui/statusregel.h"
 
 #if defined(_WIN32) && __has_include(<pa_win_wasapi.h>)
 #include <pa_win_wasapi.h>
@@ -48,7 +49,7 @@ void Meter::vul_apparaten(std::optional<int> voorkeur)
     if (!heeft_audio) {
         keuze->addItem(QStringLiteral("geen audio, proefbeeld"));
         keuze->setCurrentIndex(0);
-        status->setText(QStringLiteral("proefbeeld, geen audio"));
+        status->zet_tekst(QStringLiteral("proefbeeld, geen audio"));
         return;
     }
 
@@ -63,7 +64,7 @@ void Meter::vul_apparaten(std::optional<int> voorkeur)
         keuze->addItem(QStringLiteral("geen ingang gevonden"));
         keuze->setCurrentIndex(0);
         gedeeld->demo.store(true);
-        status->setText(QStringLiteral("geen ingang gevonden, proefbeeld"));
+        status->zet_tekst(QStringLiteral("geen ingang gevonden, proefbeeld"));
         return;
     }
 
@@ -79,7 +80,7 @@ void Meter::start_stream()
 {
     if (!heeft_audio || apparaten.empty() || bezig) return;
     bezig = true;
-    status->setText(QStringLiteral("bron openen"));
+    status->zet_tekst(QStringLiteral("bron openen"));
     const int k = keuze->currentIndex();
     const int index = apparaten[k >= 0 && k < static_cast<int>(apparaten.size()) ? k : 0].first;
     std::thread(&Meter::_open_stream, gedeeld, index).detach();
@@ -123,10 +124,14 @@ void Meter::_open_stream(const std::shared_ptr<Gedeeld>& g, int index)
         g->sr_in.store(static_cast<double>(sr));
 
         PaStream* s = nullptr;
-        PaError e = Pa_OpenStream(&s, &p, nullptr, sr, BLOK, paNoFlag, &Meter::audio, g.get());
-        if (e == paNoError) {
-            e = Pa_StartStream(s);
-            if (e != paNoError) Pa_CloseStream(s);
+        PaError e = paNoError;
+        {
+            const Stilte stil;
+            e = Pa_OpenStream(&s, &p, nullptr, sr, BLOK, paNoFlag, &Meter::audio, g.get());
+            if (e == paNoError) {
+                e = Pa_StartStream(s);
+                if (e != paNoError) Pa_CloseStream(s);
+            }
         }
         if (e == paNoError) {
             open_op_jack.store(is_jack(info));
@@ -156,7 +161,7 @@ void Meter::_open_stream(const std::shared_ptr<Gedeeld>& g, int index)
 
 void Meter::_klaar(const QString& uitkomst)
 {
-    status->setText(uitkomst);
+    status->zet_tekst(uitkomst);
     bezig = false;
 }
 
@@ -178,7 +183,7 @@ void Meter::bewaak_bron()
     hervat_klok = nu;
     start_stream();
     // start_stream set bezig: the open is under way, and its outcome replaces this text.
-    if (bezig) status->setText(QStringLiteral("bron viel weg, opnieuw openen"));
+    if (bezig) status->zet_tekst(QStringLiteral("bron viel weg, opnieuw openen"));
 }
 
 void Meter::sluit_invoer()

@@ -9,13 +9,13 @@
 
 #include "audio/audiolaag.h"
 #include "meter.h"
+#include "metering/getal.h"
+#include "ui/statusregel.h"
 
 std::string toon_tekst(double db)
 {
     if (db == 0.0) return "0 dB";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", db);
-    return std::string(buf) + " dB";
+    return kort_getal(db) + " dB";
 }
 
 long vul_toon(float* blok, unsigned long frames, long fase, int sr, double amp)
@@ -55,7 +55,7 @@ void Meter::wissel_uitgang()
 
     if (!heeft_audio) {
         zet_uit();
-        status->setText(QString("geen %1, toon kan niet naar buiten").arg(AUDIOLAAG));
+        status->zet_tekst(QString("geen %1, toon kan niet naar buiten").arg(AUDIOLAAG));
         return;
     }
     sluit_uitgang();
@@ -66,6 +66,7 @@ void Meter::wissel_uitgang()
     gedeeld->fase.store(0);
 
     QString fout;
+    const Stilte stil;
     if (Pa_GetDefaultOutputDevice() == paNoDevice) {
         fout = "geen standaarduitgang gevonden";
     } else if (PaError e = Pa_OpenDefaultStream(&uitgang, 0, 2, paFloat32, gedeeld->sr_uit.load(), 512,
@@ -80,7 +81,7 @@ void Meter::wissel_uitgang()
     }
     if (!fout.isEmpty()) {
         zet_uit();
-        status->setText("uitgang mislukt: " + fout);
+        status->zet_tekst("uitgang mislukt: " + fout);
     }
 }
 

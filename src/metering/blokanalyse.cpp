@@ -11,8 +11,10 @@ Blokmaten meet_blok(const float* blok, std::size_t frames, int kolommen)
     const int rechts = kolommen > 1 ? 1 : 0;
     for (std::size_t n = 0; n < frames; ++n) {
         const float* frame = blok + n * static_cast<std::size_t>(kolommen);
-        const double l = frame[0];
-        const double r = frame[rechts];
+        // A sample that is not a number carries no level: it counts as
+        // silence in the peak, the sums of squares and the product alike.
+        const double l = std::isnan(frame[0]) ? 0.0 : frame[0];
+        const double r = std::isnan(frame[rechts]) ? 0.0 : frame[rechts];
         m.piek[0] = std::max(m.piek[0], std::fabs(l));
         m.piek[1] = std::max(m.piek[1], std::fabs(r));
         m.kwadraten[0] += l * l;

@@ -1,7 +1,8 @@
 #include "metering/weergave.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "metering/getal.h"
 
 void houd_piek(double niveau, std::int64_t nu, bool memo, int houd_ms, double& piek, std::int64_t& piek_tijd)
 {
@@ -15,13 +16,8 @@ void houd_piek(double niveau, std::int64_t nu, bool memo, int houd_ms, double& p
 
 std::string uitlezing(double w, double db_min)
 {
-    char buf[400];
-    if (w > db_min) {
-        std::snprintf(buf, sizeof buf, "%5.1f", w);
-    } else {
-        std::snprintf(buf, sizeof buf, "<%.0f", std::trunc(db_min) + 0.0);
-    }
-    return buf;
+    if (w > db_min) return vast_getal(w, 1, 5);
+    return "<" + vast_getal(std::trunc(db_min) + 0.0, 0);
 }
 
 double demo_doel(double t, int c)

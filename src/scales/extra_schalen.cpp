@@ -9,15 +9,18 @@
 
 namespace {
 
-// An entry counts when it is there in any form. When the test itself fails
-// for another reason than absence, the entry is taken as present, so that
-// reading it reports the problem instead of it being silently passed over.
+// An entry counts when it is a file or a folder, reached through any links.
+// A broken link, or a pipe that reading would wait on for ever, is neither.
+// When the test itself fails for another reason than absence, the entry is
+// taken as present, so that reading it reports the problem instead of it
+// being silently passed over.
 bool bestaat(const std::filesystem::path& pad)
 {
     std::error_code fout;
-    const auto status = std::filesystem::symlink_status(pad, fout);
+    const auto status = std::filesystem::status(pad, fout);
     if (fout) return fout != std::errc::no_such_file_or_directory && fout != std::errc::not_a_directory;
-    return status.type() != std::filesystem::file_type::not_found;
+    return status.type() == std::filesystem::file_type::regular ||
+           status.type() == std::filesystem::file_type::directory;
 }
 
 } // namespace

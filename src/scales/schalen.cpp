@@ -1,8 +1,8 @@
 #include "scales/schalen.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+#include "metering/getal.h"
 
 namespace {
 
@@ -36,17 +36,7 @@ std::optional<double> als_getal(const Json& w)
     if (w.is_number()) {
         return w.get<double>();
     }
-    if (w.is_string()) {
-        const auto& s = w.get_ref<const std::string&>();
-        char* eind = nullptr;
-        double d = std::strtod(s.c_str(), &eind);
-        while (eind && *eind == ' ') {
-            ++eind;
-        }
-        if (!s.empty() && eind && *eind == '\0' && std::isfinite(d)) {
-            return d;
-        }
-    }
+    if (w.is_string()) return lees_getal(w.get_ref<const std::string&>());
     return std::nullopt;
 }
 
@@ -71,9 +61,6 @@ std::optional<std::string> lees_schaal(const Json& r, Schaal& s)
         double d = k[0].get<double>(), p = k[1].get<double>();
         if (!std::isfinite(d) || !std::isfinite(p)) return "een knikpunt is geen paar van twee getallen";
         s.knik.emplace_back(d, p);
-    }
-    for (std::size_t i = 1; i < s.knik.size(); ++i) {
-        if (s.knik[i].first == s.knik[i - 1].first) return "twee knikpunten naast elkaar hebben dezelfde dB";
     }
     if (!r.contains("labels") || !r["labels"].is_array()) return "\"labels\" ontbreekt of is geen lijst";
     for (const auto& l : r["labels"]) {
@@ -159,7 +146,11 @@ double plaats(double db)
     for (std::size_t i = 1; i < SCHAAL.size(); ++i) {
         auto [d0, p0] = SCHAAL[i - 1];
         auto [d1, p1] = SCHAAL[i];
-        if (d0 <= db && db <= d1) return p0 + (db - d0) / (d1 - d0) * (p1 - p0);
+        // A pair with the same dB twice (a jump) is never reached here: an
+        // earlier pair always holds that dB. Halving both differences keeps
+        // them finite for breakpoints near the ends of the double range and
+        // leaves their ratio exact.
+        if (d0 <= db && db <= d1) return p0 + (db / 2 - d0 / 2) / (d1 / 2 - d0 / 2) * (p1 - p0);
     }
     return 1.0;
 }
@@ -170,14 +161,8 @@ std::string cijfer(double db)
     // Whole numbers are truncated toward zero; printing the truncated double
     // keeps any label, however large, well defined.
     double heel = std::trunc(db) + 0.0; // -0.5 truncates to -0.0; + 0.0 makes it +0
-    char buf[400];
-    if (MINTEKENS) {
-        if (db == 0.0) return "0";
-        std::snprintf(buf, sizeof buf, "%+.0f", heel);
-    } else {
-        std::snprintf(buf, sizeof buf, "%.0f", std::fabs(heel));
-    }
-    return buf;
+    if (MINTEKENS) return db == 0.0 ? "0" : vast_getal(heel, 0, 0, true);
+    return vast_getal(std::fabs(heel), 0);
 }
 
 double lin2db(double v) { return 20.0 * std::log10(std::max(v, 1e-07)); }

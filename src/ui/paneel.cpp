@@ -14,6 +14,7 @@
 #include "ui/lettertype.h"
 #include "ui/logo.h"
 #include "ui/rij.h"
+#include "ui/statusregel.h"
 #include "ui/uitlezing.h"
 
 namespace {
@@ -232,7 +233,8 @@ void Meter::_bouw_bediening()
     merk->setFont(segoe(9));
     r->voeg_toe(merk, Kant::rechts, {16, 2, 0, 0});
 
-    status = etiket(bediening, {}, GRIJS, QColor("#9a9a9a"));
+    status = new Statusregel(bediening);
+    kleur(status, GRIJS, QColor("#9a9a9a"));
     status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     r->voeg_toe(status, Kant::links, {}, false, true);
 }
@@ -243,8 +245,8 @@ void Meter::kies_schaal()
     if (auto reden = zet_schaal(naam)) {
         // The active scale stays as it was; the list shows it again.
         k_schaal->setCurrentText(QString::fromStdString(schaal_naam));
-        status->setText(QString("schaal \"%1\" niet bruikbaar: %2")
-                            .arg(QString::fromStdString(naam), QString::fromStdString(*reden)));
+        status->zet_tekst(QString("schaal \"%1\" niet bruikbaar: %2")
+                              .arg(QString::fromStdString(naam), QString::fromStdString(*reden)));
         return;
     }
     schaal_naam = naam;

@@ -1,14 +1,16 @@
 """Exit statuses and output of the command line."""
+import os
 import subprocess
 import sys
+import tempfile
 
 from venster_steun import einde, verwacht
 
 PROGRAMMA = sys.argv[1]
 
 
-def draai(*args):
-    return subprocess.run([PROGRAMMA, *args], capture_output=True, text=True, timeout=30)
+def draai(*args, env=None):
+    return subprocess.run([PROGRAMMA, *args], capture_output=True, text=True, timeout=30, env=env)
 
 
 hulp = draai("--help")
@@ -20,10 +22,27 @@ for engels in ("Usage", "Options", "Print this help"):
     verwacht(engels not in hulp.stdout, f"--help: English text {engels!r}")
 
 for args in (["--onbekend"], ["--mode", "peak"], ["--mode", "PPM"], ["--device", "twee"], ["--device", "1.5"],
-             ["--device"], ["--scale"]):
+             ["--device"], ["--scale"], ["--device", "0x10"], ["--device", "1e1"], ["--list=0"], ["--list=true"],
+             ["--loopback=1"]):
     r = draai(*args)
     verwacht(r.returncode == 2, f"{args}: status {r.returncode}, expected 2")
     verwacht(r.stderr.startswith("fout: ") and "Gebruik" in r.stderr, f"{args}: no Dutch error and usage")
+
+# A repeated option: the last one counts. A device index is decimal.
+for args in (["--mode", "vu", "--mode", "ppm"], ["--scale", "A", "--scale", "B"], ["--device", "1", "--device", "2"],
+             ["--device", "08"], ["--device", "010"], ["--list", "--list"]):
+    r = draai(*args, "--list")
+    verwacht(r.returncode == 0, f"{args}: status {r.returncode}: {r.stderr[:200]!r}")
+
+# Columns are padded by characters: a device name with an accented letter
+# keeps the columns after it in line.
+with tempfile.TemporaryDirectory() as thuis:
+    with open(os.path.join(thuis, ".asoundrc"), "w", encoding="utf-8") as f:
+        f.write('pcm."café" {\n type null\n}\npcm."nul" {\n type null\n}\n')
+    r = draai("--list", env={**os.environ, "HOME": thuis})
+    regels = [regel for regel in r.stdout.splitlines() if " ALSA " in regel]
+    verwacht(len(regels) >= 2, f"--list with .asoundrc: {r.stdout!r}")
+    verwacht(len({regel.index(" ALSA ") for regel in regels}) == 1, f"--list columns shift: {r.stdout!r}")
 
 lijst = draai("--list")
 verwacht(lijst.returncode == 0, f"--list: status {lijst.returncode}")
