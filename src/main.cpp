@@ -7,10 +7,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/meter.h"
 #include "audio/audiolaag.h"
-#include "meter.h"
 #include "metering/getal.h"
 #include "scales/extra_schalen.h"
+#include "settings/mappen.h"
 
 namespace {
 
@@ -101,12 +102,12 @@ int main(int argc, char** argv)
         if (!apparaat) return fout("--device neemt een heel getal");
     }
 
-    laad_extra_schalen();
-    std::fflush(stdout);
-    HEEFT_AUDIO = start_audiolaag();
+    Schalen schalen;
+    laad_extra_schalen(schalen, {eigen_map(), bron_map()});
+    const bool heeft_audio = start_audiolaag();
 
     if (lijst) {
-        if (!HEEFT_AUDIO) {
+        if (!heeft_audio) {
             std::printf("%s ontbreekt: installeer het pakket libportaudio2 (Debian: apt-get install "
                         "libportaudio2)\n",
                         AUDIOLAAG);
@@ -117,7 +118,13 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    auto* meter = new Meter(apparaat, modus, loopback, schaal, HEEFT_AUDIO);
+    Startkeuzes keuzes;
+    keuzes.apparaat = apparaat;
+    keuzes.modus = modus;
+    keuzes.loopback = loopback;
+    keuzes.schaal = schaal;
+    keuzes.heeft_audio = heeft_audio;
+    auto* meter = new Meter(schalen, std::move(keuzes));
     meter->setAttribute(Qt::WA_DeleteOnClose);
     meter->show();
     return app.exec() == 0 ? 0 : 1;

@@ -5,11 +5,17 @@
 #include <QApplication>
 #include <QComboBox>
 
-#include "meter.h"
+#include "audio/opname.h"
+#include "metering/decibel.h"
+#include "steun/eigen_mappen.h"
+#include "steun/venster.h"
 #include "ui/balken.h"
-#include "ui/doek.h"
+#include "ui/niveaubalken.h"
+#include "ui/thema.h"
 
 namespace {
+
+using namespace thema;
 
 const QRgb LIT = AAN_AMBER.rgb(), DONKER = UIT_AMBER.rgb(), ROOD = AAN_ROOD.rgb(), ROOD_UIT = UIT_ROOD.rgb();
 
@@ -51,17 +57,13 @@ TEST(PiekSegment, NaasteMiddenHalfNaarEven)
 }
 
 struct SchaalTest : ::testing::Test {
-    void SetUp() override
-    {
-        SCHALEN = ingebouwde_schalen();
-        ASSERT_FALSE(zet_schaal("TV broadcast"));
-    }
+    const Schaal tv = ingebouwde("TV broadcast");
 };
 
 TEST_F(SchaalTest, StrepenOpDeIngebouwdeSchaal)
 {
     const int b = 1008;
-    const auto s = strepen(b);
+    const auto s = strepen(tv, b);
     ASSERT_EQ(s.size(), 23u);
     const double mineur[] = {-55, -45, -37.5, -32.5, -25, -17.5, -13.5, -10.5, -7.5, -4.5, -1.5};
     for (int i = 0; i < 11; ++i) {
@@ -84,15 +86,14 @@ TEST_F(SchaalTest, StrepenOpDeIngebouwdeSchaal)
     for (double db : {-12.0, -10.5, -60.0})
         EXPECT_EQ(kleur_bij(db), grijs) << db;
 
-    ASSERT_FALSE(zet_schaal("Radio"));
-    for (const Streep& t : strepen(b))
+    for (const Streep& t : strepen(ingebouwde("Radio"), b))
         EXPECT_EQ(t.kleur, t.db == 0.0 ? rood : grijs) << t.db;
 }
 
 TEST_F(SchaalTest, OpschriftenEnEenheid)
 {
     const int b = 1008;
-    const auto o = opschriften(b);
+    const auto o = opschriften(tv, b);
     ASSERT_EQ(o.size(), 13u);
     EXPECT_EQ(o[0].tekst, "60");
     EXPECT_EQ(o[0].anker, Qt::AlignLeft);
@@ -105,61 +106,49 @@ TEST_F(SchaalTest, OpschriftenEnEenheid)
     EXPECT_EQ(o[4].kleur, QColor("#f0f0f0").rgb());
     EXPECT_EQ(o[12].tekst, "dB");
     EXPECT_EQ(o[12].anker, Qt::AlignHCenter);
-    EXPECT_DOUBLE_EQ(o[12].x, 4 + plaats(-25.0) * 1000);
+    EXPECT_DOUBLE_EQ(o[12].x, 4 + tv.plaats(-25.0) * 1000);
     EXPECT_GT(o[12].x, o[4].x); // between "30"
     EXPECT_LT(o[12].x, o[5].x); // and "20"
 }
 
+// The level canvas on its own, fed levels and peaks as the display cycle does.
 struct BalkTest : ::testing::Test {
     void SetUp() override
     {
-        SCHALEN = ingebouwde_schalen();
-        m = std::make_unique<Meter>();
-        m->show();
+        balken.resize(1008, 92);
+        balken.show();
         QApplication::processEvents();
-        m->gedeeld->demo = false;
     }
-    void zet_niveau(double db)
-    {
-        for (auto& k : m->gedeeld->meting.kanalen)
-            k.a = db2lin(db);
-    }
-    QColor pixel(int x, int y) { return m->canvas->grab().toImage().pixelColor(x, y); }
-    std::unique_ptr<Meter> m;
+    void toon(double db, double piek) { balken.toon({db, db}, {piek, piek}); }
+    QColor pixel(int x, int y) { return balken.grab().toImage().pixelColor(x, y); }
+    const Schaal tv = ingebouwde("TV broadcast");
+    Niveaubalken balken{tv};
 };
 
 TEST_F(BalkTest, SmalDoekTekentNietsVijftigGeeftTien)
 {
-    m->canvas->resize(49, 92);
-    EXPECT_EQ(m->canvas->aantal_items(), 0);
-    EXPECT_TRUE(m->segmenten[0].empty());
-    const int aantal = m->aantal;
-    m->tik(); // the colouring skips empty bars
-    EXPECT_EQ(m->aantal, aantal);
+    balken.resize(49, 92);
+    EXPECT_EQ(balken.aantal_items(), 0);
+    toon(-20.0, -20.0); // the colouring skips bars that are not laid out
 
-    m->canvas->resize(50, 92);
-    EXPECT_EQ(m->aantal, 10);
-    EXPECT_EQ(m->segmenten[0].size(), 10u);
-    EXPECT_EQ(m->segmenten[1].size(), 10u);
-
-    m->canvas->resize(1008, 92);
-    EXPECT_EQ(m->aantal, 250);
+    balken.resize(50, 92);
+    EXPECT_EQ(balken.aantal(), 10);
+    EXPECT_EQ(balken.item(balken.segment(1, 9)).vlak, QRect(40, 72, 2, 16));
+    balken.resize(1008, 92);
+    EXPECT_EQ(balken.aantal(), 250);
 }
 
 TEST_F(BalkTest, SegmentenOpHunPlaatsEnInHunKleur)
 {
-    const int b = m->canvas->width();
-    ASSERT_GT(b, 500);
-    EXPECT_EQ(m->canvas->height(), 92);
+    const int b = balken.width();
+    EXPECT_EQ(balken.height(), 92);
     const int n = (b - 8) / 4;
-    EXPECT_EQ(m->aantal, n);
-    EXPECT_EQ(m->canvas->item(m->segmenten[0][3]).vlak, QRect(16, 4, 2, 16));
-    EXPECT_EQ(m->canvas->item(m->segmenten[1][3]).vlak, QRect(16, 72, 2, 16));
+    EXPECT_EQ(balken.aantal(), n);
+    EXPECT_EQ(balken.item(balken.segment(0, 3)).vlak, QRect(16, 4, 2, 16));
+    EXPECT_EQ(balken.item(balken.segment(1, 3)).vlak, QRect(16, 72, 2, 16));
 
-    zet_niveau(-20.0);
-    m->tik();
-    m->tik();
-    const double p = plaats(-20.0);
+    toon(-20.0, -20.0);
+    const double p = tv.plaats(-20.0);
     const int laatste = static_cast<int>(p * n - 0.5); // last segment whose centre is reached
     const int k = piek_segment(p, n);
     for (int y : {4, 19, 72, 87}) {
@@ -183,26 +172,23 @@ TEST_F(BalkTest, SegmentenOpHunPlaatsEnInHunKleur)
 
 TEST_F(BalkTest, PiekOpDeOndergrensMarkeertNiets)
 {
-    zet_niveau(-60.0);
-    ASSERT_EQ(lin2db(db2lin(-60.0)), DB_MIN);
-    m->tik();
-    for (QRgb k : m->kleuren[0])
-        EXPECT_NE(k, PIEK.rgb());
+    ASSERT_EQ(lin2db(db2lin(-60.0)), tv.db_min);
+    toon(-60.0, -60.0);
+    for (int i = 0; i < balken.aantal(); ++i)
+        EXPECT_NE(balken.kleur_van(0, i), PIEK.rgb());
 }
 
 TEST_F(BalkTest, PiekAanHetEindeMarkeertHetLaatsteSegment)
 {
-    m->canvas->resize(408, 92); // N = 100, even
-    zet_niveau(3.0);
-    m->tik();
-    EXPECT_EQ(m->kleuren[0][99], AAN_ROOD.rgb());
+    balken.resize(408, 92); // N = 100, even
+    toon(3.0, 3.0);
+    EXPECT_EQ(balken.kleur_van(0, 99), AAN_ROOD.rgb());
     EXPECT_EQ(pixel(4 + 4 * 99, 10), AAN_ROOD);
 }
 
 TEST_F(BalkTest, AlleenVeranderdeSegmentenWordenOpnieuwGeschilderd)
 {
-    zet_niveau(-20.0);
-    m->tik();
+    toon(-20.0, -20.0);
     QApplication::processEvents();
     // With a steady level the next cycle changes nothing on the canvas.
     struct Teller : QObject {
@@ -213,39 +199,52 @@ TEST_F(BalkTest, AlleenVeranderdeSegmentenWordenOpnieuwGeschilderd)
             return false;
         }
     } teller;
-    m->canvas->installEventFilter(&teller);
-    m->tik();
+    balken.installEventFilter(&teller);
+    toon(-20.0, -20.0);
     QApplication::processEvents();
     EXPECT_EQ(teller.verven, 0);
 }
 
-TEST_F(BalkTest, SchaalkeuzeBouwtDeBalkenOpnieuw)
+// A scale chosen in the window lays the bars out anew and restarts the held peaks.
+TEST(Schaalkeuze, BouwtDeBalkenOpnieuwEnWistDePieken)
 {
+    EigenMappen mappen;
+    Testklok klok;
+    Meter m(Schalen(), testkeuzes(klok));
+    m.show();
+    QApplication::processEvents();
+    auto* balken = kind<Niveaubalken>(&m, "niveaubalken");
+    auto* lijst = kind<QComboBox>(&m, "schaal");
     auto rode = [&] {
         int n = 0;
-        for (QRgb k : m->kleuren[0])
-            n += k == UIT_ROOD.rgb() || k == AAN_ROOD.rgb();
+        for (int i = 0; i < balken->aantal(); ++i)
+            n += balken->kleur_van(0, i) == UIT_ROOD.rgb() || balken->kleur_van(0, i) == AAN_ROOD.rgb();
         return n;
     };
+    auto stel_in = [&](double db) {
+        for (auto& k : m.opname().meting().kanalen)
+            k.a = db2lin(db);
+    };
     EXPECT_GT(rode(), 0);
-    m->piek = {-3.0, -3.0};
-    m->k_schaal->setCurrentIndex(1);
-    emit m->k_schaal->activated(1);
-    EXPECT_EQ(m->schaal_naam, "Radio");
+    stel_in(-3.0);
+    m.tik();
+    stel_in(-30.0);
+    lijst->setCurrentIndex(1);
+    emit lijst->activated(1);
+    EXPECT_EQ(m.schaal_naam(), "Radio");
     EXPECT_EQ(rode(), 0);
-    EXPECT_EQ(m->piek[0], -200.0);
-    EXPECT_EQ(pixel(4 + 4 * (m->aantal - 1), 10), UIT_AMBER);
+    EXPECT_EQ(m.stand().piek()[0], -200.0);
+    m.tik();
+    EXPECT_NEAR(m.stand().piek()[0], -30.0, 1e-9); // the held -3 dB is gone
 
     // Choosing the active scale again runs every step again.
-    m->tik();
-    m->piek = {-3.0, -3.0};
-    emit m->k_schaal->activated(1);
-    EXPECT_EQ(m->piek[0], -200.0);
-    for (QRgb k : m->kleuren[0])
-        EXPECT_EQ(k, UIT_AMBER.rgb());
+    stel_in(-3.0);
+    m.tik();
+    emit lijst->activated(1);
+    EXPECT_EQ(m.stand().piek()[0], -200.0);
 
-    m->k_schaal->setCurrentIndex(0);
-    emit m->k_schaal->activated(0);
+    lijst->setCurrentIndex(0);
+    emit lijst->activated(0);
     EXPECT_GT(rode(), 0);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "metering/blokanalyse.h"
-#include "scales/schalen.h"
+#include "metering/decibel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The extra scales file: where it is found, how it merges into SCHALEN, and
+// The extra scales file: where it is found, how it merges into the catalogue, and
 // the one line printed when it cannot be loaded.
 #include <QTemporaryDir>
 #include <fstream>
@@ -17,24 +17,11 @@ void schrijf(const std::filesystem::path& pad, const std::string& tekst)
     std::ofstream(pad, std::ios::binary) << tekst;
 }
 
-std::vector<std::string> namen()
-{
-    std::vector<std::string> uit;
-    for (const auto& [naam, record] : SCHALEN.items())
-        uit.push_back(naam);
-    return uit;
-}
-
 // A private program folder, and a private working folder, which is where the
 // resource folder (the empty path) resolves.
 class ExtraSchalen : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mappen.programma.isValid() && mappen.bron.isValid());
-        SCHALEN = ingebouwde_schalen();
-    }
-    void TearDown() override { SCHALEN = ingebouwde_schalen(); }
+    void SetUp() override { ASSERT_TRUE(mappen.programma.isValid() && mappen.bron.isValid()); }
     std::filesystem::path in_programma() const { return mappen.programma.path().toStdString() + "/schalen.json"; }
     std::filesystem::path in_bron() const { return mappen.bron.path().toStdString() + "/schalen.json"; }
 
@@ -42,11 +29,15 @@ protected:
     std::string laad()
     {
         testing::internal::CaptureStdout();
-        laad_extra_schalen();
+        laad_extra_schalen(schalen, mappen_lijst());
         return testing::internal::GetCapturedStdout();
     }
 
+    std::vector<std::string> namen() const { return schalen.namen(); }
+    static std::vector<std::filesystem::path> mappen_lijst() { return {eigen_map(), bron_map()}; }
+
     EigenMappen mappen;
+    Schalen schalen;
 };
 
 const std::vector<std::string> INGEBOUWD = {"TV broadcast", "Radio"};
@@ -66,22 +57,22 @@ TEST_F(ExtraSchalen, MergeKeepsPlacesAndAppendsNewNames)
         {R"({"A": 1, "B": 2, "A": 3})", {"TV broadcast", "Radio", "A", "B"}},
     };
     for (const auto& g : gevallen) {
-        SCHALEN = ingebouwde_schalen();
+        schalen = Schalen();
         schrijf(in_programma(), g.inhoud);
         EXPECT_EQ(laad(), "") << g.inhoud;
         EXPECT_EQ(namen(), g.namen) << g.inhoud;
     }
     // The last two cases: a repeated name takes its last record.
-    EXPECT_EQ(SCHALEN["A"], 3);
-    EXPECT_EQ(SCHALEN["B"], 2);
+    EXPECT_EQ(schalen.record("A"), 3);
+    EXPECT_EQ(schalen.record("B"), 2);
 }
 
 TEST_F(ExtraSchalen, RedefinedRecordReplacesTheBuiltInOne)
 {
     schrijf(in_programma(), R"({"Radio": {"rood": -3, "eigen": true}})");
     laad();
-    EXPECT_EQ(SCHALEN["Radio"], (Json{{"rood", -3}, {"eigen", true}}));
-    EXPECT_EQ(SCHALEN["TV broadcast"], ingebouwde_schalen()["TV broadcast"]);
+    EXPECT_EQ(schalen.record("Radio"), (Json{{"rood", -3}, {"eigen", true}}));
+    EXPECT_EQ(schalen.record("TV broadcast"), ingebouwde_schalen()["TV broadcast"]);
 }
 
 TEST_F(ExtraSchalen, FailuresPrintOneLineAndAddNothing)
@@ -99,7 +90,7 @@ TEST_F(ExtraSchalen, FailuresPrintOneLineAndAddNothing)
         {"", "schalen.json overgeslagen: [json.exception.parse_error.101]"},
     };
     for (const auto& g : gevallen) {
-        SCHALEN = ingebouwde_schalen();
+        schalen = Schalen();
         schrijf(in_programma(), g.inhoud);
         const std::string uit = laad();
         EXPECT_EQ(uit.rfind("schalen.json overgeslagen: ", 0), 0u) << uit;
@@ -113,21 +104,21 @@ TEST_F(ExtraSchalen, FolderOfThatNameFailsAndHidesTheResourceFile)
 {
     std::filesystem::create_directory(in_programma());
     schrijf(in_bron(), R"({"Bron": {}})");
-    EXPECT_EQ(zoek_bestand("schalen.json"), in_programma());
+    EXPECT_EQ(zoek_bestand("schalen.json", mappen_lijst()), in_programma());
     const std::string uit = laad();
     EXPECT_EQ(uit.rfind("schalen.json overgeslagen: ", 0), 0u) << uit;
-    EXPECT_NE(uit.find("directory"), std::string::npos) << uit;
+    EXPECT_NE(uit.find("is een map, geen bestand"), std::string::npos) << uit;
     EXPECT_EQ(namen(), INGEBOUWD);
 }
 
 TEST_F(ExtraSchalen, ProgramFolderWinsOverResourceFolder)
 {
     schrijf(in_bron(), R"({"Bron": {}})");
-    EXPECT_EQ(zoek_bestand("schalen.json"), std::filesystem::path("schalen.json"));
+    EXPECT_EQ(zoek_bestand("schalen.json", mappen_lijst()), std::filesystem::path("schalen.json"));
     laad();
     EXPECT_EQ(namen(), (std::vector<std::string>{"TV broadcast", "Radio", "Bron"}));
 
-    SCHALEN = ingebouwde_schalen();
+    schalen = Schalen();
     schrijf(in_programma(), R"({"Programma": {}})");
     laad();
     EXPECT_EQ(namen(), (std::vector<std::string>{"TV broadcast", "Radio", "Programma"}));
@@ -139,14 +130,14 @@ TEST_F(ExtraSchalen, BrokenLinkIsPassedOver)
 {
     std::filesystem::create_symlink(mappen.programma.path().toStdString() + "/weg.json", in_programma());
     schrijf(in_bron(), R"({"Bron": {}})");
-    EXPECT_EQ(zoek_bestand("schalen.json"), std::filesystem::path("schalen.json"));
+    EXPECT_EQ(zoek_bestand("schalen.json", mappen_lijst()), std::filesystem::path("schalen.json"));
     EXPECT_EQ(laad(), "");
     EXPECT_EQ(namen(), (std::vector<std::string>{"TV broadcast", "Radio", "Bron"}));
 }
 
 TEST_F(ExtraSchalen, NoFileIsSilent)
 {
-    EXPECT_EQ(zoek_bestand("schalen.json"), std::nullopt);
+    EXPECT_EQ(zoek_bestand("schalen.json", mappen_lijst()), std::nullopt);
     EXPECT_EQ(laad(), "");
     EXPECT_EQ(namen(), INGEBOUWD);
 }
@@ -156,5 +147,5 @@ TEST_F(ExtraSchalen, MalformedRecordIsListedButNotActivated)
     schrijf(in_programma(), R"({"Kapot": [1, 2, 3]})");
     laad();
     EXPECT_EQ(namen(), (std::vector<std::string>{"TV broadcast", "Radio", "Kapot"}));
-    EXPECT_TRUE(zet_schaal("Kapot").has_value());
+    EXPECT_TRUE(std::holds_alternative<std::string>(schalen.activeer("Kapot")));
 }

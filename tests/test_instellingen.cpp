@@ -9,9 +9,9 @@
 #include <sstream>
 #include <sys/resource.h>
 
-#include "meter.h"
 #include "settings/instellingen.h"
 #include "settings/mappen.h"
+#include "steun/venster.h"
 
 namespace {
 
@@ -35,12 +35,14 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         map = tmp.path().toStdString();
         zet_eigen_map(map);
-        SCHALEN = ingebouwde_schalen();
     }
+    // A window as the program builds it, minus the running display cycle.
+    std::unique_ptr<Meter> venster() { return std::make_unique<Meter>(Schalen(), testkeuzes(klok)); }
     std::filesystem::path bestand() const { return map / INSTELLINGEN_BESTAND; }
 
     QTemporaryDir tmp;
     std::filesystem::path map;
+    Testklok klok;
 };
 
 } // namespace
@@ -138,25 +140,25 @@ TEST(BewaardeMaat, OnlyWidthXHeightCounts)
     EXPECT_EQ(bewaarde_maat(Json::object()), std::nullopt);
     EXPECT_EQ(bewaarde_maat(Json::array()), std::nullopt);
     // Far too many digits: held at the window system's limit, not wrapped.
-    EXPECT_EQ(bewaarde_maat(Json{{"venster", "99999999999999999999x300"}}), QSize(QWIDGETSIZE_MAX, 300));
+    EXPECT_EQ(bewaarde_maat(Json{{"venster", "99999999999999999999x300"}}), QSize((1 << 24) - 1, 300));
 }
 
 TEST_F(MetMap, StartUsesSavedScaleModeAndSize)
 {
     schrijf(bestand(), R"({"ingang": "x", "schaal": "Radio", "ballistiek": "vu", "venster": "750x260+20+40"})");
-    Meter m;
-    EXPECT_EQ(m.schaal_naam, "Radio");
-    EXPECT_EQ(m.modus, Modus::vu);
-    EXPECT_EQ(m.size(), QSize(750, 260));
+    const auto m = venster();
+    EXPECT_EQ(m->schaal_naam(), "Radio");
+    EXPECT_EQ(m->stand().modus(), Modus::vu);
+    EXPECT_EQ(m->size(), QSize(750, 260));
 }
 
 TEST_F(MetMap, WrongKindsAreIgnored)
 {
     schrijf(bestand(), R"({"schaal": ["Radio"], "ballistiek": {"vu": 1}, "venster": 750, "ingang": null})");
-    Meter m;
-    EXPECT_EQ(m.schaal_naam, "TV broadcast");
-    EXPECT_EQ(m.modus, Modus::ppm);
-    EXPECT_EQ(m.size(), QSize(1200, 270));
+    const auto m = venster();
+    EXPECT_EQ(m->schaal_naam(), "TV broadcast");
+    EXPECT_EQ(m->stand().modus(), Modus::ppm);
+    EXPECT_EQ(m->size(), QSize(1200, 270));
 }
 
 TEST_F(MetMap, SizeIsKeptBetweenMinimumAndScreen)
@@ -167,24 +169,24 @@ TEST_F(MetMap, SizeIsKeptBetweenMinimumAndScreen)
     };
     for (const auto& [venster, verwacht] : gevallen) {
         schrijf(bestand(), R"({"venster": ")" + venster + R"("})");
-        Meter m;
-        EXPECT_EQ(m.size(), verwacht) << venster;
+        EXPECT_EQ(this->venster()->size(), verwacht) << venster;
     }
     schrijf(bestand(), R"({"venster": "90000x90000"})");
-    Meter m;
-    const QSize scherm = m.screen()->availableGeometry().size();
-    EXPECT_EQ(m.size(), QSize(std::max(700, scherm.width()), std::max(250, scherm.height())));
+    const auto m = venster();
+    const QSize scherm = m->screen()->availableGeometry().size();
+    EXPECT_EQ(m->size(), QSize(std::max(700, scherm.width()), std::max(250, scherm.height())));
 }
 
 TEST_F(MetMap, CloseWritesTheFourChoices)
 {
     schrijf(bestand(), R"({"schaal": "Radio", "ballistiek": "peak", "ander": 1})");
     {
-        Meter m;
-        m.keuze->addItem(QString::fromUtf8("Ingang \xC3\xBC \xF0\x9F\x8E\xA4"));
-        m.keuze->setCurrentIndex(m.keuze->count() - 1);
-        m.resize(900, 280);
-        m.close();
+        const auto m = venster();
+        auto* keuze = kind<QComboBox>(m.get(), "ingang");
+        keuze->addItem(QString::fromUtf8("Ingang \xC3\xBC \xF0\x9F\x8E\xA4"));
+        keuze->setCurrentIndex(keuze->count() - 1);
+        m->resize(900, 280);
+        m->close();
     }
     EXPECT_EQ(lees(bestand()), "{\n"
                                "  \"ingang\": \"Ingang \\u00fc \\ud83c\\udfa4\",\n"
@@ -202,10 +204,7 @@ TEST_F(MetMap, UnwritableFolderIsSilent)
     zet_eigen_map(map / "bestand" / "map");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    {
-        Meter m;
-        m.close();
-    }
+    venster()->close();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(std::filesystem::exists(map / "bestand" / "map"));
@@ -215,7 +214,7 @@ TEST_F(MetMap, FailedWriteKeepsTheOldFile)
 {
     const std::string oud = R"({"schaal": "Radio", "ballistiek": "vu", "venster": "800x300"})";
     schrijf(bestand(), oud);
-    Meter m;
+    const auto m = venster();
     // The system refuses to let any file grow beyond 16 bytes: the write fails
     // half way, as on a full disk.
     rlimit voor{};
@@ -224,7 +223,7 @@ TEST_F(MetMap, FailedWriteKeepsTheOldFile)
     klein.rlim_cur = 16;
     const auto oude_afhandeling = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &klein);
-    m.close();
+    m->close();
     setrlimit(RLIMIT_FSIZE, &voor);
     std::signal(SIGXFSZ, oude_afhandeling);
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "metering/decibel.h"
 #include "metering/kanaal.h"
-#include "scales/schalen.h"
 
 namespace {
 

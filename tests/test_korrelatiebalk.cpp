@@ -3,11 +3,16 @@
 
 #include <QApplication>
 
-#include "meter.h"
 #include "ui/doek.h"
 #include "ui/korrelatiebalk.h"
+#include "ui/thema.h"
 
 namespace {
+
+using thema::AAN_AMBER;
+using thema::AAN_ROOD;
+using thema::ACHTER;
+using thema::UIT_AMBER;
 
 const QRgb UIT = UIT_AMBER.rgb();
 const QRgb VUL_ROOD = QColor("#5c1410").rgb();
@@ -51,32 +56,32 @@ TEST(KorrKleur, TekenVanKorrBepaaltDeKleur)
         EXPECT_EQ(min[i], i == 0 ? AAN_ROOD.rgb() : i <= 30 ? VUL_ROOD : UIT) << i;
 }
 
+// The correlation canvas on its own, fed as the display cycle does.
 struct KorrBalkTest : ::testing::Test {
     void SetUp() override
     {
-        SCHALEN = ingebouwde_schalen();
-        m = std::make_unique<Meter>();
-        m->show();
+        balk.resize(1000, 34);
+        balk.show();
         QApplication::processEvents();
     }
-    QColor pixel(int x, int y) { return m->k_canvas->grab().toImage().pixelColor(x, y); }
-    std::unique_ptr<Meter> m;
+    QColor pixel(int x, int y) { return balk.grab().toImage().pixelColor(x, y); }
+    Korrelatiebalk balk;
 };
 
 TEST_F(KorrBalkTest, BlokkenStrepenEnCijfers)
 {
-    const int b = m->k_canvas->width();
-    ASSERT_EQ(m->korr_blok.size(), 61u);
+    const int b = balk.width();
+    ASSERT_EQ(balk.aantal_blokken(), 61);
     const double s = (b - 8) / 61.0;
-    const QRect eerste = m->k_canvas->item(m->korr_blok[0]).vlak;
+    const QRect eerste = balk.item(balk.blok(0)).vlak;
     EXPECT_EQ(eerste.left(), 4);
     EXPECT_EQ(eerste.top(), 4);
     EXPECT_EQ(eerste.bottom() + 1, 18);
-    EXPECT_EQ(m->k_canvas->item(m->korr_blok[60]).vlak.left(), static_cast<int>(std::floor(4 + 60 * s + 0.5)));
+    EXPECT_EQ(balk.item(balk.blok(60)).vlak.left(), static_cast<int>(std::floor(4 + 60 * s + 0.5)));
 
     // The start value 1.0: the amber marker on block 60, dim fill from 30.
-    m->tik();
-    auto midden = [&](int i) { return m->k_canvas->item(m->korr_blok[i]).vlak.center(); };
+    balk.toon(1.0);
+    auto midden = [&](int i) { return balk.item(balk.blok(i)).vlak.center(); };
     EXPECT_EQ(pixel(midden(60).x(), 10), AAN_AMBER);
     EXPECT_EQ(pixel(midden(30).x(), 10), QColor(VUL_AMBER));
     EXPECT_EQ(pixel(midden(29).x(), 10), UIT_AMBER);
@@ -86,13 +91,12 @@ TEST_F(KorrBalkTest, BlokkenStrepenEnCijfers)
     EXPECT_EQ(pixel(b - 10, 23), QColor("#c9c9c9"));
     EXPECT_EQ(pixel(b - 10, 24), ACHTER);
     QStringList teksten;
-    for (int i = 0; i < m->k_canvas->aantal_items(); ++i) {
-        if (m->k_canvas->item(i).soort == Doek::Soort::tekst) teksten << m->k_canvas->item(i).tekst;
+    for (int i = 0; i < balk.aantal_items(); ++i) {
+        if (balk.item(i).soort == Doek::Soort::tekst) teksten << balk.item(i).tekst;
     }
     EXPECT_EQ(teksten, (QStringList{"-1", "0", "+1"}));
 
-    m->gedeeld->meting.korr = -0.5;
-    m->tik();
+    balk.toon(-0.5);
     EXPECT_EQ(pixel(midden(15).x(), 10), AAN_ROOD);
     EXPECT_EQ(pixel(midden(20).x(), 10), QColor(VUL_ROOD));
     EXPECT_EQ(pixel(midden(45).x(), 10), UIT_AMBER);
@@ -100,22 +104,22 @@ TEST_F(KorrBalkTest, BlokkenStrepenEnCijfers)
 
 TEST_F(KorrBalkTest, SmalleDoeken)
 {
-    m->k_canvas->resize(49, 34);
-    EXPECT_TRUE(m->korr_blok.empty());
-    EXPECT_EQ(m->k_canvas->aantal_items(), 0);
-    m->tik();
+    balk.resize(49, 34);
+    EXPECT_EQ(balk.aantal_blokken(), 0);
+    EXPECT_EQ(balk.aantal_items(), 0);
+    balk.toon(0.5);
 
-    m->k_canvas->resize(50, 34);
-    ASSERT_EQ(m->korr_blok.size(), 61u);
-    for (int blok : m->korr_blok)
-        EXPECT_GE(m->k_canvas->item(blok).vlak.width(), 1);
+    balk.resize(50, 34);
+    ASSERT_EQ(balk.aantal_blokken(), 61);
+    for (int i = 0; i < 61; ++i)
+        EXPECT_GE(balk.item(balk.blok(i)).vlak.width(), 1);
 
     // A resize leaves every block unlit until the next cycle.
-    m->k_canvas->resize(600, 34);
-    for (QRgb k : m->korr_kleur)
-        EXPECT_EQ(k, UIT);
-    m->tik();
-    EXPECT_EQ(m->korr_kleur[60], AAN_AMBER.rgb());
+    balk.resize(600, 34);
+    for (int i = 0; i < 61; ++i)
+        EXPECT_EQ(balk.kleur_van(i), UIT);
+    balk.toon(1.0);
+    EXPECT_EQ(balk.kleur_van(60), AAN_AMBER.rgb());
 }
 
 } // namespace

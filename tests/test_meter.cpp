@@ -1,3 +1,6 @@
+// The window's display cycle as a user sees it: readouts, over lamp, Memo,
+// +20 dB and Reset, the demo picture, and the choice of scale and mode at
+// start. Each test runs the cycles itself with a clock of its own.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -5,76 +8,82 @@
 #include <filesystem>
 #include <fstream>
 
-#include "meter.h"
+#include "audio/opname.h"
+#include "metering/decibel.h"
 #include "settings/instellingen.h"
-#include "settings/mappen.h"
+#include "steun/eigen_mappen.h"
+#include "steun/venster.h"
+#include "ui/thema.h"
 
 namespace {
+
+using thema::AAN_AMBER;
+using thema::AAN_ROOD;
 
 QColor tekstkleur(QWidget* w) { return w->palette().color(QPalette::WindowText); }
 QColor achtergrond(QWidget* w) { return w->palette().color(QPalette::Window); }
 
 struct MeterTest : ::testing::Test {
-    void SetUp() override
-    {
-        SCHALEN = ingebouwde_schalen();
-        m = std::make_unique<Meter>(std::nullopt, "ppm", false, std::nullopt, false);
-    }
-    // Holds both needles at a level, with no drive of the cycle's own.
+    // Holds both needles at a level.
     void zet_niveau(double db)
     {
-        m->gedeeld->demo = false;
-        for (auto& k : m->gedeeld->meting.kanalen)
+        for (auto& k : m.opname().meting().kanalen)
             k.a = db2lin(db);
     }
-    std::unique_ptr<Meter> m;
+    void klik(const char* naam) { kind<QPushButton>(&m, naam)->click(); }
+    QString lees(int c) { return kind<QLabel>(&m, c == 0 ? "piek_l" : "piek_r")->text(); }
+    QLabel* lamp() { return kind<QLabel>(&m, "ovr"); }
+
+    EigenMappen mappen;
+    Testklok klok;
+    Meter m{Schalen(), testkeuzes(klok)};
 };
 
 TEST_F(MeterTest, BeginstandZonderAudio)
 {
-    EXPECT_EQ(m->windowTitle(), "Korvel-meter");
-    EXPECT_EQ(m->schaal_naam, "TV broadcast");
-    EXPECT_TRUE(m->gedeeld->demo.load());
-    EXPECT_EQ(m->gedeeld->meting.korr.load(), 1.0);
-    EXPECT_EQ(m->lbl_db[0]->text(), "  -");
+    EXPECT_EQ(m.windowTitle(), "Korvel-meter");
+    EXPECT_EQ(m.schaal_naam(), "TV broadcast");
+    EXPECT_TRUE(m.opname().demo());
+    EXPECT_EQ(m.opname().meting().korr.load(), 1.0);
+    EXPECT_EQ(lees(0), "  -");
 }
 
 TEST_F(MeterTest, ZonderNaaldbewegingTonenDeUitlezingenOndergrens)
 {
-    m->gedeeld->demo = false;
-    m->tik();
-    for (auto* l : m->lbl_db) {
-        EXPECT_EQ(l->text(), "<-60");
-        EXPECT_EQ(tekstkleur(l), AAN_AMBER);
+    m.tik();
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(lees(c), "<-60");
+        EXPECT_EQ(tekstkleur(kind<QLabel>(&m, c == 0 ? "piek_l" : "piek_r")), AAN_AMBER);
     }
 }
 
 TEST_F(MeterTest, Plus20TiltDeWeergaveMaarNietDeOverlamp)
 {
     zet_niveau(-30.0);
-    m->wissel_plus20();
-    m->tik();
-    EXPECT_EQ(m->lbl_db[0]->text(), "-10.0");
-    EXPECT_EQ(achtergrond(m->lbl_ovr), QColor("#2a1412"));
-    EXPECT_EQ(m->k_plus->palette().color(QPalette::Button), QColor("#7a3b00"));
-    m->wissel_plus20();
-    EXPECT_EQ(m->k_plus->palette().color(QPalette::Button), QColor("#1a1a1c"));
+    klik("plus20");
+    m.tik();
+    EXPECT_EQ(lees(0), "-10.0");
+    EXPECT_EQ(achtergrond(lamp()), QColor("#2a1412"));
+    auto* knop = kind<QPushButton>(&m, "plus20");
+    EXPECT_EQ(knop->palette().color(QPalette::Button), QColor("#7a3b00"));
+    klik("plus20");
+    EXPECT_EQ(knop->palette().color(QPalette::Button), QColor("#1a1a1c"));
 }
 
 TEST_F(MeterTest, RoodVanafRoodVanaf)
 {
     zet_niveau(-9.0);
-    m->tik();
-    EXPECT_EQ(m->lbl_db[1]->text(), " -9.0");
-    EXPECT_EQ(tekstkleur(m->lbl_db[1]), AAN_ROOD);
+    m.tik();
+    EXPECT_EQ(lees(1), " -9.0");
+    EXPECT_EQ(tekstkleur(kind<QLabel>(&m, "piek_r")), AAN_ROOD);
 }
 
 // The readout draws its text right-aligned, in its text colour.
 TEST_F(MeterTest, UitlezingTekentRechtsUitgelijnd)
 {
     zet_niveau(-9.0);
-    m->tik();
-    const QImage beeld = m->lbl_db[0]->grab().toImage();
+    m.tik();
+    const QImage beeld = kind<QLabel>(&m, "piek_l")->grab().toImage();
     int links = beeld.width(), rechts = -1;
     for (int y = 0; y < beeld.height(); ++y) {
         for (int x = 0; x < beeld.width(); ++x) {
@@ -93,79 +102,92 @@ TEST_F(MeterTest, UitlezingTekentRechtsUitgelijnd)
 TEST_F(MeterTest, OverlampBlijftTotReset)
 {
     zet_niveau(-40.0);
-    m->gedeeld->meting.over = true;
-    m->tik();
-    m->tik();
-    EXPECT_EQ(achtergrond(m->lbl_ovr), AAN_ROOD);
-    EXPECT_EQ(tekstkleur(m->lbl_ovr), QColor("#ffffff"));
-    m->reset_piek();
-    m->tik();
-    EXPECT_EQ(achtergrond(m->lbl_ovr), QColor("#2a1412"));
-    EXPECT_EQ(tekstkleur(m->lbl_ovr), QColor("#9a9a9a"));
+    m.opname().meting().over = true;
+    m.tik();
+    m.tik();
+    EXPECT_EQ(achtergrond(lamp()), AAN_ROOD);
+    EXPECT_EQ(tekstkleur(lamp()), QColor("#ffffff"));
+    klik("reset");
+    m.tik();
+    EXPECT_EQ(achtergrond(lamp()), QColor("#2a1412"));
+    EXPECT_EQ(tekstkleur(lamp()), QColor("#9a9a9a"));
 }
 
 TEST_F(MeterTest, MemoEnResetVanDePiek)
 {
     zet_niveau(-6.0);
-    m->wissel_memo();
-    EXPECT_EQ(m->k_memo->palette().color(QPalette::ButtonText), QColor("#ffdcae"));
-    m->tik();
+    klik("memo");
+    EXPECT_EQ(kind<QPushButton>(&m, "memo")->palette().color(QPalette::ButtonText), QColor("#ffdcae"));
+    m.tik();
     zet_niveau(-40.0);
-    m->piek_tijd = {0, 0}; // the hold ran out long ago
-    m->tik();
-    EXPECT_EQ(m->lbl_db[0]->text(), " -6.0");
-    m->reset_piek();
-    m->tik();
-    EXPECT_EQ(m->lbl_db[0]->text(), "-40.0");
-    EXPECT_TRUE(m->memo);
+    klok.nu += 60'000; // the hold ran out long ago
+    m.tik();
+    EXPECT_EQ(lees(0), " -6.0");
+    klik("reset");
+    m.tik();
+    EXPECT_EQ(lees(0), "-40.0");
+    EXPECT_TRUE(m.stand().memo());
 }
 
-TEST_F(MeterTest, DemoBeweegtDeNaaldenBinnenHaarBereik)
+// The peak hold follows the window's clock: a held value stays 1500 ms and
+// then follows the level.
+TEST_F(MeterTest, PiekhoudingVolgtDeKlok)
 {
+    zet_niveau(-6.0);
+    m.tik();
+    zet_niveau(-20.0);
+    klok.nu += 1500;
+    m.tik();
+    EXPECT_EQ(lees(0), " -6.0");
+    klok.nu += 1;
+    m.tik();
+    EXPECT_EQ(lees(0), "-20.0");
+}
+
+TEST(MeterDemo, BeweegtDeNaaldenBinnenHaarBereik)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    auto keuzes = testkeuzes(klok);
+    keuzes.proefbeeld = true;
+    Meter m(Schalen(), keuzes);
     for (int i = 0; i < 300; ++i)
-        m->tik();
-    EXPECT_NEAR(m->demo_t, 6.0, 1e-9);
-    for (double d : m->db) {
+        m.tik();
+    for (double d : m.stand().db()) {
         EXPECT_GT(d, -30.0);
         EXPECT_LT(d, 3.5);
     }
-    EXPECT_FALSE(m->gedeeld->meting.over.load());
+    EXPECT_FALSE(m.opname().meting().over.load());
 }
 
-TEST(MeterModus, DemoInVuBlijftDonker)
+TEST(MeterDemo, InVuBlijftHetDonker)
 {
-    SCHALEN = ingebouwde_schalen();
-    Meter m(std::nullopt, "vu", false, std::nullopt, false);
+    EigenMappen mappen;
+    Testklok klok;
+    auto keuzes = testkeuzes(klok);
+    keuzes.proefbeeld = true;
+    keuzes.modus = "vu";
+    Meter m(Schalen(), keuzes);
     for (int i = 0; i < 100; ++i)
         m.tik();
-    EXPECT_EQ(m.lbl_db[0]->text(), "<-60");
-}
-
-TEST(MeterSchaal, OnbekendeNaamGeeftDeEersteSchaal)
-{
-    SCHALEN = ingebouwde_schalen();
-    Meter m(std::nullopt, "ppm", false, std::string("Bestaat niet"), false);
-    EXPECT_EQ(m.schaal_naam, "TV broadcast");
-    Meter r(std::nullopt, "ppm", false, std::string("Radio"), false);
-    EXPECT_EQ(r.schaal_naam, "Radio");
-    EXPECT_DOUBLE_EQ(ROOD_PLAATS, 1.0);
+    EXPECT_EQ(kind<QLabel>(&m, "piek_l")->text(), "<-60");
 }
 
 TEST(MeterSchaal, OnbruikbareSchaalValtTerugOpDeEersteDieWerkt)
 {
-    SCHALEN = ingebouwde_schalen();
-    SCHALEN["TV broadcast"] = "geen record";
-    SCHALEN["Kapot"] = Json::object();
+    EigenMappen mappen;
+    Testklok klok;
+    Schalen schalen;
+    schalen.voeg_samen({{"TV broadcast", "geen record"}, {"Kapot", Json::object()}});
     testing::internal::CaptureStdout();
-    Meter m(std::nullopt, "ppm", false, std::string("Kapot"), false);
+    auto keuzes = testkeuzes(klok);
+    keuzes.schaal = "Kapot";
+    Meter m(schalen, keuzes);
     const std::string uit = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(m.schaal_naam, "Radio");
-    EXPECT_DOUBLE_EQ(ROOD_PLAATS, 1.0);
+    EXPECT_EQ(m.schaal_naam(), "Radio");
     EXPECT_NE(uit.find("schaal \"Kapot\" niet bruikbaar: "), std::string::npos) << uit;
-    m.gedeeld->demo = false;
     m.tik();
-    EXPECT_EQ(m.lbl_db[0]->text(), "<-60");
-    SCHALEN = ingebouwde_schalen();
+    EXPECT_EQ(kind<QLabel>(&m, "piek_l")->text(), "<-60");
 }
 
 // Scale and mode at start: the command line against the saved settings.
@@ -187,17 +209,19 @@ TEST(MeterKeuze, SchaalEnModusUitOpdrachtregelEnInstellingen)
         {R"({"ballistiek": "PPM"})", std::nullopt, "vu", "TV broadcast", Modus::vu},
         {R"({"ballistiek": "vu"})", std::nullopt, "ppm", "TV broadcast", Modus::vu},
         {R"({"schaal": 3, "ballistiek": null})", std::nullopt, "ppm", "TV broadcast", Modus::ppm},
+        {R"([1, 2])", "Radio", "vu", "Radio", Modus::vu},
     };
-    SCHALEN = ingebouwde_schalen();
-    const auto pad = eigen_map() / INSTELLINGEN_BESTAND;
+    EigenMappen mappen;
+    Testklok klok;
     for (const auto& g : gevallen) {
-        std::ofstream(pad, std::ios::binary | std::ios::trunc) << g.bewaard;
-        Meter m(std::nullopt, g.modus, false, g.schaal, false);
-        EXPECT_EQ(m.schaal_naam, g.verwachte_schaal) << g.bewaard;
-        EXPECT_EQ(m.modus, g.verwachte_modus) << g.bewaard;
-        EXPECT_EQ(m.gedeeld->modus, g.verwachte_modus) << g.bewaard;
+        std::ofstream(instellingen_pad(), std::ios::binary | std::ios::trunc) << g.bewaard;
+        auto keuzes = testkeuzes(klok);
+        keuzes.modus = g.modus;
+        keuzes.schaal = g.schaal;
+        Meter m(Schalen(), keuzes);
+        EXPECT_EQ(m.schaal_naam(), g.verwachte_schaal) << g.bewaard;
+        EXPECT_EQ(m.stand().modus(), g.verwachte_modus) << g.bewaard;
     }
-    std::filesystem::remove(pad);
 }
 
 } // namespace

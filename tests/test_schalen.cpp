@@ -2,21 +2,25 @@
 
 #include <cmath>
 
+#include "metering/decibel.h"
 #include "scales/schalen.h"
 
 namespace {
 
 struct MetIngebouwdeSchalen : ::testing::Test {
-    void SetUp() override
+    // Activates records[naam] as the window does: the shown scale changes
+    // only when the record can serve as one; else the reason comes back.
+    std::optional<std::string> activeer(const std::string& naam)
     {
-        SCHALEN = ingebouwde_schalen();
-        ASSERT_FALSE(zet_schaal("TV broadcast"));
+        Schalen schalen;
+        schalen.voeg_samen(records);
+        auto uitkomst = schalen.activeer(naam);
+        if (auto* reden = std::get_if<std::string>(&uitkomst)) return *reden;
+        s = std::get<Schaal>(std::move(uitkomst));
+        return std::nullopt;
     }
-    void TearDown() override
-    {
-        SCHALEN = ingebouwde_schalen();
-        ASSERT_FALSE(zet_schaal("TV broadcast"));
-    }
+    Json records = ingebouwde_schalen();
+    Schaal s = std::get<Schaal>(Schalen().activeer("TV broadcast"));
 };
 
 TEST_F(MetIngebouwdeSchalen, PlaatsVolgtDeKnikpunten)
@@ -26,62 +30,62 @@ TEST_F(MetIngebouwdeSchalen, PlaatsVolgtDeKnikpunten)
         {-20, 0.558}, {-12, 0.7348}, {-9, 0.8011}, {-3, 0.9337}, {0, 1.0},    {3, 1.0},
     };
     for (auto [db, p] : gevallen)
-        EXPECT_NEAR(plaats(db), p, 1e-9) << db;
+        EXPECT_NEAR(s.plaats(db), p, 1e-9) << db;
 }
 
 TEST_F(MetIngebouwdeSchalen, RoodPlaatsPerSchaal)
 {
-    EXPECT_NEAR(ROOD_PLAATS, 0.8011, 1e-9);
-    ASSERT_FALSE(zet_schaal("Radio"));
-    EXPECT_DOUBLE_EQ(ROOD_PLAATS, 1.0);
-    EXPECT_DOUBLE_EQ(ROOD_VANAF, 0.0);
+    EXPECT_NEAR(s.rood_plaats, 0.8011, 1e-9);
+    ASSERT_FALSE(activeer("Radio"));
+    EXPECT_DOUBLE_EQ(s.rood_plaats, 1.0);
+    EXPECT_DOUBLE_EQ(s.rood_vanaf, 0.0);
 }
 
 TEST_F(MetIngebouwdeSchalen, LabelsZijnKaleGetallen)
 {
     std::string tekst;
-    for (double l : LABELS)
-        tekst += cijfer(l) + " ";
+    for (double l : s.labels)
+        tekst += s.cijfer(l) + " ";
     EXPECT_EQ(tekst, "60 50 40 35 30 20 15 12 9 6 3 0 ");
-    EXPECT_EQ(cijfer(-0.5), "0");
-    EXPECT_EQ(cijfer(-50.5), "50");
+    EXPECT_EQ(s.cijfer(-0.5), "0");
+    EXPECT_EQ(s.cijfer(-50.5), "50");
 }
 
 TEST_F(MetIngebouwdeSchalen, MintekensEnNamen)
 {
-    SCHALEN["Teken"] = SCHALEN["Radio"];
-    SCHALEN["Teken"]["mintekens"] = "ja";
-    SCHALEN["Teken"]["namen"] = {{"-9", "REF"}, {"6.0", "zes"}};
-    SCHALEN["Teken"]["labels"] = {-9.0, -12, 0, 3};
-    ASSERT_FALSE(zet_schaal("Teken"));
-    EXPECT_EQ(cijfer(-9.0), "REF");
-    EXPECT_EQ(cijfer(6), "zes");
-    EXPECT_EQ(cijfer(-12), "-12");
-    EXPECT_EQ(cijfer(0), "0");
-    EXPECT_EQ(cijfer(3), "+3");
-    EXPECT_EQ(cijfer(-0.5), "+0");
-    EXPECT_EQ(cijfer(1e30), "+1000000000000000019884624838656");
+    records["Teken"] = records["Radio"];
+    records["Teken"]["mintekens"] = "ja";
+    records["Teken"]["namen"] = {{"-9", "REF"}, {"6.0", "zes"}};
+    records["Teken"]["labels"] = {-9.0, -12, 0, 3};
+    ASSERT_FALSE(activeer("Teken"));
+    EXPECT_EQ(s.cijfer(-9.0), "REF");
+    EXPECT_EQ(s.cijfer(6), "zes");
+    EXPECT_EQ(s.cijfer(-12), "-12");
+    EXPECT_EQ(s.cijfer(0), "0");
+    EXPECT_EQ(s.cijfer(3), "+3");
+    EXPECT_EQ(s.cijfer(-0.5), "+0");
+    EXPECT_EQ(s.cijfer(1e30), "+1000000000000000019884624838656");
 }
 
 TEST_F(MetIngebouwdeSchalen, OntbrekendeSleutelsKrijgenHunStandaard)
 {
-    SCHALEN["Kaal"] = {{"knik", {{-40, 0.0}, {6, 1.0}}}, {"labels", {-40, 0, 6}}, {"rood", "3"}};
-    ASSERT_FALSE(zet_schaal("Kaal"));
-    EXPECT_DOUBLE_EQ(TOON_DB.load(), -9.0);
-    EXPECT_FALSE(EENHEID_BIJ);
-    EXPECT_FALSE(MINTEKENS);
-    EXPECT_TRUE(NAMEN.empty());
-    EXPECT_DOUBLE_EQ(ROOD_VANAF, 3.0);
-    EXPECT_DOUBLE_EQ(DB_MIN, -40.0);
-    EXPECT_DOUBLE_EQ(DB_MAX, 6.0);
-    EXPECT_EQ(cijfer(6), "6");
+    records["Kaal"] = {{"knik", {{-40, 0.0}, {6, 1.0}}}, {"labels", {-40, 0, 6}}, {"rood", "3"}};
+    ASSERT_FALSE(activeer("Kaal"));
+    EXPECT_DOUBLE_EQ(s.toon_db, -9.0);
+    EXPECT_FALSE(s.eenheid_bij);
+    EXPECT_FALSE(s.mintekens);
+    EXPECT_TRUE(s.namen.empty());
+    EXPECT_DOUBLE_EQ(s.rood_vanaf, 3.0);
+    EXPECT_DOUBLE_EQ(s.db_min, -40.0);
+    EXPECT_DOUBLE_EQ(s.db_max, 6.0);
+    EXPECT_EQ(s.cijfer(6), "6");
 }
 
 // A record that cannot serve as a scale is refused with a reason, and the
 // active scale stays as it was.
 TEST_F(MetIngebouwdeSchalen, OnbruikbaarRecordLaatDeSchaalStaan)
 {
-    const Json goed = SCHALEN["Radio"];
+    const Json goed = records["Radio"];
     auto met = [&](const char* sleutel, Json waarde) {
         Json r = goed;
         r[sleutel] = std::move(waarde);
@@ -105,13 +109,13 @@ TEST_F(MetIngebouwdeSchalen, OnbruikbaarRecordLaatDeSchaalStaan)
         met("eenheid_bij", "hier"),
     };
     for (const auto& r : gevallen) {
-        SCHALEN["Fout"] = r;
-        auto reden = zet_schaal("Fout");
+        records["Fout"] = r;
+        auto reden = activeer("Fout");
         ASSERT_TRUE(reden) << r.dump();
         EXPECT_FALSE(reden->empty());
-        EXPECT_EQ(LABELS.size(), 12u);
-        EXPECT_DOUBLE_EQ(DB_MIN, -60.0);
-        EXPECT_NEAR(ROOD_PLAATS, 0.8011, 1e-9);
+        EXPECT_EQ(s.labels.size(), 12u);
+        EXPECT_DOUBLE_EQ(s.db_min, -60.0);
+        EXPECT_NEAR(s.rood_plaats, 0.8011, 1e-9);
     }
 }
 
@@ -125,24 +129,24 @@ TEST_F(MetIngebouwdeSchalen, GetalTekstenInDecimaleNotatie)
         {"inf", {}},    {"nan", {}},  {"1e999", {}}, {"3 dB", {}}, {"+-3", {}},
     };
     for (const auto& [tekst, waarde] : gevallen) {
-        SCHALEN["Tekst"] = {{"knik", {{-60, 0.0}, {0, 1.0}}}, {"labels", {-60, 0}}, {"rood", tekst}};
-        const auto reden = zet_schaal("Tekst");
+        records["Tekst"] = {{"knik", {{-60, 0.0}, {0, 1.0}}}, {"labels", {-60, 0}}, {"rood", tekst}};
+        const auto reden = activeer("Tekst");
         EXPECT_EQ(!reden, waarde.has_value()) << tekst;
         if (waarde && !reden) {
-            EXPECT_DOUBLE_EQ(ROOD_VANAF, *waarde) << tekst;
+            EXPECT_DOUBLE_EQ(s.rood_vanaf, *waarde) << tekst;
         }
     }
-    SCHALEN["Tekst"] = {{"knik", {{-60, 0.0}, {0, 1.0}}}, {"labels", {-9.5}}, {"rood", 0}, {"namen", {{"-9.5", "x"}}}};
-    ASSERT_FALSE(zet_schaal("Tekst"));
-    EXPECT_EQ(cijfer(-9.5), "x");
+    records["Tekst"] = {{"knik", {{-60, 0.0}, {0, 1.0}}}, {"labels", {-9.5}}, {"rood", 0}, {"namen", {{"-9.5", "x"}}}};
+    ASSERT_FALSE(activeer("Tekst"));
+    EXPECT_EQ(s.cijfer(-9.5), "x");
 }
 
 TEST_F(MetIngebouwdeSchalen, KnikpuntenBuitenVolgorde)
 {
-    SCHALEN["Omgekeerd"] = {{"knik", {{0, 1.0}, {-60, 0.0}}}, {"labels", {0}}, {"rood", 0}};
-    ASSERT_FALSE(zet_schaal("Omgekeerd"));
+    records["Omgekeerd"] = {{"knik", {{0, 1.0}, {-60, 0.0}}}, {"labels", {0}}, {"rood", 0}};
+    ASSERT_FALSE(activeer("Omgekeerd"));
     for (double db : {-100.0, -30.0, 0.0, 10.0}) {
-        const double p = plaats(db);
+        const double p = s.plaats(db);
         EXPECT_TRUE(std::isfinite(p));
         EXPECT_GE(p, 0.0);
         EXPECT_LE(p, 1.0);
@@ -159,15 +163,15 @@ TEST_F(MetIngebouwdeSchalen, SprongInDeKnikpunten)
         {{-60, 0.0}, {-20, 0.3}, {-30, 0.5}, {-30, 0.6}, {0, 1.0}},
     };
     for (const Json& knik : gevallen) {
-        SCHALEN["Sprong"] = {{"knik", knik}, {"labels", {-60, 0}}, {"rood", 0}};
-        ASSERT_FALSE(zet_schaal("Sprong")) << knik.dump();
+        records["Sprong"] = {{"knik", knik}, {"labels", {-60, 0}}, {"rood", 0}};
+        ASSERT_FALSE(activeer("Sprong")) << knik.dump();
         for (double db = -70.0; db <= 10.0; db += 0.5)
-            EXPECT_TRUE(std::isfinite(plaats(db))) << knik.dump() << " " << db;
+            EXPECT_TRUE(std::isfinite(s.plaats(db))) << knik.dump() << " " << db;
     }
-    SCHALEN["Sprong"] = {{"knik", {{-60, 0.0}, {-30, 0.3}, {-30, 0.5}, {0, 1.0}}}, {"labels", {-60, 0}}, {"rood", 0}};
-    ASSERT_FALSE(zet_schaal("Sprong"));
-    EXPECT_DOUBLE_EQ(plaats(-30.0), 0.3);
-    EXPECT_DOUBLE_EQ(plaats(-15.0), 0.75);
+    records["Sprong"] = {{"knik", {{-60, 0.0}, {-30, 0.3}, {-30, 0.5}, {0, 1.0}}}, {"labels", {-60, 0}}, {"rood", 0}};
+    ASSERT_FALSE(activeer("Sprong"));
+    EXPECT_DOUBLE_EQ(s.plaats(-30.0), 0.3);
+    EXPECT_DOUBLE_EQ(s.plaats(-15.0), 0.75);
 }
 
 TEST(Decibel, OmrekeningHeenEnTerug)

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "audio/audiolaag.h"
-#include "audio/toon.h"
-#include "meter.h"
+#include "audio/opname.h"
+#include "audio/toonuitgang.h"
+#include "metering/decibel.h"
+#include "steun/eigen_mappen.h"
+#include "steun/venster.h"
+#include "ui/statusregel.h"
 
 namespace {
 
@@ -75,100 +79,107 @@ TEST(VulToon, TellerLooptRondZonderSprongInDeGolf)
     EXPECT_EQ(vul_toon(lang.data(), 48100, 100, 48000, amp), 200);
 }
 
+// The tone check buttons of a window without audio, its cycles run by the test.
 struct ToonMeterTest : ::testing::Test {
-    void SetUp() override
+    void bouw(Schalen schalen = {}, Startkeuzes keuzes = {})
     {
-        SCHALEN = ingebouwde_schalen();
-        zet_schaal(SCHALEN.begin().key());
-        m = std::make_unique<Meter>(std::nullopt, "ppm", false, std::nullopt, false);
-    }
-    void TearDown() override
-    {
-        SCHALEN = ingebouwde_schalen();
-        zet_schaal(SCHALEN.begin().key());
-    }
-    void zet_modus(Modus modus)
-    {
-        m->modus = modus;
-        m->gedeeld->modus = modus;
+        keuzes.proefbeeld = true;
+        keuzes.klok = klok.functie();
+        keuzes.cyclus = false;
+        m = std::make_unique<Meter>(schalen, keuzes);
+        toon = kind<QCheckBox>(m.get(), "toon");
+        toon_uit = kind<QCheckBox>(m.get(), "toon_uit");
     }
     void tik(int n)
     {
         for (int i = 0; i < n; ++i)
             m->tik();
     }
+    QString status() { return kind<Statusregel>(m.get(), "status")->text(); }
+    EigenMappen mappen;
+    Testklok klok;
     std::unique_ptr<Meter> m;
+    QCheckBox* toon = nullptr;
+    QCheckBox* toon_uit = nullptr;
 };
 
 TEST_F(ToonMeterTest, KnoppenDragenHetToonniveauVanDeSchaal)
 {
-    EXPECT_EQ(m->v_toon->text(), "-9 dB op de meter");
-    EXPECT_EQ(m->v_toon_uit->text(), "-9 dB naar uitgang");
+    bouw();
+    EXPECT_EQ(toon->text(), "-9 dB op de meter");
+    EXPECT_EQ(toon_uit->text(), "-9 dB naar uitgang");
 
-    Json nul = SCHALEN.begin().value();
+    Json nul = ingebouwde_schalen()["TV broadcast"];
     nul["toon"] = -0.0;
-    SCHALEN["Nul"] = nul;
-    ASSERT_FALSE(zet_schaal("Nul"));
-    m->benoem_toon();
-    EXPECT_EQ(m->v_toon->text(), "0 dB op de meter");
-    EXPECT_EQ(m->v_toon_uit->text(), "0 dB naar uitgang");
+    Schalen schalen;
+    schalen.voeg_samen({{"Nul", nul}});
+    Startkeuzes keuzes;
+    keuzes.schaal = "Nul";
+    bouw(schalen, keuzes);
+    EXPECT_EQ(toon->text(), "0 dB op de meter");
+    EXPECT_EQ(toon_uit->text(), "0 dB naar uitgang");
 }
 
 TEST_F(ToonMeterTest, UitlezingenKomenOpHetToonniveau)
 {
     const struct {
-        Modus modus;
+        const char* modus;
         const char* uitlezing;
-    } gevallen[] = {{Modus::ppm, " -9.0"}, {Modus::peak, " -9.0"}, {Modus::vu, "-12.0"}};
+    } gevallen[] = {{"ppm", " -9.0"}, {"peak", " -9.0"}, {"vu", "-12.0"}};
     for (const auto& g : gevallen) {
-        SetUp();
-        zet_modus(g.modus);
-        m->v_toon->click();
-        ASSERT_TRUE(m->gedeeld->toon_actief.load());
+        Startkeuzes keuzes;
+        keuzes.modus = g.modus;
+        bouw({}, keuzes);
+        toon->click();
         tik(100); // 2 s, several times the slowest time constant
-        for (auto* l : m->lbl_db)
-            EXPECT_EQ(l->text(), g.uitlezing) << modus_tekst(g.modus);
-        EXPECT_EQ(m->lbl_ovr->palette().color(QPalette::Window), QColor("#2a1412"));
+        for (const char* naam : {"piek_l", "piek_r"})
+            EXPECT_EQ(kind<QLabel>(m.get(), naam)->text(), g.uitlezing) << g.modus;
+        EXPECT_EQ(kind<QLabel>(m.get(), "ovr")->palette().color(QPalette::Window), QColor("#2a1412"));
     }
 }
 
+// While the tone is on the meter the demo stands still; it goes on where it
+// was once the tone is off. Both switches restart the held peaks and clear
+// the over lamp.
 TEST_F(ToonMeterTest, ProefbeeldStaatStilEnGaatVerderWaarHetWas)
 {
-    ASSERT_TRUE(m->gedeeld->demo.load());
+    bouw();
+    ASSERT_TRUE(m->opname().demo());
     tik(10);
-    ASSERT_DOUBLE_EQ(m->demo_t, 0.2);
+    const double demo_naald = m->opname().meting().kanalen[0].a.load();
 
-    m->piek = {-3.0, -4.0};
-    m->gedeeld->meting.over = true;
-    m->v_toon->click();
-    EXPECT_EQ(m->piek, (std::array{-200.0, -200.0}));
-    EXPECT_FALSE(m->gedeeld->meting.over.load());
+    m->opname().meting().over = true;
+    toon->click();
+    EXPECT_EQ(m->stand().piek(), (std::array{-200.0, -200.0}));
+    EXPECT_FALSE(m->opname().meting().over.load());
 
     tik(25);
-    EXPECT_DOUBLE_EQ(m->demo_t, 0.2);
-    const double toon_naald = m->gedeeld->meting.kanalen[0].a.load();
+    const double toon_naald = m->opname().meting().kanalen[0].a.load();
     EXPECT_NEAR(lin2db(toon_naald), -9.0, 0.01);
 
-    m->piek = {-3.0, -4.0};
-    m->gedeeld->meting.over = true;
-    m->v_toon->click();
-    EXPECT_FALSE(m->gedeeld->toon_actief.load());
-    EXPECT_EQ(m->piek, (std::array{-200.0, -200.0}));
-    EXPECT_FALSE(m->gedeeld->meting.over.load());
+    m->opname().meting().over = true;
+    toon->click();
+    EXPECT_EQ(m->stand().piek(), (std::array{-200.0, -200.0}));
+    EXPECT_FALSE(m->opname().meting().over.load());
 
+    // The demo's next step is its 11th: the same as an untouched demo's.
+    Meetwaarden ongestoord;
+    Meterstand demo(Modus::ppm);
+    for (int i = 0; i < 11; ++i)
+        demo.stap(0, ongestoord, Bron::demo, -9.0);
+    m->opname().meting().kanalen[0].a = demo_naald;
     tik(1);
-    EXPECT_DOUBLE_EQ(m->demo_t, 0.22);
-    EXPECT_NE(m->gedeeld->meting.kanalen[0].a.load(), toon_naald);
+    EXPECT_NE(m->opname().meting().kanalen[0].a.load(), toon_naald);
+    EXPECT_DOUBLE_EQ(m->opname().meting().kanalen[0].a.load(), ongestoord.kanalen[0].a.load());
 }
 
 TEST_F(ToonMeterTest, ZonderAudiolaagGaatDeUitgangMeteenWeerUit)
 {
+    bouw();
     for (int poging = 0; poging < 2; ++poging) {
-        m->v_toon_uit->click();
-        EXPECT_FALSE(m->v_toon_uit->isChecked());
-        EXPECT_EQ(m->toon_uit_aan(), 0);
-        EXPECT_EQ(m->uitgang, nullptr);
-        EXPECT_EQ(m->status->text(), "geen PortAudio, toon kan niet naar buiten");
+        toon_uit->click();
+        EXPECT_FALSE(toon_uit->isChecked());
+        EXPECT_EQ(status(), "geen PortAudio, toon kan niet naar buiten");
     }
 }
 
@@ -177,11 +188,12 @@ TEST_F(ToonMeterTest, ZonderUitvoerapparaatMisluktDeUitgang)
 {
     ASSERT_TRUE(start_audiolaag());
     if (Pa_GetDefaultOutputDevice() != paNoDevice) GTEST_SKIP() << "this machine has an output device";
-    m = std::make_unique<Meter>(std::nullopt, "ppm", false, std::nullopt, true);
-    m->v_toon_uit->click();
-    EXPECT_FALSE(m->v_toon_uit->isChecked());
-    EXPECT_EQ(m->uitgang, nullptr);
-    EXPECT_EQ(m->status->text(), "uitgang mislukt: geen standaarduitgang gevonden");
+    Startkeuzes keuzes;
+    keuzes.heeft_audio = true;
+    bouw({}, keuzes);
+    toon_uit->click();
+    EXPECT_FALSE(toon_uit->isChecked());
+    EXPECT_EQ(status(), "uitgang mislukt: geen standaarduitgang gevonden");
 }
 
 } // namespace

@@ -9,25 +9,52 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "meter.h"
+#include "audio/opname.h"
 #include "steun/eigen_mappen.h"
+#include "steun/venster.h"
 #include "ui/doek.h"
 #include "ui/rij.h"
+#include "ui/statusregel.h"
+#include "ui/thema.h"
 
 namespace {
 
 QRect in_venster(QWidget* w, QWidget* venster) { return QRect(w->mapTo(venster, QPoint(0, 0)), w->size()); }
 
+// The window as a user sees it, its widgets found by name.
 struct VensterTest : ::testing::Test {
-    void SetUp() override { SCHALEN = ingebouwde_schalen(); }
     void bouw()
     {
-        m = std::make_unique<Meter>();
+        m = std::make_unique<Meter>(schalen, testkeuzes(klok));
         m->show();
         QApplication::processEvents();
+        canvas = kind<Doek>(m.get(), "niveaubalken");
+        k_canvas = kind<Doek>(m.get(), "korrelatiebalk");
+        status = kind<Statusregel>(m.get(), "status");
+        k_memo = kind<QPushButton>(m.get(), "memo");
+        k_plus = kind<QPushButton>(m.get(), "plus20");
+        lbl_ovr = kind<QLabel>(m.get(), "ovr");
+        lbl_db = {kind<QLabel>(m.get(), "piek_l"), kind<QLabel>(m.get(), "piek_r")};
+        k_schaal = kind<QComboBox>(m.get(), "schaal");
+        keuze = kind<QComboBox>(m.get(), "ingang");
+        v_toon = kind<QCheckBox>(m.get(), "toon");
+        v_toon_uit = kind<QCheckBox>(m.get(), "toon_uit");
     }
     EigenMappen mappen;
+    Schalen schalen;
+    Testklok klok;
     std::unique_ptr<Meter> m;
+    Doek* canvas = nullptr;
+    Doek* k_canvas = nullptr;
+    Statusregel* status = nullptr;
+    QPushButton* k_memo = nullptr;
+    QPushButton* k_plus = nullptr;
+    QLabel* lbl_ovr = nullptr;
+    std::array<QLabel*, 2> lbl_db{};
+    QComboBox* k_schaal = nullptr;
+    QComboBox* keuze = nullptr;
+    QCheckBox* v_toon = nullptr;
+    QCheckBox* v_toon_uit = nullptr;
 };
 
 TEST_F(VensterTest, VensterMaatEnGroepenVanBovenAf)
@@ -36,9 +63,9 @@ TEST_F(VensterTest, VensterMaatEnGroepenVanBovenAf)
     EXPECT_EQ(m->size(), QSize(1200, 270));
     EXPECT_EQ(m->minimumSize(), QSize(700, 250));
 
-    QWidget* paneel = m->canvas->parentWidget();
-    QWidget* k_paneel = m->k_canvas->parentWidget();
-    QWidget* bediening = m->status->parentWidget();
+    QWidget* paneel = canvas->parentWidget();
+    QWidget* k_paneel = k_canvas->parentWidget();
+    QWidget* bediening = status->parentWidget();
     // 16, meter panel, 8, correlation panel, 8, control row; each 16 from the sides.
     EXPECT_EQ(in_venster(paneel, m.get()), QRect(16, 16, 1168, 2 + 92 + 20));
     EXPECT_EQ(in_venster(k_paneel, m.get()), QRect(16, 16 + 114 + 8, 1168, 2 + 34 + 16));
@@ -51,42 +78,42 @@ TEST_F(VensterTest, VensterMaatEnGroepenVanBovenAf)
     const QImage beeld = paneel->grab().toImage();
     EXPECT_EQ(beeld.pixelColor(0, 50), QColor("#242427"));
     EXPECT_EQ(beeld.pixelColor(5, 0), QColor("#242427"));
-    EXPECT_EQ(beeld.pixelColor(1, 50), PANEEL);
+    EXPECT_EQ(beeld.pixelColor(1, 50), thema::PANEEL);
 }
 
 TEST_F(VensterTest, MeterpaneelVanLinksNaarRechts)
 {
     bouw();
-    QWidget* paneel = m->canvas->parentWidget();
-    QWidget* knoppen = m->k_memo->parentWidget();
+    QWidget* paneel = canvas->parentWidget();
+    QWidget* knoppen = k_memo->parentWidget();
     QWidget* labels = nullptr;
     for (auto* l : paneel->findChildren<QLabel*>()) {
         if (l->text() == "L") labels = l->parentWidget();
     }
     ASSERT_NE(labels, nullptr);
-    QWidget* uitlezing = m->lbl_ovr->parentWidget();
+    QWidget* uitlezing = lbl_ovr->parentWidget();
 
     auto plek = [&](QWidget* w) { return QRect(w->mapTo(paneel, QPoint(0, 0)), w->size()); };
     // Inside the 1-pixel outline: 10, buttons, 12, tags (24), 6, canvas, 10, readouts (76), 10.
     EXPECT_EQ(plek(knoppen).left(), 1 + 10);
     EXPECT_EQ(plek(labels), QRect(plek(knoppen).right() + 1 + 12, 1 + 10, 24, 92));
-    EXPECT_EQ(plek(m->canvas), QRect(plek(labels).right() + 1 + 6, 1 + 10, plek(m->canvas).width(), 92));
-    EXPECT_EQ(plek(uitlezing), QRect(plek(m->canvas).right() + 1 + 10, 1 + 10, 76, 92));
+    EXPECT_EQ(plek(canvas), QRect(plek(labels).right() + 1 + 6, 1 + 10, plek(canvas).width(), 92));
+    EXPECT_EQ(plek(uitlezing), QRect(plek(canvas).right() + 1 + 10, 1 + 10, 76, 92));
     EXPECT_EQ(plek(uitlezing).right() + 1 + 10, paneel->width() - 1);
 
     // The buttons: 8 characters of their own font wide, stacked 3 + 3 apart.
-    const int breed = 8 * m->k_memo->fontMetrics().horizontalAdvance('0');
-    EXPECT_EQ(m->k_memo->width(), breed);
-    EXPECT_EQ(m->k_plus->y() - (m->k_memo->y() + m->k_memo->height()), 6);
-    EXPECT_EQ(m->k_memo->cursor().shape(), Qt::PointingHandCursor);
+    const int breed = 8 * k_memo->fontMetrics().horizontalAdvance('0');
+    EXPECT_EQ(k_memo->width(), breed);
+    EXPECT_EQ(k_plus->y() - (k_memo->y() + k_memo->height()), 6);
+    EXPECT_EQ(k_memo->cursor().shape(), Qt::PointingHandCursor);
 
     // Fixed places inside the readout column.
-    EXPECT_EQ(m->lbl_ovr->geometry(), QRect(4, 38, 68, 18));
-    EXPECT_EQ(m->lbl_db[0]->geometry(), QRect(0, -1, 72, 18));
-    EXPECT_EQ(m->lbl_db[1]->geometry(), QRect(0, 75, 72, 18));
+    EXPECT_EQ(lbl_ovr->geometry(), QRect(4, 38, 68, 18));
+    EXPECT_EQ(lbl_db[0]->geometry(), QRect(0, -1, 72, 18));
+    EXPECT_EQ(lbl_db[1]->geometry(), QRect(0, 75, 72, 18));
     // The readout face is monospaced: every character of a reading has the
     // advance of the digit 0, whatever face the machine substitutes.
-    const QFontMetrics fm(m->lbl_db[0]->font());
+    const QFontMetrics fm(lbl_db[0]->font());
     for (QChar c : QString(" -.<123456789"))
         EXPECT_EQ(fm.horizontalAdvance(c), fm.horizontalAdvance('0')) << c.toLatin1();
 }
@@ -94,17 +121,17 @@ TEST_F(VensterTest, MeterpaneelVanLinksNaarRechts)
 TEST_F(VensterTest, KorrelatiepaneelEnBedieningsrij)
 {
     bouw();
-    QWidget* k_paneel = m->k_canvas->parentWidget();
+    QWidget* k_paneel = k_canvas->parentWidget();
     QLabel* fase = k_paneel->findChild<QLabel*>();
     ASSERT_NE(fase, nullptr);
     EXPECT_EQ(fase->text(), "Fase");
     EXPECT_EQ(fase->x(), 1 + 10);
     EXPECT_EQ(fase->width(), 8 * fase->fontMetrics().horizontalAdvance('0'));
-    EXPECT_EQ(m->k_canvas->geometry(), QRect(fase->x() + fase->width() + 12, 1 + 8,
-                                             k_paneel->width() - 1 - 10 - (fase->x() + fase->width() + 12), 34));
+    EXPECT_EQ(k_canvas->geometry(), QRect(fase->x() + fase->width() + 12, 1 + 8,
+                                          k_paneel->width() - 1 - 10 - (fase->x() + fase->width() + 12), 34));
 
     // Control row: Schaal 6 list 16 Ingang 6 list 16 check 10 check 16 status 16 brand 2.
-    QWidget* rij = m->status->parentWidget();
+    QWidget* rij = status->parentWidget();
     QLabel *merk = nullptr, *schaal = nullptr, *ingang = nullptr;
     for (auto* l : rij->findChildren<QLabel*>()) {
         if (l->text() == "Korvel-meter") merk = l;
@@ -114,17 +141,17 @@ TEST_F(VensterTest, KorrelatiepaneelEnBedieningsrij)
     ASSERT_TRUE(merk && schaal && ingang);
     EXPECT_EQ(schaal->x(), 0);
     EXPECT_EQ(merk->geometry().right() + 1 + 2, rij->width());
-    EXPECT_EQ(m->k_schaal->x(), schaal->geometry().right() + 1 + 6);
-    EXPECT_EQ(ingang->x(), m->k_schaal->geometry().right() + 1 + 16);
-    EXPECT_EQ(m->keuze->x(), ingang->geometry().right() + 1 + 6);
-    EXPECT_EQ(m->v_toon->x(), m->keuze->geometry().right() + 1 + 16);
-    EXPECT_EQ(m->v_toon_uit->x(), m->v_toon->geometry().right() + 1 + 10);
-    EXPECT_EQ(m->status->x(), m->v_toon_uit->geometry().right() + 1 + 16);
-    EXPECT_EQ(m->status->geometry().right() + 1 + 16, merk->x());
+    EXPECT_EQ(k_schaal->x(), schaal->geometry().right() + 1 + 6);
+    EXPECT_EQ(ingang->x(), k_schaal->geometry().right() + 1 + 16);
+    EXPECT_EQ(keuze->x(), ingang->geometry().right() + 1 + 6);
+    EXPECT_EQ(v_toon->x(), keuze->geometry().right() + 1 + 16);
+    EXPECT_EQ(v_toon_uit->x(), v_toon->geometry().right() + 1 + 10);
+    EXPECT_EQ(status->x(), v_toon_uit->geometry().right() + 1 + 16);
+    EXPECT_EQ(status->geometry().right() + 1 + 16, merk->x());
 
-    EXPECT_EQ(m->k_schaal->count(), 2);
-    EXPECT_EQ(m->k_schaal->currentText(), "TV broadcast");
-    EXPECT_FALSE(m->v_toon->text().isEmpty());
+    EXPECT_EQ(k_schaal->count(), 2);
+    EXPECT_EQ(k_schaal->currentText(), "TV broadcast");
+    EXPECT_FALSE(v_toon->text().isEmpty());
 }
 
 // The status line uses the stand-in of Segoe UI where that is missing; a text
@@ -132,15 +159,15 @@ TEST_F(VensterTest, KorrelatiepaneelEnBedieningsrij)
 TEST_F(VensterTest, StatusregelKortEenTeLangeTekstIn)
 {
     bouw();
-    EXPECT_EQ(QFontInfo(m->status->font()).family(), "Liberation Sans") << "no stand-in for Segoe UI";
-    m->status->zet_tekst("bron openen");
-    EXPECT_TRUE(m->status->past());
-    EXPECT_EQ(m->status->toolTip(), "");
+    EXPECT_EQ(QFontInfo(status->font()).family(), "Liberation Sans") << "no stand-in for Segoe UI";
+    status->zet_tekst("bron openen");
+    EXPECT_TRUE(status->past());
+    EXPECT_EQ(status->toolTip(), "");
     const QString lang = "ingang mislukt: " + QString("de JACK-server viel weg; ").repeated(4);
-    m->status->zet_tekst(lang);
-    EXPECT_FALSE(m->status->past());
-    EXPECT_EQ(m->status->toolTip(), lang);
-    const QImage beeld = m->status->grab().toImage();
+    status->zet_tekst(lang);
+    EXPECT_FALSE(status->past());
+    EXPECT_EQ(status->toolTip(), lang);
+    const QImage beeld = status->grab().toImage();
     bool tot_het_eind = false;
     for (int x = beeld.width() - 16; x < beeld.width(); ++x) {
         for (int y = 0; y < beeld.height(); ++y)
@@ -149,22 +176,22 @@ TEST_F(VensterTest, StatusregelKortEenTeLangeTekstIn)
     EXPECT_TRUE(tot_het_eind) << "the shortened text does not reach the end of the line";
     m->resize(4000, 270);
     QApplication::processEvents();
-    EXPECT_TRUE(m->status->past());
-    EXPECT_EQ(m->status->toolTip(), "");
+    EXPECT_TRUE(status->past());
+    EXPECT_EQ(status->toolTip(), "");
 }
 
 TEST_F(VensterTest, BredereVensterVerbreedtAlleenDeDoekenEnDeStatusregel)
 {
     bouw();
-    const int doek = m->canvas->width(), k_doek = m->k_canvas->width(), status = m->status->width();
-    const int lijst = m->keuze->width();
+    const int doek = canvas->width(), k_doek = k_canvas->width(), breedte_status = status->width();
+    const int lijst = keuze->width();
     m->resize(1400, 400);
     QApplication::processEvents();
-    EXPECT_EQ(m->canvas->width(), doek + 200);
-    EXPECT_EQ(m->k_canvas->width(), k_doek + 200);
-    EXPECT_EQ(m->status->width(), status + 200);
-    EXPECT_EQ(m->keuze->width(), lijst);
-    EXPECT_EQ(m->canvas->height(), 92);
+    EXPECT_EQ(canvas->width(), doek + 200);
+    EXPECT_EQ(k_canvas->width(), k_doek + 200);
+    EXPECT_EQ(status->width(), breedte_status + 200);
+    EXPECT_EQ(keuze->width(), lijst);
+    EXPECT_EQ(canvas->height(), 92);
 
     m->resize(500, 200);
     QApplication::processEvents();
@@ -177,16 +204,14 @@ TEST_F(VensterTest, LogoStaatRechtsNaastDeUitlezing)
     beeld.fill(Qt::white);
     ASSERT_TRUE(beeld.save(mappen.programma.filePath("mijn-logo.png")));
     bouw();
-    ASSERT_FALSE(m->logo.isNull());
-    EXPECT_EQ(m->logo.size(), QSize(248, 62));
 
-    QWidget* paneel = m->canvas->parentWidget();
+    QWidget* paneel = canvas->parentWidget();
     QLabel* label = nullptr;
     for (auto* l : paneel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
         if (!l->pixmap().isNull()) label = l;
     }
     ASSERT_NE(label, nullptr);
-    QWidget* uitlezing = m->lbl_ovr->parentWidget();
+    QWidget* uitlezing = lbl_ovr->parentWidget();
     EXPECT_EQ(label->geometry(), QRect(paneel->width() - 1 - 14 - 248, (paneel->height() - 62) / 2, 248, 62));
     EXPECT_EQ(uitlezing->geometry().right() + 1 + 20, label->x());
 }
@@ -198,9 +223,9 @@ TEST_F(VensterTest, OnleesbaarLogoLaatHetPaneelZonderLogo)
     kapot.write("geen png");
     kapot.close();
     bouw();
-    EXPECT_TRUE(m->logo.isNull());
-    QWidget* uitlezing = m->lbl_ovr->parentWidget();
-    EXPECT_EQ(uitlezing->geometry().right() + 1 + 10, m->canvas->parentWidget()->width() - 1);
+    EXPECT_EQ(m->findChild<QLabel*>("logo"), nullptr);
+    QWidget* uitlezing = lbl_ovr->parentWidget();
+    EXPECT_EQ(uitlezing->geometry().right() + 1 + 10, canvas->parentWidget()->width() - 1);
 }
 
 // The flat style paints with the palette, so wissel_memo's colours show.
@@ -208,11 +233,11 @@ TEST_F(VensterTest, VlakkeKnopSchildertMetHetPalet)
 {
     bouw();
     auto kleur_in_hoek = [](QPushButton* k) { return k->grab().toImage().pixelColor(2, 2); };
-    EXPECT_EQ(kleur_in_hoek(m->k_memo), QColor("#1a1a1c"));
-    m->wissel_memo();
-    EXPECT_EQ(kleur_in_hoek(m->k_memo), QColor("#7a3b00"));
-    m->k_plus->setDown(true);
-    EXPECT_EQ(kleur_in_hoek(m->k_plus), QColor("#2a2a2e"));
+    EXPECT_EQ(kleur_in_hoek(k_memo), QColor("#1a1a1c"));
+    k_memo->click();
+    EXPECT_EQ(kleur_in_hoek(k_memo), QColor("#7a3b00"));
+    k_plus->setDown(true);
+    EXPECT_EQ(kleur_in_hoek(k_plus), QColor("#2a2a2e"));
 
     // A pressed check button shows its text in white, else in #ddd.
     auto helderste = [](QWidget* w) {
@@ -224,48 +249,51 @@ TEST_F(VensterTest, VlakkeKnopSchildertMetHetPalet)
         }
         return max;
     };
-    EXPECT_EQ(helderste(m->v_toon), 0xdd);
-    m->v_toon->setDown(true);
-    EXPECT_EQ(helderste(m->v_toon), 0xff);
+    EXPECT_EQ(helderste(v_toon), 0xdd);
+    v_toon->setDown(true);
+    EXPECT_EQ(helderste(v_toon), 0xff);
 }
 
 TEST_F(VensterTest, KnoppenEnLijstenRoepenHunHandelingAan)
 {
     bouw();
-    m->k_memo->click();
-    EXPECT_TRUE(m->memo);
-    m->k_plus->click();
-    EXPECT_TRUE(m->plus20);
-    m->piek = {-3.0, -3.0};
-    m->gedeeld->meting.over = true;
-    for (auto* k : m->k_memo->parentWidget()->findChildren<QPushButton*>()) {
+    k_memo->click();
+    EXPECT_TRUE(m->stand().memo());
+    k_plus->click();
+    EXPECT_TRUE(m->stand().plus20());
+    m->tik();
+    m->opname().meting().over = true;
+    for (auto* k : k_memo->parentWidget()->findChildren<QPushButton*>()) {
         if (k->text() == "Reset") k->click();
     }
-    EXPECT_EQ(m->piek[0], -200.0);
-    EXPECT_FALSE(m->gedeeld->meting.over.load());
+    EXPECT_EQ(m->stand().piek()[0], -200.0);
+    EXPECT_FALSE(m->opname().meting().over.load());
 
     // Choosing an input, also the one shown, clears the held peaks first.
-    m->piek = {-3.0, -3.0};
-    emit m->keuze->activated(m->keuze->currentIndex());
-    EXPECT_EQ(m->piek[1], -200.0);
+    m->tik();
+    emit keuze->activated(keuze->currentIndex());
+    EXPECT_EQ(m->stand().piek()[1], -200.0);
 
-    m->v_toon->click();
-    EXPECT_TRUE(m->gedeeld->toon_actief.load());
-    m->v_toon->click();
-    EXPECT_FALSE(m->gedeeld->toon_actief.load());
+    // The tone on the meter drives the needles to its level in the next cycles.
+    v_toon->click();
+    for (int i = 0; i < 10; ++i)
+        m->tik();
+    EXPECT_EQ(lbl_db[0]->text(), " 11.0"); // -9 dB and the +20 dB gain
+    v_toon->click();
+    EXPECT_FALSE(v_toon->isChecked());
 }
 
 TEST_F(VensterTest, OnbruikbareSchaalLaatDeActieveStaan)
 {
-    SCHALEN["Kapot"] = Json{{"knik", Json::array()}};
+    schalen.voeg_samen({{"Kapot", Json{{"knik", Json::array()}}}});
     bouw();
-    ASSERT_EQ(m->k_schaal->count(), 3);
-    m->k_schaal->setCurrentIndex(2);
-    emit m->k_schaal->activated(2);
-    EXPECT_EQ(m->schaal_naam, "TV broadcast");
-    EXPECT_EQ(m->k_schaal->currentText(), "TV broadcast");
-    EXPECT_TRUE(m->status->text().startsWith("schaal \"Kapot\" niet bruikbaar: ")) << m->status->text().toStdString();
-    EXPECT_EQ(ROOD_VANAF, -9.0);
+    ASSERT_EQ(k_schaal->count(), 3);
+    k_schaal->setCurrentIndex(2);
+    emit k_schaal->activated(2);
+    EXPECT_EQ(m->schaal_naam(), "TV broadcast");
+    EXPECT_EQ(k_schaal->currentText(), "TV broadcast");
+    EXPECT_TRUE(status->text().startsWith("schaal \"Kapot\" niet bruikbaar: ")) << status->text().toStdString();
+    EXPECT_EQ(v_toon->text(), "-9 dB op de meter");
 }
 
 // The packing rule itself, on plain widgets.

@@ -1,4 +1,4 @@
-// Ending a capture stream without ever hanging the caller on a stream whose
+// Ending a capture or tone stream without ever hanging the caller on a stream whose
 // audio server has gone away.
 #pragma once
 
@@ -7,6 +7,10 @@
 #include <portaudio.h>
 
 enum class Einde { gesloten, verlaten };
+
+// Seconds a close waits for a live stream to stop, so that unticking the tone
+// or closing the window never hangs on a server that stopped answering.
+inline constexpr double SLUITEN_MAX = 1.0;
 
 // Stops (stoppen) or aborts the stream and then closes it, on a thread of its
 // own that keeps `houder` (what the stream's callback writes) alive until the

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scales/schalen.h"
+#include "metering/decibel.h"
 
 Blokmaten meet_blok(const float* blok, std::size_t frames, int kolommen)
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scales/schalen.h"
+#include "metering/decibel.h"
 
 Modus modus_uit_tekst(std::string_view tekst)
 {

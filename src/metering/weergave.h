@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
-// Peak hold of one channel for one display cycle at time nu (ms) with the
-// level in dB; piek_tijd is the wall-clock time of the held value's last rise.
+// Peak hold of one channel for one display cycle at time nu (ms on a
+// monotonic clock) with the level in dB; piek_tijd is the time of the held
+// value's last rise.
 void houd_piek(double niveau, std::int64_t nu, bool memo, int houd_ms, double& piek, std::int64_t& piek_tijd);
 
 // The readout of a held value: "%5.1f" above db_min, else "<" and db_min as a

@@ -4,8 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "scales/schalen.h"
-#include "settings/mappen.h"
+#include "scales/json_bestand.h"
 
 namespace {
 
@@ -25,18 +24,19 @@ bool bestaat(const std::filesystem::path& pad)
 
 } // namespace
 
-std::optional<std::filesystem::path> zoek_bestand(const std::string& naam)
+std::optional<std::filesystem::path> zoek_bestand(const std::string& naam,
+                                                  const std::vector<std::filesystem::path>& mappen)
 {
-    for (const auto& map : {eigen_map(), bron_map()}) {
+    for (const auto& map : mappen) {
         auto pad = map / naam;
         if (bestaat(pad)) return pad;
     }
     return std::nullopt;
 }
 
-void laad_extra_schalen()
+void laad_extra_schalen(Schalen& schalen, const std::vector<std::filesystem::path>& mappen)
 {
-    const auto pad = zoek_bestand("schalen.json");
+    const auto pad = zoek_bestand("schalen.json", mappen);
     if (!pad) return;
     try {
         // The reader keeps a name that occurs twice at its first place with its
@@ -45,9 +45,7 @@ void laad_extra_schalen()
         if (!extra.is_object()) {
             throw std::runtime_error(std::string("verwacht een object, gevonden: ") + extra.type_name());
         }
-        // Known names keep their place in the table; new ones go to its end.
-        for (const auto& [naam, record] : extra.items())
-            SCHALEN[naam] = record;
+        schalen.voeg_samen(extra);
     } catch (const std::exception& e) {
         std::printf("schalen.json overgeslagen: %s\n", e.what());
         std::fflush(stdout);

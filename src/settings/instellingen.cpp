@@ -2,12 +2,15 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QWidget>
 #include <algorithm>
 
+#include "scales/json_bestand.h"
 #include "settings/mappen.h"
 
 namespace {
+
+// The largest width or height the toolkit gives a window (GROOTSTE_MAAT).
+constexpr long long GROOTSTE_MAAT = (1 << 24) - 1;
 
 std::string als_json_tekst(const std::string& s) { return Json(s).dump(-1, ' ', true, Json::error_handler_t::replace); }
 
@@ -19,12 +22,14 @@ std::optional<int> als_maat(const std::string& s)
     long long n = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return std::nullopt;
-        n = std::min<long long>(n * 10 + (c - '0'), QWIDGETSIZE_MAX);
+        n = std::min<long long>(n * 10 + (c - '0'), GROOTSTE_MAAT);
     }
     return static_cast<int>(n);
 }
 
 } // namespace
+
+std::filesystem::path instellingen_pad() { return eigen_map() / INSTELLINGEN_BESTAND; }
 
 std::string instellingen_tekst(const Instellingen& w, const char* regeleinde)
 {

@@ -7,9 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "scales/schalen.h"
+#include "scales/schaal.h"
 
 inline constexpr const char* INSTELLINGEN_BESTAND = "instellingen-peakmeter.json";
+
+// Where the settings file is read and written: in the program folder.
+std::filesystem::path instellingen_pad();
 
 // The platform's text line end.
 #ifdef _WIN32

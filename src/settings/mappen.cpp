@@ -1,8 +1,6 @@
 #include "settings/mappen.h"
 
-#include <QFile>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 
 #ifdef _WIN32
@@ -50,22 +48,3 @@ std::filesystem::path eigen_map()
 void zet_eigen_map(const std::filesystem::path& map) { vervangen_map() = map; }
 
 std::filesystem::path bron_map() { return {}; }
-
-Json lees_json(const std::filesystem::path& pad)
-{
-    QFile bestand(pad);
-    if (!bestand.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(bestand.fileName().toStdString() + ": " + bestand.errorString().toStdString());
-    }
-    const QByteArray inhoud = bestand.readAll();
-    if (bestand.error() != QFileDevice::NoError) {
-        throw std::runtime_error(bestand.fileName().toStdString() + ": " + bestand.errorString().toStdString());
-    }
-    // The JSON reader would skip a byte-order mark; this program's files must
-    // not have one.
-    if (inhoud.startsWith("\xEF\xBB\xBF")) {
-        throw std::runtime_error(bestand.fileName().toStdString() + ": begint met een byte-order mark (BOM)");
-    }
-    // The reader rejects bytes that are not valid UTF-8.
-    return Json::parse(inhoud.begin(), inhoud.end());
-}

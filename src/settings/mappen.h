@@ -1,10 +1,8 @@
-// The program's two folders and reading its JSON files.
+// The program's two folders.
 #pragma once
 
 #include <filesystem>
 #include <string>
-
-#include "scales/schalen.h"
 
 // The folder that holds the running executable. Works before any window or
 // application object exists.
@@ -18,7 +16,3 @@ void zet_eigen_map(const std::filesystem::path& map);
 // so it is the empty path: a name joined to it resolves against the current
 // working folder.
 std::filesystem::path bron_map();
-
-// Reads a whole file as UTF-8 JSON. Throws std::exception with a description
-// of the failure: unreadable file, a byte-order mark, invalid UTF-8, bad JSON.
-Json lees_json(const std::filesystem::path& pad);

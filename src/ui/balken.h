@@ -1,15 +1,14 @@
-// The level bars: segment colours and the scale marks between the two bars.
+// The level bars' pure rules: segment colours and the scale marks between the
+// two bars.
 #pragma once
 
 #include <QColor>
 #include <QString>
 #include <vector>
 
-inline constexpr int BALK_MIN_BREEDTE = 50; // below this canvas width nothing is drawn
+#include "scales/schaal.h"
 
-// Tick marks and label texts below the red zone, on both canvases.
-inline const QRgb STREEP_KLEUR = QColor("#c9c9c9").rgb();
-inline const QRgb OPSCHRIFT_KLEUR = QColor("#f0f0f0").rgb();
+inline constexpr int BALK_MIN_BREEDTE = 50; // below this canvas width nothing is drawn
 
 // Index of the segment that marks a held peak at bar position p on a bar of n
 // segments: the one whose centre lies nearest, an exact half going to the even
@@ -20,7 +19,7 @@ int piek_segment(double p, int n);
 // segment k (-1 for none), red from rood_plaats on.
 QRgb segment_kleur(int i, int n, double p_nu, int k, double rood_plaats);
 
-// One tick mark, on the active scale, for a canvas b pixels wide.
+// One tick mark, on scale s, for a canvas b pixels wide.
 struct Streep {
     double db;
     double x;
@@ -29,9 +28,9 @@ struct Streep {
 };
 
 // The major ticks at the labels, then the minor ones halfway between them.
-std::vector<Streep> strepen(int b);
+std::vector<Streep> strepen(const Schaal& s, int b);
 
-// One label or the "dB" caption, on the active scale.
+// One label or the "dB" caption, on scale s.
 struct Opschrift {
     QString tekst;
     double x;
@@ -40,4 +39,4 @@ struct Opschrift {
 };
 
 // The labels in order, then the caption when the scale has one.
-std::vector<Opschrift> opschriften(int b);
+std::vector<Opschrift> opschriften(const Schaal& s, int b);

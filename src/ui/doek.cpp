@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "meter.h"
+#include "ui/thema.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ int pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 Doek::Doek(int hoogte_arg, QWidget* ouder) : QWidget(ouder), hoogte(hoogte_arg)
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, ACHTER);
+    pal.setColor(QPalette::Window, thema::ACHTER);
     setPalette(pal);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);

@@ -1,14 +1,20 @@
 // Capture from the fixture's JACK server: opening, measuring a real signal, the
 // over lamp and the watchdog.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <csignal>
 #include <gtest/gtest.h>
 
 #include "audio/audiolaag.h"
+#include "audio/opname.h"
 #include "jack_klant.h"
 #include "jack_wacht.h"
-#include "meter.h"
+#include "metering/decibel.h"
+#include "steun/venster.h"
+#include "ui/korrelatiebalk.h"
+#include "ui/thema.h"
 
 namespace {
 
@@ -22,8 +28,8 @@ protected:
     {
         const auto system = apparaat("system", "JACK");
         ASSERT_TRUE(system);
-        m = std::make_unique<Meter>(*system, "ppm", false, std::nullopt, true);
-        ASSERT_TRUE(wacht_tot([&] { return !m->bezig; }, 5));
+        m = std::make_unique<Meter>(Schalen(), echte_keuzes(*system));
+        ASSERT_TRUE(wacht_tot([&] { return !m->opname().bezig(); }, 5));
         bron = std::make_unique<JackKlant>("korvel-bron");
         verbind_bron();
     }
@@ -39,12 +45,12 @@ protected:
     void TearDown() override
     {
         bron.reset();
-        m->sluit_invoer();
+        m->opname().sluit();
         m.reset();
     }
 
-    QString status() const { return m->status->text(); }
-    bool over_aan() const { return m->lbl_ovr->palette().color(QPalette::Window) == AAN_ROOD; }
+    QString status() const { return tekst_van(m.get(), "status"); }
+    bool over_aan() const { return kind<QLabel>(m.get(), "ovr")->palette().color(QPalette::Window) == thema::AAN_ROOD; }
 
     std::unique_ptr<Meter> m;
     std::unique_ptr<JackKlant> bron;
@@ -54,13 +60,13 @@ TEST_F(Invoer, ListsTheServerAndOpensIt)
 {
     const auto index = apparaat("system", "JACK");
     const QString tekst = QString("%1: system  [JACK Audio Connection Kit]").arg(*index);
-    EXPECT_EQ(m->keuze->currentText(), tekst);
-    ASSERT_EQ(static_cast<int>(m->apparaten.size()), m->keuze->count());
-    for (const auto& [i, t] : m->apparaten)
+    EXPECT_EQ(kind<QComboBox>(m.get(), "ingang")->currentText(), tekst);
+    ASSERT_EQ(static_cast<int>(m->opname().ingangen().size()), kind<QComboBox>(m.get(), "ingang")->count());
+    for (const auto& [i, t] : m->opname().ingangen())
         EXPECT_GT(Pa_GetDeviceInfo(i)->maxInputChannels, 0) << t;
     EXPECT_EQ(status(), "actief, 2 kanaal(en), 48000 Hz");
-    EXPECT_FALSE(m->gedeeld->demo.load());
-    EXPECT_NE(m->gedeeld->stream.load(), nullptr);
+    EXPECT_FALSE(m->opname().demo());
+    EXPECT_NE(m->opname().stream(), nullptr);
 }
 
 TEST_F(Invoer, SineMovesTheNeedlesToItsPeak)
@@ -68,8 +74,8 @@ TEST_F(Invoer, SineMovesTheNeedlesToItsPeak)
     bron->sinus(0.2);
     draai(1.0);
     for (int c = 0; c < 2; ++c) {
-        EXPECT_NEAR(lin2db(m->gedeeld->meting.kanalen[c].a.load()), -13.98, 0.05);
-        EXPECT_EQ(m->lbl_db[c]->text(), "-14.0");
+        EXPECT_NEAR(lin2db(m->opname().meting().kanalen[c].a.load()), -13.98, 0.05);
+        EXPECT_EQ(tekst_van(m.get(), c == 0 ? "piek_l" : "piek_r"), "-14.0");
     }
     EXPECT_FALSE(over_aan());
 }
@@ -81,29 +87,29 @@ TEST_F(Invoer, FullScaleLightsTheOverLampUntilReset)
     bron->sinus(0.0);
     draai(1.0);
     EXPECT_TRUE(over_aan());
-    EXPECT_LT(lin2db(m->gedeeld->meting.kanalen[0].a.load()), -10.0); // the needle falls, the lamp stays
-    m->reset_piek();
+    EXPECT_LT(lin2db(m->opname().meting().kanalen[0].a.load()), -10.0); // the needle falls, the lamp stays
+    kind<QPushButton>(m.get(), "reset")->click();
     draai(0.1);
     EXPECT_FALSE(over_aan());
 }
 
 TEST_F(Invoer, WatchdogReopensAFrozenServer)
 {
+    // Every restart of the watchdog, with its time.
+    std::vector<double> herstarts;
+    const auto verbinding = QObject::connect(&m->opname(), &Opname::status, [&](const QString& tekst) {
+        if (tekst == "bron viel weg, opnieuw openen") herstarts.push_back(monotoon());
+    });
     const std::string pid = server_pid(SERVER);
     ASSERT_FALSE(pid.empty());
     ASSERT_EQ(std::system(("kill -STOP " + pid).c_str()), 0);
     const double bevroren = monotoon();
-    const bool gezien = wacht_tot([&] { return status() == "bron viel weg, opnieuw openen"; }, 3);
+    const bool gezien = wacht_tot([&] { return !herstarts.empty(); }, 3);
     const double na = monotoon() - bevroren;
 
     // While the server stays frozen, restarts keep at least 2.5 s apart.
-    std::vector<double> herstarts{m->hervat_klok};
-    wacht_tot(
-        [&] {
-            if (m->hervat_klok != herstarts.back()) herstarts.push_back(m->hervat_klok);
-            return false;
-        },
-        4.0);
+    draai(4.0);
+    QObject::disconnect(verbinding);
     std::system(("kill -CONT " + pid).c_str());
 
     ASSERT_TRUE(gezien);
@@ -112,26 +118,26 @@ TEST_F(Invoer, WatchdogReopensAFrozenServer)
         EXPECT_GE(herstarts[i] - herstarts[i - 1], 2.5);
 
     ASSERT_TRUE(wacht_tot([&] { return status() == "actief, 2 kanaal(en), 48000 Hz"; }, 5)) << status().toStdString();
-    const double stempel = m->gedeeld->laatste_audio.load();
+    const double stempel = m->opname().laatste_blok();
     draai(0.2);
-    EXPECT_GT(m->gedeeld->laatste_audio.load(), stempel);
+    EXPECT_GT(m->opname().laatste_blok(), stempel);
     // The new stream has new ports: measure again once they are fed.
     verbind_bron();
     bron->sinus(0.2);
     draai(1.0);
-    EXPECT_NEAR(lin2db(m->gedeeld->meting.kanalen[0].a.load()), -13.98, 0.05);
+    EXPECT_NEAR(lin2db(m->opname().meting().kanalen[0].a.load()), -13.98, 0.05);
 }
 
 TEST_F(Invoer, ToneOnTheMeterStopsTheWatchdog)
 {
-    m->gedeeld->toon_actief.store(true);
+    kind<QCheckBox>(m.get(), "toon")->click();
     const std::string pid = server_pid(SERVER);
     std::system(("kill -STOP " + pid).c_str());
     draai(2.5);
     const QString tijdens = status();
     std::system(("kill -CONT " + pid).c_str());
     EXPECT_EQ(tijdens, "actief, 2 kanaal(en), 48000 Hz");
-    EXPECT_FALSE(m->bezig);
+    EXPECT_FALSE(m->opname().bezig());
 }
 
 // Delay from a step in the signal to the readout: report it, do not bound it.
@@ -141,10 +147,12 @@ TEST_F(Invoer, StepToReadoutDelay)
     for (int i = 0; i < 10; ++i) {
         bron->sinus(0.0);
         draai(0.3);
-        m->reset_piek();
+        kind<QPushButton>(m.get(), "reset")->click();
         draai(0.05);
         bron->sinus(0.5);
-        ASSERT_TRUE(wacht_tot([&] { return m->lbl_db[0]->text() != "<-60" && m->piek[0] > -10.0; }, 2));
+        ASSERT_TRUE(wacht_tot(
+            [&] { return tekst_van(m.get(), 0 == 0 ? "piek_l" : "piek_r") != "<-60" && m->stand().piek()[0] > -10.0; },
+            2));
         vertragingen.push_back(monotoon() - bron->sinus_sinds());
     }
     std::sort(vertragingen.begin(), vertragingen.end());

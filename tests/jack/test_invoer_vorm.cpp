@@ -1,14 +1,21 @@
 // Capture devices of other shapes (1 and 8 capture channels), each on a server
 // of this test's own, and a saved choice whose device index has changed.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "audio/audiolaag.h"
+#include "audio/opname.h"
 #include "jack_klant.h"
 #include "jack_wacht.h"
-#include "meter.h"
+#include "metering/decibel.h"
+#include "settings/instellingen.h"
+#include "steun/venster.h"
+#include "ui/korrelatiebalk.h"
 
 namespace {
 
@@ -41,19 +48,19 @@ TEST(InvoerVorm, ChannelCountsFollowTheDevice)
         ASSERT_TRUE(system);
         EXPECT_EQ(Pa_GetDeviceInfo(*system)->maxInputChannels, g.server_kanalen);
         {
-            Meter m(*system, "ppm", false, std::nullopt, true);
-            ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 5));
-            EXPECT_EQ(m.status->text(), g.uitkomst);
+            Meter m(Schalen(), echte_keuzes(*system));
+            ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig(); }, 5));
+            EXPECT_EQ(tekst_van(&m, "status"), g.uitkomst);
             if (g.server_kanalen == 1) {
                 // One column feeds both needles alike.
                 JackKlant bron("korvel-bron-vorm");
                 ASSERT_TRUE(bron.verbind(bron.uit(), "PortAudio:in_0"));
                 bron.sinus(0.5);
                 draai(0.5);
-                EXPECT_NEAR(lin2db(m.gedeeld->meting.kanalen[0].a.load()), -6.02, 0.05);
-                EXPECT_EQ(m.gedeeld->meting.kanalen[0].a.load(), m.gedeeld->meting.kanalen[1].a.load());
+                EXPECT_NEAR(lin2db(m.opname().meting().kanalen[0].a.load()), -6.02, 0.05);
+                EXPECT_EQ(m.opname().meting().kanalen[0].a.load(), m.opname().meting().kanalen[1].a.load());
             }
-            m.sluit_invoer();
+            m.opname().sluit();
         }
         zonder_server(naam);
     }
@@ -64,14 +71,14 @@ TEST(InvoerVorm, SavedChoiceFindsItsDeviceUnderANewIndex)
     met_server("korvel-invoer-keuze", 2);
     const auto system = apparaat("system", "JACK");
     ASSERT_TRUE(system);
-    Meter m(std::nullopt, "ppm", false, std::nullopt, true);
-    ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 5));
-    m.bewaard = Json::object({{"ingang", std::to_string(*system + 7) + ": system  [JACK Audio Connection Kit]"}});
-    m.vul_apparaten(std::nullopt);
-    EXPECT_EQ(m.keuze->currentText().toStdString(), std::to_string(*system) + ": system  [JACK Audio Connection Kit]");
-    ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 5));
-    EXPECT_EQ(m.status->text(), "actief, 2 kanaal(en), 48000 Hz");
-    m.sluit_invoer();
+    std::ofstream(instellingen_pad(), std::ios::binary | std::ios::trunc)
+        << Json::object({{"ingang", std::to_string(*system + 7) + ": system  [JACK Audio Connection Kit]"}}).dump();
+    Meter m(Schalen(), echte_keuzes());
+    EXPECT_EQ(kind<QComboBox>(&m, "ingang")->currentText().toStdString(),
+              std::to_string(*system) + ": system  [JACK Audio Connection Kit]");
+    ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig(); }, 5));
+    EXPECT_EQ(tekst_van(&m, "status"), "actief, 2 kanaal(en), 48000 Hz");
+    m.opname().sluit();
     zonder_server("korvel-invoer-keuze");
 }
 

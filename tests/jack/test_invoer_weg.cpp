@@ -1,14 +1,19 @@
 // The JACK server killed while the meter captures from it, on a server of this
 // test's own.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "audio/audiolaag.h"
+#include "audio/opname.h"
 #include "jack_klant.h"
 #include "jack_wacht.h"
-#include "meter.h"
+#include "metering/decibel.h"
+#include "steun/venster.h"
+#include "ui/korrelatiebalk.h"
 
 namespace {
 
@@ -23,34 +28,38 @@ TEST(InvoerWeg, KilledServerFailsTrulyAndTheAlsaJackDeviceMeasuresAgain)
     const auto alsa_jack = apparaat("jack", "ALSA");
     ASSERT_TRUE(system && alsa_jack);
 
-    Meter m(*system, "ppm", false, std::nullopt, true);
-    auto status = [&] { return m.status->text(); };
+    Meter m(Schalen(), echte_keuzes(*system));
+    auto status = [&] { return tekst_van(&m, "status"); };
     ASSERT_TRUE(wacht_tot([&] { return status() == "actief, 2 kanaal(en), 48000 Hz"; }, 5));
 
+    bool hervat = false;
+    QObject::connect(&m.opname(), &Opname::status, [&](const QString& tekst) {
+        hervat = hervat || tekst == "bron viel weg, opnieuw openen";
+    });
     ASSERT_EQ(std::system(("kill -9 " + server_pid(SERVER)).c_str()), 0);
     // The watchdog re-opens; the dead stream is left alone, so the re-open ends
     // instead of hanging (its "bron viel weg" text may last only a moment).
-    ASSERT_TRUE(wacht_tot([&] { return m.hervat_klok > 0.0 && !m.bezig; }, 5));
+    ASSERT_TRUE(wacht_tot([&] { return hervat && !m.opname().bezig(); }, 5));
     EXPECT_TRUE(status().startsWith("ingang mislukt: ")) << status().toStdString();
     EXPECT_TRUE(status().contains("JACK-server viel weg")) << status().toStdString();
-    EXPECT_EQ(m.gedeeld->stream.load(), nullptr);
-    EXPECT_FALSE(m.gedeeld->demo.load());
+    EXPECT_EQ(m.opname().stream(), nullptr);
+    EXPECT_FALSE(m.opname().demo());
 
     // No automatic retry after a failure.
     const QString mislukt = status();
     draai(3.0);
     EXPECT_EQ(status(), mislukt);
-    EXPECT_FALSE(m.bezig);
+    EXPECT_FALSE(m.opname().bezig());
 
     // Server back: ALSA's jack device opens a client of its own and measures.
     ASSERT_EQ(server("start", SERVER), 0);
     JackKlant bron("korvel-bron-weg");
-    const int positie = m.keuze->findText(QString("%1: jack  [ALSA]").arg(*alsa_jack));
+    const int positie = kind<QComboBox>(&m, "ingang")->findText(QString("%1: jack  [ALSA]").arg(*alsa_jack));
     ASSERT_GE(positie, 0);
-    m.keuze->setCurrentIndex(positie);
-    m.reset_piek();
-    m.start_stream();
-    ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 5));
+    kind<QComboBox>(&m, "ingang")->setCurrentIndex(positie);
+    kind<QPushButton>(&m, "reset")->click();
+    emit kind<QComboBox>(&m, "ingang")->activated(kind<QComboBox>(&m, "ingang")->currentIndex());
+    ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig(); }, 5));
     EXPECT_EQ(status(), "actief, 2 kanaal(en), 48000 Hz");
     std::vector<std::string> doelen;
     ASSERT_TRUE(wacht_tot(
@@ -64,15 +73,18 @@ TEST(InvoerWeg, KilledServerFailsTrulyAndTheAlsaJackDeviceMeasuresAgain)
     for (const auto& p : doelen)
         ASSERT_TRUE(bron.verbind(bron.uit(), p));
     bron.sinus(0.2);
-    ASSERT_TRUE(wacht_tot([&] { return m.lbl_db[0]->text() == "-14.0"; }, 3)) << m.lbl_db[0]->text().toStdString();
+    ASSERT_TRUE(wacht_tot([&] { return tekst_van(&m, 0 == 0 ? "piek_l" : "piek_r") == "-14.0"; }, 3))
+        << tekst_van(&m, 0 == 0 ? "piek_l" : "piek_r").toStdString();
 
     // The JACK host API stays lost for this run: selecting it again fails the same way, without a crash.
-    m.keuze->setCurrentIndex(m.keuze->findText(QString("%1: system  [JACK Audio Connection Kit]").arg(*system)));
-    m.start_stream();
-    ASSERT_TRUE(wacht_tot([&] { return !m.bezig; }, 5));
+    kind<QComboBox>(&m, "ingang")
+        ->setCurrentIndex(
+            kind<QComboBox>(&m, "ingang")->findText(QString("%1: system  [JACK Audio Connection Kit]").arg(*system)));
+    emit kind<QComboBox>(&m, "ingang")->activated(kind<QComboBox>(&m, "ingang")->currentIndex());
+    ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig(); }, 5));
     EXPECT_TRUE(status().startsWith("ingang mislukt: ")) << status().toStdString();
 
-    m.sluit_invoer();
+    m.opname().sluit();
     server("stop", SERVER);
 }
 

@@ -1,4 +1,6 @@
 // The correlation meter fed through the real capture stream on the JACK server.
+#include <QCheckBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,22 +11,23 @@
 
 #include "../steun/toon_jack_klant.h"
 #include "audio/audiolaag.h"
-#include "meter.h"
+#include "audio/opname.h"
+#include "metering/decibel.h"
+#include "steun/venster.h"
+#include "ui/korrelatiebalk.h"
+#include "ui/thema.h"
 
 namespace {
 
 struct KorrelatieJack : ::testing::Test {
-    static void SetUpTestSuite() { HEEFT_AUDIO = start_audiolaag(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(start_audiolaag()); }
     void SetUp() override
     {
-        ASSERT_TRUE(HEEFT_AUDIO);
-        SCHALEN = ingebouwde_schalen();
-        zet_schaal(SCHALEN.begin().key());
         ASSERT_NE(bron.client, nullptr);
-        m = std::make_unique<Meter>(std::nullopt, "ppm", false, std::nullopt, true);
+        m = std::make_unique<Meter>(Schalen(), echte_keuzes());
         m->show();
-        ASSERT_TRUE(wacht_op([&] { return m->gedeeld->stream.load() && !m->bezig; }, 10.0))
-            << m->status->text().toStdString();
+        ASSERT_TRUE(wacht_op([&] { return m->opname().stream() && !m->opname().bezig(); }, 10.0))
+            << tekst_van(m.get(), "status").toStdString();
         // The capture stream listens where the server's capture ports go: feed
         // the source there too.
         for (int c = 0; c < 2; ++c) {
@@ -34,12 +37,12 @@ struct KorrelatieJack : ::testing::Test {
                 ASSERT_EQ(jack_connect(bron.client, bron.naam(bron.uit[c]).c_str(), p.c_str()), 0);
         }
     }
-    void TearDown() override { m->sluit_invoer(); }
+    void TearDown() override { m->opname().sluit(); }
 
-    double korr() const { return m->gedeeld->meting.korr.load(); }
-    QRgb kleur(int blok) const { return m->korr_kleur.at(static_cast<std::size_t>(blok)); }
+    double korr() const { return m->opname().meting().korr.load(); }
+    QRgb kleur(int blok) const { return kind<Korrelatiebalk>(m.get(), "korrelatiebalk")->kleur_van(blok); }
 
-    Bron bron{"korvel-korrbron", 1000.0};
+    Toonbron bron{"korvel-korrbron", 1000.0};
     std::unique_ptr<Meter> m;
 };
 
@@ -48,50 +51,50 @@ TEST_F(KorrelatieJack, GelijkNaarPlusEenOmgekeerdNaarMinEen)
     bron.teken = -1;
     ASSERT_TRUE(wacht_op([&] { return korr() < -0.995; }, 10.0)) << korr();
     wacht(0.1);
-    ASSERT_EQ(m->korr_blok.size(), 61u);
-    EXPECT_EQ(kleur(0), AAN_ROOD.rgb());
+    ASSERT_EQ(kind<Korrelatiebalk>(m.get(), "korrelatiebalk")->aantal_blokken(), 61);
+    EXPECT_EQ(kleur(0), thema::AAN_ROOD.rgb());
     for (int i = 1; i <= 30; ++i)
         EXPECT_EQ(kleur(i), QColor("#5c1410").rgb()) << i;
     for (int i = 31; i <= 60; ++i)
-        EXPECT_EQ(kleur(i), UIT_AMBER.rgb()) << i;
+        EXPECT_EQ(kleur(i), thema::UIT_AMBER.rgb()) << i;
 
     bron.teken = 1;
     ASSERT_TRUE(wacht_op([&] { return korr() > 0.995; }, 10.0)) << korr();
     wacht(0.1);
-    EXPECT_EQ(kleur(60), AAN_AMBER.rgb());
+    EXPECT_EQ(kleur(60), thema::AAN_AMBER.rgb());
     for (int i = 30; i < 60; ++i)
         EXPECT_EQ(kleur(i), QColor("#6b3c06").rgb()) << i;
-    EXPECT_EQ(kleur(29), UIT_AMBER.rgb());
+    EXPECT_EQ(kleur(29), thema::UIT_AMBER.rgb());
 }
 
 TEST_F(KorrelatieJack, ToonOpDeMeterLegtDeBlokkenOpzij)
 {
     ASSERT_TRUE(wacht_op([&] { return korr() > 0.995; }, 10.0)) << korr();
-    m->v_toon->click();
-    ASSERT_TRUE(m->gedeeld->toon_actief.load());
+    kind<QCheckBox>(m.get(), "toon")->click();
+    ASSERT_TRUE(kind<QCheckBox>(m.get(), "toon")->isChecked());
     wacht(0.05); // a block caught mid-analysis by the switch still finishes
     const double vast = korr();
-    const double gestempeld = m->gedeeld->laatste_audio.load();
+    const double gestempeld = m->opname().laatste_blok();
 
     // Inverted and at full scale: would pull korr down and light the over lamp.
     bron.amp = 1.0;
     bron.teken = -1;
     wacht(1.0);
     EXPECT_EQ(korr(), vast);
-    EXPECT_FALSE(m->gedeeld->meting.over.load());
-    EXPECT_GT(m->gedeeld->laatste_audio.load(), gestempeld) << "blocks still count as signs of life";
-    for (auto& k : m->gedeeld->meting.kanalen)
+    EXPECT_FALSE(m->opname().meting().over.load());
+    EXPECT_GT(m->opname().laatste_blok(), gestempeld) << "blocks still count as signs of life";
+    for (auto& k : m->opname().meting().kanalen)
         EXPECT_NEAR(lin2db(k.a.load()), -9.0, 0.01) << "the tone drives the needles";
 
-    m->v_toon->click();
-    EXPECT_TRUE(wacht_op([&] { return m->gedeeld->meting.over.load() && korr() < 0.0; }, 5.0));
+    kind<QCheckBox>(m.get(), "toon")->click();
+    EXPECT_TRUE(wacht_op([&] { return m->opname().meting().over.load() && korr() < 0.0; }, 5.0));
 }
 
 // Blocks stop while the tone is on the meter: the watchdog leaves the stream alone.
 TEST_F(KorrelatieJack, WaakhondWachtZolangDeToonOpDeMeterStaat)
 {
-    m->v_toon->click();
-    PaStream* const voor = m->gedeeld->stream.load();
+    kind<QCheckBox>(m.get(), "toon")->click();
+    PaStream* const voor = m->opname().stream();
     const char* tmp = std::getenv("TMPDIR");
     const char* server = std::getenv("JACK_DEFAULT_SERVER");
     ASSERT_NE(server, nullptr);
@@ -101,12 +104,12 @@ TEST_F(KorrelatieJack, WaakhondWachtZolangDeToonOpDeMeterStaat)
 
     ASSERT_EQ(kill(pid, SIGSTOP), 0);
     wacht(0.3); // blocks already buffered on their way to the meter still arrive
-    const double gestempeld = m->gedeeld->laatste_audio.load();
+    const double gestempeld = m->opname().laatste_blok();
     wacht(3.0); // past both the 1.5 s silence and the 2.5 s between restarts
-    const bool stil = m->gedeeld->laatste_audio.load() == gestempeld;
-    const PaStream* na = m->gedeeld->stream.load();
-    const std::string status = m->status->text().toStdString();
-    const bool bezig = m->bezig;
+    const bool stil = m->opname().laatste_blok() == gestempeld;
+    const PaStream* na = m->opname().stream();
+    const std::string status = tekst_van(m.get(), "status").toStdString();
+    const bool bezig = m->opname().bezig();
     kill(pid, SIGCONT);
 
     EXPECT_TRUE(stil) << "the server went on delivering blocks";

@@ -1,4 +1,7 @@
 // The tone to the output, recorded from the JACK server it plays on.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,26 +12,29 @@
 
 #include "../steun/toon_jack_klant.h"
 #include "audio/audiolaag.h"
-#include "meter.h"
+#include "audio/opname.h"
+#include "metering/decibel.h"
+#include "steun/venster.h"
+#include "ui/korrelatiebalk.h"
 
 namespace {
 
 struct ToonJack : ::testing::Test {
-    static void SetUpTestSuite() { HEEFT_AUDIO = start_audiolaag(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(start_audiolaag()); }
     void SetUp() override
     {
-        ASSERT_TRUE(HEEFT_AUDIO);
-        SCHALEN = ingebouwde_schalen();
-        Json zacht = SCHALEN.begin().value();
+        Json zacht = ingebouwde_schalen()["TV broadcast"];
         zacht["toon"] = -20.0;
-        SCHALEN["Toon -20"] = zacht;
-        zet_schaal(SCHALEN.begin().key());
+        schalen.voeg_samen({{"Toon -20", zacht}});
     }
-    void TearDown() override
+    // Picks a scale in the window's scale list, as a user does.
+    static void kies(Meter& m, int positie)
     {
-        SCHALEN = ingebouwde_schalen();
-        zet_schaal(SCHALEN.begin().key());
+        auto* lijst = kind<QComboBox>(&m, "schaal");
+        lijst->setCurrentIndex(positie);
+        emit lijst->activated(positie);
     }
+    Schalen schalen;
 };
 
 TEST_F(ToonJack, StandaarduitgangLooptNaarDeServer)
@@ -92,7 +98,7 @@ struct Uitslag {
     Golf luid, zacht;
 };
 
-Uitslag analyseer(const Opname& op)
+Uitslag analyseer(const Opnemer& op)
 {
     Uitslag u;
     if (op.links != op.rechts) u.fout = "the channels differ";
@@ -126,22 +132,20 @@ Uitslag analyseer(const Opname& op)
 
 TEST_F(ToonJack, DuizendHertzOpHetNiveauVanDeSchaalZonderNaad)
 {
-    Opname op("korvel-toonopname", 96000);
+    Opnemer op("korvel-toonopname", 96000);
     ASSERT_NE(op.client, nullptr);
-    Meter m(std::nullopt, "ppm", false, std::nullopt, true);
+    Meter m(schalen, echte_keuzes());
 
     // A loaded machine can make the server or the output path drop a few
     // frames once; that glitch lies outside the program, so it earns a fresh
     // recording. A fault of the tone itself shows in every attempt.
     Uitslag u;
     for (int poging = 1; poging <= 3; ++poging) {
-        zet_schaal(SCHALEN.begin().key());
-        m.benoem_toon();
-        const QString status_voor = m.status->text();
-        m.v_toon_uit->click();
-        ASSERT_TRUE(m.v_toon_uit->isChecked()) << m.status->text().toStdString();
-        ASSERT_NE(m.uitgang, nullptr);
-        EXPECT_EQ(m.status->text(), status_voor);
+        kies(m, 0);
+        const QString status_voor = tekst_van(&m, "status");
+        kind<QCheckBox>(&m, "toon_uit")->click();
+        ASSERT_TRUE(kind<QCheckBox>(&m, "toon_uit")->isChecked()) << tekst_van(&m, "status").toStdString();
+        EXPECT_EQ(tekst_van(&m, "status"), status_voor);
 
         // Whatever feeds the server's playback ports is the tone on its way out.
         std::vector<std::string> bronnen[2];
@@ -161,13 +165,11 @@ TEST_F(ToonJack, DuizendHertzOpHetNiveauVanDeSchaalZonderNaad)
         wacht(0.1);
         op.begin();
         ASSERT_TRUE(wacht_op([&] { return op.opgenomen() >= 48000; }, 5.0));
-        ASSERT_FALSE(zet_schaal("Toon -20"));
-        m.benoem_toon();
-        EXPECT_EQ(m.v_toon_uit->text(), "-20 dB naar uitgang");
+        kies(m, 2);
+        EXPECT_EQ(kind<QCheckBox>(&m, "toon_uit")->text(), "-20 dB naar uitgang");
         ASSERT_TRUE(wacht_op([&] { return op.vol(); }, 5.0));
 
-        m.v_toon_uit->click();
-        EXPECT_EQ(m.uitgang, nullptr);
+        kind<QCheckBox>(&m, "toon_uit")->click();
 
         u = analyseer(op);
         std::printf("poging %d: %.4f Hz, piek %.5f dan %.5f, grootste afwijking %.2g, %zu frames luid, %zu zacht%s%s\n",
@@ -182,13 +184,11 @@ TEST_F(ToonJack, DuizendHertzOpHetNiveauVanDeSchaalZonderNaad)
     EXPECT_NEAR(u.hz, 1000.0, 0.01);
 
     // Ticked again, a new stream plays until the shut-down closes it.
-    m.v_toon_uit->click();
-    EXPECT_TRUE(m.v_toon_uit->isChecked()) << m.status->text().toStdString();
-    EXPECT_NE(m.uitgang, nullptr);
-    EXPECT_TRUE(wacht_op([&] { return m.gedeeld->fase.load() != 0; }, 2.0)) << "the new stream does not run";
-    m.sluit_uitgang();
-    EXPECT_EQ(m.uitgang, nullptr);
-    m.sluit_invoer();
+    kind<QCheckBox>(&m, "toon_uit")->click();
+    EXPECT_TRUE(kind<QCheckBox>(&m, "toon_uit")->isChecked()) << tekst_van(&m, "status").toStdString();
+    EXPECT_TRUE(wacht_op([&] { return !op.verbonden_met("system:playback_1").empty(); }, 2.0))
+        << "the new stream does not play";
+    m.close();
 }
 
 } // namespace

@@ -64,14 +64,14 @@ public:
 };
 
 // Records both input ports, from begin() on, into buffers made beforehand.
-class Opname : public JackKlant {
+class Opnemer : public JackKlant {
 public:
-    Opname(const char* naam, std::size_t frames) : JackKlant(naam), links(frames), rechts(frames)
+    Opnemer(const char* naam, std::size_t frames) : JackKlant(naam), links(frames), rechts(frames)
     {
         if (!client) return;
         in[0] = jack_port_register(client, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         in[1] = jack_port_register(client, "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        jack_set_process_callback(client, &Opname::verwerk, this);
+        jack_set_process_callback(client, &Opnemer::verwerk, this);
         jack_activate(client);
     }
 
@@ -89,7 +89,7 @@ public:
 private:
     static int verwerk(jack_nframes_t n, void* arg)
     {
-        auto* o = static_cast<Opname*>(arg);
+        auto* o = static_cast<Opnemer*>(arg);
         if (!o->aan.load()) return 0;
         const auto* l = static_cast<const float*>(jack_port_get_buffer(o->in[0], n));
         const auto* r = static_cast<const float*>(jack_port_get_buffer(o->in[1], n));
@@ -105,15 +105,15 @@ private:
 };
 
 // Plays a sine of amplitude amp on uit_1 and teken times the same sine on uit_2.
-class Bron : public JackKlant {
+class Toonbron : public JackKlant {
 public:
-    Bron(const char* naam, double hz) : JackKlant(naam), hz(hz)
+    Toonbron(const char* naam, double hz) : JackKlant(naam), hz(hz)
     {
         if (!client) return;
         uit[0] = jack_port_register(client, "uit_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         uit[1] = jack_port_register(client, "uit_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         sr = jack_get_sample_rate(client);
-        jack_set_process_callback(client, &Bron::verwerk, this);
+        jack_set_process_callback(client, &Toonbron::verwerk, this);
         jack_activate(client);
     }
 
@@ -124,7 +124,7 @@ public:
 private:
     static int verwerk(jack_nframes_t n, void* arg)
     {
-        auto* b = static_cast<Bron*>(arg);
+        auto* b = static_cast<Toonbron*>(arg);
         auto* l = static_cast<float*>(jack_port_get_buffer(b->uit[0], n));
         auto* r = static_cast<float*>(jack_port_get_buffer(b->uit[1], n));
         const double a = b->amp.load();

@@ -1,0 +1,290 @@
+#include "app/meter.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <chrono>
+#include <cstdio>
+
+#include "audio/keuze.h"
+#include "audio/opname.h"
+#include "metering/weergave.h"
+#include "settings/instellingen.h"
+#include "ui/korrelatiebalk.h"
+#include "ui/lettertype.h"
+#include "ui/niveaubalken.h"
+#include "ui/statusregel.h"
+#include "ui/thema.h"
+#include "ui/uitlezing.h"
+
+namespace {
+
+std::int64_t monotone_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The saved "ballistiek" when it names a mode exactly, else the one passed.
+Modus kies_modus(const Json& bewaard, const std::string& gegeven)
+{
+    const auto it = bewaard.find("ballistiek");
+    if (it != bewaard.end() && it->is_string()) {
+        const auto& b = it->get_ref<const std::string&>();
+        if (b == "ppm" || b == "vu" || b == "peak") return modus_uit_tekst(b);
+    }
+    return modus_uit_tekst(gegeven);
+}
+
+void kleur_label(QLabel* l, QColor voor, std::optional<QColor> achter = std::nullopt)
+{
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, voor);
+    if (achter) pal.setColor(QPalette::Window, *achter);
+    l->setPalette(pal);
+}
+
+void kleur_knop(QPushButton* k, bool aan)
+{
+    QPalette pal = k->palette();
+    pal.setColor(QPalette::Button, aan ? thema::KNOP_AAN : thema::KNOP);
+    pal.setColor(QPalette::ButtonText, aan ? thema::KNOP_AAN_TEKST : thema::KNOP_TEKST);
+    k->setPalette(pal);
+}
+
+} // namespace
+
+Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
+    : QWidget(ouder), schalen(s), bewaard(lees_instellingen(instellingen_pad())),
+      meterstand(kies_modus(bewaard, keuzes.modus)), toonuitgang(keuzes.heeft_audio),
+      klok(keuzes.klok ? std::move(keuzes.klok) : monotone_ms), cyclus(keuzes.cyclus), proefbeeld(keuzes.proefbeeld)
+{
+    kies_begin_schaal(keuzes.schaal);
+
+    registreer_vervangers();
+#ifndef _WIN32
+    // Widgets without a font of their own get what the toolkit's default is
+    // on Windows, so the layout's character widths mean the same everywhere.
+    setFont(standaard_letter());
+#endif
+    setWindowTitle("Korvel-meter");
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, thema::VENSTER);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setMinimumSize(700, 250);
+    resize(1200, 270);
+
+    invoer = new Opname(meterstand.modus(), keuzes.loopback, keuzes.heeft_audio, this);
+    connect(invoer, &Opname::status, this, &Meter::toon_status);
+
+    _bouw_paneel();
+    _bouw_korrelatie();
+    _bouw_bediening();
+    herstel_venster();
+
+    vul_apparaten(keuzes.apparaat);
+    cyclustimer.setSingleShot(true);
+    cyclustimer.setInterval(20);
+    connect(&cyclustimer, &QTimer::timeout, this, &Meter::tik);
+    if (cyclus) cyclustimer.start();
+}
+
+Meter::~Meter()
+{
+    // A window destroyed without its close request must still stop the
+    // streams, whose callbacks would otherwise outlive what they write into.
+    if (!gesloten) {
+        toonuitgang.stop();
+        invoer->sluit();
+    }
+}
+
+void Meter::kies_begin_schaal(std::optional<std::string> gekozen)
+{
+    if (!gekozen) {
+        const auto it = bewaard.find("schaal");
+        if (it != bewaard.end() && it->is_string() && schalen.bevat(it->get<std::string>()))
+            gekozen = it->get<std::string>();
+    }
+    naam_van_schaal = gekozen && schalen.bevat(*gekozen) ? *gekozen : schalen.namen().front();
+    auto uitkomst = schalen.activeer(naam_van_schaal);
+    if (auto* s = std::get_if<Schaal>(&uitkomst)) {
+        schaal = std::move(*s);
+        return;
+    }
+    // A record that cannot serve as a scale: say why, and show the first
+    // scale that can. Should none, the first built-in scale's values are shown.
+    std::printf("schaal \"%s\" niet bruikbaar: %s\n", naam_van_schaal.c_str(), std::get<std::string>(uitkomst).c_str());
+    std::fflush(stdout);
+    for (const auto& naam : schalen.namen()) {
+        if (auto andere = schalen.activeer(naam); std::holds_alternative<Schaal>(andere)) {
+            naam_van_schaal = naam;
+            schaal = std::get<Schaal>(std::move(andere));
+            return;
+        }
+    }
+    schaal = std::get<Schaal>(lees_schaal(ingebouwde_schalen().begin().value()));
+}
+
+void Meter::tik()
+{
+    const std::int64_t nu = klok();
+    invoer->bewaak(static_cast<std::size_t>(std::max(keuze->currentIndex(), 0)));
+
+    const Bron bron = toon_op_meter ? Bron::toon : proefbeeld && invoer->demo() ? Bron::demo : Bron::opname;
+    meterstand.stap(nu, invoer->meting(), bron, schaal.toon_db);
+
+    // Labels are touched only when what they show changes: a steady reading
+    // costs no repaint.
+    for (int c = 0; c < 2; ++c) {
+        const double piek = meterstand.piek()[c];
+        const std::string tekst = uitlezing(piek, schaal.db_min);
+        if (tekst != getoond_tekst[c]) {
+            lbl_db[c]->setText(QString::fromStdString(tekst));
+            getoond_tekst[c] = tekst;
+        }
+        const bool rood = uitlezing_rood(piek, schaal.rood_vanaf);
+        if (rood != getoond_rood[c]) {
+            kleur_label(lbl_db[c], rood ? thema::AAN_ROOD : thema::AAN_AMBER);
+            getoond_rood[c] = rood;
+        }
+    }
+
+    const bool over = invoer->meting().over.load();
+    if (over != getoond_over) {
+        if (over) {
+            kleur_label(lbl_ovr, thema::OVER_AAN_TEKST, thema::AAN_ROOD);
+        } else {
+            kleur_label(lbl_ovr, thema::OVER_UIT_TEKST, thema::OVER_UIT_ACHTER);
+        }
+        getoond_over = over;
+    }
+
+    korrelatie->toon(invoer->meting().korr.load());
+    balken->toon(meterstand.db(), meterstand.piek());
+
+    if (cyclus) cyclustimer.start();
+}
+
+void Meter::vul_apparaten(std::optional<int> voorkeur)
+{
+    const QSignalBlocker stil(keuze);
+    keuze->clear();
+    invoer->zoek_ingangen();
+    if (invoer->ingangen().empty()) {
+        keuze->addItem(invoer->heeft_audio() ? QStringLiteral("geen ingang gevonden")
+                                             : QStringLiteral("geen audio, proefbeeld"));
+        keuze->setCurrentIndex(0);
+        return;
+    }
+    for (const auto& [index, tekst] : invoer->ingangen())
+        keuze->addItem(QString::fromStdString(tekst));
+    const auto ingang = bewaard.find("ingang");
+    const std::string opgeslagen = ingang != bewaard.end() && ingang->is_string() ? ingang->get<std::string>() : "";
+    keuze->setCurrentIndex(static_cast<int>(kies_ingang(invoer->ingangen(), voorkeur, opgeslagen)));
+    start_stream();
+}
+
+void Meter::start_stream() { invoer->open(static_cast<std::size_t>(std::max(keuze->currentIndex(), 0))); }
+
+void Meter::toon_status(const QString& tekst) { status->zet_tekst(tekst); }
+
+void Meter::wissel_memo()
+{
+    meterstand.wissel_memo();
+    kleur_knop(k_memo, meterstand.memo());
+}
+
+void Meter::wissel_plus20()
+{
+    meterstand.wissel_plus20();
+    kleur_knop(k_plus, meterstand.plus20());
+}
+
+void Meter::reset_piek() { meterstand.reset(invoer->meting()); }
+
+void Meter::benoem_toon()
+{
+    const QString niveau = QString::fromStdString(toon_tekst(schaal.toon_db));
+    v_toon->setText(niveau + " op de meter");
+    v_toon_uit->setText(niveau + " naar uitgang");
+}
+
+void Meter::kies_schaal()
+{
+    const std::string naam = k_schaal->currentText().toStdString();
+    auto uitkomst = schalen.activeer(naam);
+    if (auto* reden = std::get_if<std::string>(&uitkomst)) {
+        // The active scale stays as it was; the list shows it again.
+        k_schaal->setCurrentText(QString::fromStdString(naam_van_schaal));
+        status->zet_tekst(QString("schaal \"%1\" niet bruikbaar: %2")
+                              .arg(QString::fromStdString(naam), QString::fromStdString(*reden)));
+        return;
+    }
+    naam_van_schaal = naam;
+    schaal = std::get<Schaal>(std::move(uitkomst));
+    toonuitgang.zet_niveau(schaal.toon_db);
+    benoem_toon();
+    reset_piek();
+    balken->zet_schaal(schaal);
+}
+
+void Meter::wissel_toon()
+{
+    toon_op_meter = v_toon->isChecked();
+    invoer->zet_toon_actief(toon_op_meter);
+    reset_piek();
+}
+
+void Meter::wissel_uitgang()
+{
+    toonuitgang.stop();
+    if (!v_toon_uit->isChecked()) return;
+    if (auto fout = toonuitgang.start(schaal.toon_db)) {
+        // Unticks the check button without running this handler again.
+        const QSignalBlocker blokker(v_toon_uit);
+        v_toon_uit->setChecked(false);
+        status->zet_tekst(QString::fromStdString(*fout));
+    }
+}
+
+void Meter::herstel_venster()
+{
+    auto maat = bewaarde_maat(bewaard);
+    if (!maat) return;
+    // A size saved on a larger screen would put the window's edges out of reach.
+    if (QScreen* scherm = screen()) maat = maat->boundedTo(scherm->availableGeometry().size());
+    resize(*maat);
+}
+
+void Meter::bewaar_instellingen()
+{
+    const Instellingen w{
+        keuze->currentText().toStdString(),
+        naam_van_schaal,
+        modus_tekst(meterstand.modus()),
+        std::to_string(width()) + "x" + std::to_string(height()),
+    };
+    // A settings file that cannot be written is simply not written.
+    schrijf_veilig(instellingen_pad(), instellingen_tekst(w));
+}
+
+void Meter::sluit()
+{
+    if (gesloten) return;
+    gesloten = true;
+    bewaar_instellingen();
+    toonuitgang.stop();
+    invoer->sluit();
+}
+
+void Meter::closeEvent(QCloseEvent* e)
+{
+    sluit();
+    e->accept();
+}

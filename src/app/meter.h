@@ -1,0 +1,122 @@
+// Meter: the program's window. It builds the three panels, owns their widgets,
+// the capture, the tone output and the display model, runs the 20 ms display
+// cycle, wires the controls and reads and writes the settings. What it shows
+// comes from those owners; nothing below it knows the window.
+#pragma once
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "audio/toonuitgang.h"
+#include "metering/meterstand.h"
+#include "scales/schalen.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStyle;
+class Korrelatiebalk;
+class Niveaubalken;
+class Opname;
+class Statusregel;
+class Uitlezing;
+
+// The start choices from the command line, and how the window runs.
+struct Startkeuzes {
+    std::optional<int> apparaat;       // --device
+    std::string modus = "ppm";         // --mode
+    bool loopback = false;             // --loopback
+    std::optional<std::string> schaal; // --scale
+    bool heeft_audio = false;          // the audio layer started
+    // Milliseconds on a monotonic clock for the peak hold; the steady
+    // clock when empty. Tests pass a clock of their own.
+    std::function<std::int64_t()> klok;
+    // Run the 20 ms display cycle. Tests that drive tik() themselves
+    // switch it off, so that no cycle runs between their steps.
+    bool cyclus = true;
+    // Let the demo picture move the needles while no input is open. Tests
+    // that set the needles themselves switch it off.
+    bool proefbeeld = true;
+};
+
+class Meter : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Meter(const Schalen& schalen, Startkeuzes keuzes = {}, QWidget* ouder = nullptr);
+    ~Meter() override;
+
+    // One display cycle.
+    void tik();
+
+    // The capture, whose needles the display shows.
+    Opname& opname() { return *invoer; }
+    const Meterstand& stand() const { return meterstand; }
+    const std::string& schaal_naam() const { return naam_van_schaal; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void kies_begin_schaal(std::optional<std::string> schaal);
+    void _bouw_paneel();
+    QPushButton* _knop(QWidget* ouder, const QString& tekst, const char* naam, void (Meter::*opdracht)());
+    void _bouw_korrelatie();
+    void _bouw_bediening();
+    void herstel_venster();
+    void vul_apparaten(std::optional<int> voorkeur);
+    void start_stream();
+    void toon_status(const QString& tekst);
+
+    void wissel_memo();
+    void wissel_plus20();
+    void reset_piek();
+    void benoem_toon();
+    void kies_schaal();
+    void wissel_toon();
+    void wissel_uitgang();
+    void bewaar_instellingen();
+    void sluit();
+
+    Schalen schalen;
+    Json bewaard; // the settings as found at start
+    std::string naam_van_schaal;
+    Schaal schaal;
+    Meterstand meterstand;
+    Opname* invoer = nullptr;
+    Toonuitgang toonuitgang;
+    bool toon_op_meter = false;
+
+    QStyle* knopstijl = nullptr; // the flat look of the panel's buttons
+    QPushButton* k_memo = nullptr;
+    QPushButton* k_plus = nullptr;
+    QImage logo;
+    QLabel* lbl_ovr = nullptr;
+    std::array<Uitlezing*, 2> lbl_db{nullptr, nullptr};
+    Niveaubalken* balken = nullptr;
+    Korrelatiebalk* korrelatie = nullptr;
+    QComboBox* k_schaal = nullptr;
+    QComboBox* keuze = nullptr;
+    QCheckBox* v_toon = nullptr;
+    QCheckBox* v_toon_uit = nullptr;
+    Statusregel* status = nullptr;
+
+    // What the readouts and the over lamp show now; the builder's "  -" in
+    // its own colour and the unlit lamp match none of the cycle's states.
+    std::array<std::string, 2> getoond_tekst{"  -", "  -"};
+    std::array<std::optional<bool>, 2> getoond_rood;
+    std::optional<bool> getoond_over;
+
+    std::function<std::int64_t()> klok;
+    bool cyclus;
+    bool proefbeeld;
+    QTimer cyclustimer; // the next cycle, 20 ms after the end of the last
+    bool gesloten = false;
+};

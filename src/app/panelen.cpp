@@ -1,0 +1,173 @@
+// The window's three groups: the meter panel, the correlation panel and the
+// control row.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <exception>
+
+#include "app/meter.h"
+#include "ui/bouwstenen.h"
+#include "ui/knopstijl.h"
+#include "ui/korrelatiebalk.h"
+#include "ui/lettertype.h"
+#include "ui/logo.h"
+#include "ui/niveaubalken.h"
+#include "ui/rij.h"
+#include "ui/statusregel.h"
+#include "ui/thema.h"
+#include "ui/uitlezing.h"
+
+namespace {
+
+using Kant = Rij::Kant;
+
+} // namespace
+
+void Meter::_bouw_paneel()
+{
+    auto* venster = new Rij(this);
+    knopstijl = new Knopstijl;
+    knopstijl->setParent(this);
+
+    QFrame* paneel = frame(this, thema::PANEEL, thema::RAND);
+    venster->voeg_toe(paneel, Kant::boven, {16, 16, 16, 8}, true);
+
+    QFrame* knoppen = frame(paneel, thema::PANEEL);
+    rij(paneel)->voeg_toe(knoppen, Kant::links, {10, 12, 10, 10});
+    k_memo = _knop(knoppen, "Memo", "memo", &Meter::wissel_memo);
+    k_plus = _knop(knoppen, "+20 dB", "plus20", &Meter::wissel_plus20);
+    _knop(knoppen, "Reset", "reset", &Meter::reset_piek);
+
+    QFrame* labels = vaste_frame(paneel, 24, 92);
+    rij(paneel)->voeg_toe(labels, Kant::links, {0, 0, 10, 10});
+    for (auto [tekst, y] : {std::pair{"L", 0}, std::pair{"R", 76}}) {
+        QLabel* l = etiket(labels, tekst, thema::KANAAL_ACHTER, thema::KANAAL_TEKST);
+        l->setFont(segoe(9));
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(0, y, tekens(l, 2), 16);
+    }
+
+    // A logo that cannot be found, loaded or shown leaves the panel without
+    // one, silently: the meter works the same.
+    logo = QImage();
+    try {
+        if (auto pad = zoek_logo()) {
+            logo = laad_logo(*pad, 62);
+            QLabel* l = etiket(paneel, {}, thema::PANEEL, thema::PANEEL);
+            l->setObjectName("logo");
+            l->setPixmap(QPixmap::fromImage(logo));
+            rij(paneel)->voeg_toe(l, Kant::rechts, {10, 14, 0, 0});
+        }
+    } catch (const std::exception&) {
+        logo = QImage();
+    }
+
+    QFrame* uitlezing = vaste_frame(paneel, 76, 92);
+    rij(paneel)->voeg_toe(uitlezing, Kant::rechts, {0, 10, 10, 10});
+    lbl_ovr = etiket(uitlezing, "OVR", thema::OVER_UIT_ACHTER, thema::OVER_UIT_TEKST);
+    lbl_ovr->setObjectName("ovr");
+    lbl_ovr->setFont(segoe(8));
+    lbl_ovr->setAlignment(Qt::AlignCenter);
+    lbl_ovr->setFixedSize(68, 18);
+    lbl_ovr->move(4, 38);
+    QLabel* kop = etiket(uitlezing, "PIEK dB", thema::PANEEL, thema::KOP);
+    kop->setFont(segoe(7));
+    kop->setAlignment(Qt::AlignCenter);
+    kop->setGeometry(0, 21, 76, kop->sizeHint().height());
+    for (int c = 0; c < 2; ++c) {
+        // A fixed size: a new reading never asks for a new layout.
+        lbl_db[c] = new Uitlezing("  -", uitlezing);
+        lbl_db[c]->setObjectName(c == 0 ? "piek_l" : "piek_r");
+        kleur(lbl_db[c], thema::PANEEL, thema::UITLEZING_BEGIN);
+        lbl_db[c]->setFont(consolas(12));
+        lbl_db[c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lbl_db[c]->setFixedSize(72, 18);
+        lbl_db[c]->move(0, c == 0 ? -1 : 75);
+    }
+
+    balken = new Niveaubalken(schaal, paneel);
+    balken->setObjectName("niveaubalken");
+    rij(paneel)->voeg_toe(balken, Kant::links, {6, 10, 10, 10}, true, true);
+}
+
+QPushButton* Meter::_knop(QWidget* ouder, const QString& tekst, const char* naam, void (Meter::*opdracht)())
+{
+    auto* k = new QPushButton(tekst, ouder);
+    k->setObjectName(naam);
+    k->setStyle(knopstijl);
+    k->setFont(segoe(8));
+    QPalette pal = k->palette();
+    pal.setColor(QPalette::Button, thema::KNOP);
+    pal.setColor(QPalette::ButtonText, thema::KNOP_TEKST);
+    k->setPalette(pal);
+    k->setFixedWidth(tekens(k, 8));
+    k->setCursor(Qt::PointingHandCursor);
+    rij(ouder)->voeg_toe(k, Kant::boven, {0, 0, 3, 3});
+    connect(k, &QPushButton::clicked, this, opdracht);
+    return k;
+}
+
+void Meter::_bouw_korrelatie()
+{
+    QFrame* paneel = frame(this, thema::PANEEL, thema::RAND);
+    rij(this)->voeg_toe(paneel, Kant::boven, {16, 16, 0, 8}, true);
+
+    QLabel* kop = etiket(paneel, "Fase", thema::PANEEL, thema::FASE_KOP);
+    kop->setFont(segoe(8));
+    kop->setAlignment(Qt::AlignCenter);
+    kop->setFixedWidth(tekens(kop, 8));
+    rij(paneel)->voeg_toe(kop, Kant::links, {10, 6, 8, 8});
+
+    korrelatie = new Korrelatiebalk(paneel);
+    korrelatie->setObjectName("korrelatiebalk");
+    rij(paneel)->voeg_toe(korrelatie, Kant::links, {6, 10, 8, 8}, true, true);
+}
+
+void Meter::_bouw_bediening()
+{
+    QFrame* bediening = frame(this, thema::VENSTER);
+    rij(this)->voeg_toe(bediening, Kant::boven, {16, 16, 0, 12}, true);
+    Rij* r = rij(bediening);
+
+    r->voeg_toe(etiket(bediening, "Schaal", thema::VENSTER, thema::ETIKET), Kant::links);
+    k_schaal = keuzelijst(bediening, 20);
+    k_schaal->setObjectName("schaal");
+    for (const auto& naam : schalen.namen())
+        k_schaal->addItem(QString::fromStdString(naam));
+    k_schaal->setCurrentText(QString::fromStdString(naam_van_schaal));
+    r->voeg_toe(k_schaal, Kant::links, {6, 16, 0, 0});
+    connect(k_schaal, &QComboBox::activated, this, &Meter::kies_schaal);
+
+    r->voeg_toe(etiket(bediening, "Ingang", thema::VENSTER, thema::ETIKET), Kant::links);
+    keuze = keuzelijst(bediening, 44);
+    keuze->setObjectName("ingang");
+    r->voeg_toe(keuze, Kant::links, {6, 16, 0, 0});
+    // activated, not currentIndexChanged: choosing the input that is already
+    // shown re-opens it too.
+    connect(keuze, &QComboBox::activated, this, [this] {
+        reset_piek();
+        start_stream();
+    });
+
+    v_toon = vinkje(bediening, knopstijl);
+    v_toon->setObjectName("toon");
+    r->voeg_toe(v_toon, Kant::links, {0, 10, 0, 0});
+    connect(v_toon, &QCheckBox::toggled, this, &Meter::wissel_toon);
+    v_toon_uit = vinkje(bediening, knopstijl);
+    v_toon_uit->setObjectName("toon_uit");
+    r->voeg_toe(v_toon_uit, Kant::links, {0, 16, 0, 0});
+    connect(v_toon_uit, &QCheckBox::toggled, this, &Meter::wissel_uitgang);
+    benoem_toon();
+
+    QLabel* merk = etiket(bediening, "Korvel-meter", thema::VENSTER, thema::MERK);
+    merk->setFont(segoe(9));
+    r->voeg_toe(merk, Kant::rechts, {16, 2, 0, 0});
+
+    status = new Statusregel(bediening);
+    status->setObjectName("status");
+    kleur(status, thema::VENSTER, thema::STATUS);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    r->voeg_toe(status, Kant::links, {}, false, true);
+}

@@ -1,0 +1,183 @@
+#include "audio/opname.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <thread>
+
+#include "audio/audiolaag.h"
+#include "audio/klok.h"
+#include "audio/opruimen.h"
+
+#if defined(_WIN32) && __has_include(<pa_win_wasapi.h>)
+#include <pa_win_wasapi.h>
+#define KORVEL_WASAPI 1
+#endif
+
+namespace {
+
+constexpr unsigned long BLOK = 256;
+constexpr double STIL_NA = 1.5;    // s without blocks before the watchdog acts
+constexpr double HERVAT_MIN = 2.5; // s between two restarts of the watchdog
+
+// PortAudio keeps one JACK client for the whole run. When the server drops
+// a running stream, that client is dead: stop, abort, close and terminate never
+// return for the stream, and an open through the dead client fails or, once a
+// new server runs, crashes inside libjack. So after that the JACK host API is
+// not used again in this run.
+std::atomic<bool> jack_verloren{false};
+std::atomic<bool> open_op_jack{false}; // the capture stream last opened is a JACK stream
+
+bool is_jack(const PaDeviceInfo* info)
+{
+    const PaHostApiInfo* h = Pa_GetHostApiInfo(info->hostApi);
+    return h && h->type == paJACK;
+}
+
+// The input callback: stamps the block's arrival and analyses it. Never
+// blocks: no lock, no allocation, no I/O.
+int audio(const void* invoer, void*, unsigned long frames, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags,
+          void* gebruiker)
+{
+    auto* s = static_cast<Opnamestaat*>(gebruiker);
+    s->laatste_audio.store(monotone_tijd());
+    if (s->toon_actief.load() || frames == 0 || !invoer) return paContinue;
+    analyseer_blok(s->meting, static_cast<const float*>(invoer), frames, s->kolommen.load(), s->sr_in.load(), s->modus);
+    return paContinue;
+}
+
+// Opens and starts the stream of device `index`; the status text of the outcome.
+QString open_apparaat(Opnamestaat& s, int index)
+{
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+    if (!info) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(paInvalidDevice));
+    if (is_jack(info) && jack_verloren.load()) {
+        return QStringLiteral("ingang mislukt: de JACK-server viel weg; deze ingang werkt weer na een herstart "
+                              "van het programma");
+    }
+    const int kanalen = kanalen_voor(info->maxInputChannels);
+    PaStreamParameters p{};
+    p.device = index;
+    p.channelCount = kanalen;
+    p.sampleFormat = paFloat32;
+    p.suggestedLatency = info->defaultLowInputLatency;
+#ifdef KORVEL_WASAPI
+    PaWasapiStreamInfo wasapi{};
+    if (s.loopback) {
+        wasapi.size = sizeof wasapi;
+        wasapi.hostApiType = paWASAPI;
+        wasapi.version = 1;
+        wasapi.flags = paWinWasapiLoopback;
+        p.hostApiSpecificStreamInfo = &wasapi;
+    }
+#endif
+    const int sr = rate_voor(info->defaultSampleRate);
+    s.kolommen.store(kanalen);
+    s.sr_in.store(static_cast<double>(sr));
+
+    PaStream* stream = nullptr;
+    PaError e = paNoError;
+    {
+        const Stilte stil;
+        e = Pa_OpenStream(&stream, &p, nullptr, sr, BLOK, paNoFlag, &audio, &s);
+        if (e == paNoError) {
+            e = Pa_StartStream(stream);
+            if (e != paNoError) Pa_CloseStream(stream);
+        }
+    }
+    if (e != paNoError) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(e));
+    open_op_jack.store(is_jack(info));
+    s.stream.store(stream);
+    s.laatste_audio.store(monotone_tijd());
+    return QStringLiteral("actief, %1 kanaal(en), %2 Hz").arg(kanalen).arg(sr);
+}
+
+} // namespace
+
+Opname::Opname(Modus modus, bool loopback, bool heeft_audio, QObject* ouder) : QObject(ouder), audio(heeft_audio)
+{
+    staat->modus = modus;
+    staat->loopback = loopback;
+    staat->demo.store(!heeft_audio);
+}
+
+Opname::~Opname() { sluit(); }
+
+void Opname::zoek_ingangen()
+{
+    lijst.clear();
+    if (!audio) {
+        emit status(QStringLiteral("proefbeeld, geen audio"));
+        return;
+    }
+    const PaDeviceIndex aantal = Pa_GetDeviceCount();
+    for (PaDeviceIndex i = 0; i < aantal; ++i) {
+        const PaDeviceInfo* d = Pa_GetDeviceInfo(i);
+        if (!d || d->maxInputChannels <= 0) continue;
+        const PaHostApiInfo* h = Pa_GetHostApiInfo(d->hostApi);
+        lijst.emplace_back(i, ingang_tekst(i, d->name, h ? h->name : ""));
+    }
+    if (lijst.empty()) {
+        staat->demo.store(true);
+        emit status(QStringLiteral("geen ingang gevonden, proefbeeld"));
+    }
+}
+
+void Opname::open(std::size_t positie)
+{
+    if (!audio || lijst.empty() || open_bezig) return;
+    open_bezig = true;
+    emit status(QStringLiteral("bron openen"));
+    const int index = lijst[positie < lijst.size() ? positie : 0].first;
+    std::thread(&Opname::open_op_werker, staat, index, QPointer<Opname>(this)).detach();
+}
+
+void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, QPointer<Opname> eigenaar)
+{
+    // Waits for the old stream as long as its server lives: PortAudio's abort
+    // returns once a frozen server resumes or dies. A stream whose server is
+    // already gone is abandoned at once.
+    if (PaStream* oud = s->stream.exchange(nullptr)) {
+        if (ruim_op(oud, s, false, -1) == Einde::verlaten && open_op_jack.load()) jack_verloren.store(true);
+    }
+    const QString uitkomst = open_apparaat(*s, index);
+    s->demo.store(false);
+
+    // The outcome goes to the GUI thread; the QPointer is only read there.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            app,
+            [s, uitkomst, eigenaar] {
+                if (eigenaar) {
+                    eigenaar->klaar(uitkomst);
+                } else if (PaStream* stream = s->stream.exchange(nullptr)) {
+                    // The owner went away while this open ran: nobody will stop it.
+                    ruim_op(stream, s, true, SLUITEN_MAX);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Opname::klaar(const QString& uitkomst)
+{
+    open_bezig = false;
+    emit status(uitkomst);
+}
+
+void Opname::bewaak(std::size_t positie)
+{
+    if (!audio || !staat->stream.load() || open_bezig || staat->toon_actief.load()) return;
+    const double nu = monotone_tijd();
+    if (nu - staat->laatste_audio.load() < STIL_NA || nu - hervat_klok < HERVAT_MIN) return;
+    hervat_klok = nu;
+    open(positie);
+    // The open is under way, and its outcome replaces this text.
+    if (open_bezig) emit status(QStringLiteral("bron viel weg, opnieuw openen"));
+}
+
+void Opname::zet_toon_actief(bool aan) { staat->toon_actief.store(aan); }
+
+void Opname::sluit()
+{
+    if (PaStream* s = staat->stream.exchange(nullptr)) ruim_op(s, staat, true, SLUITEN_MAX);
+}

@@ -1,0 +1,85 @@
+// Opname: the capture side. It owns the input list, the capture stream, the
+// worker thread that opens it, the input callback and the watchdog. What the
+// worker and the callback write lives in a state object held by a shared
+// pointer, so it outlives this object for a worker or callback still running
+// when the window closes. Status texts go out through a signal.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <portaudio.h>
+
+#include "audio/keuze.h"
+#include "metering/blokanalyse.h"
+
+// What the callback and the worker share with the GUI thread; every value
+// that crosses threads is one atomic.
+struct Opnamestaat {
+    Meetwaarden meting;       // the needles, `over` and `korr`
+    Modus modus = Modus::ppm; // fixed before any other thread starts
+    bool loopback = false;    // likewise
+    std::atomic<PaStream*> stream{nullptr};
+    std::atomic<int> kolommen{2}; // columns of the open capture stream
+    std::atomic<double> sr_in{48000.0};
+    std::atomic<double> laatste_audio{0.0}; // monotonic time of the last block or start
+    std::atomic<bool> demo{false};
+    std::atomic<bool> toon_actief{false}; // the callback leaves the needles alone
+};
+
+class Opname : public QObject {
+    Q_OBJECT
+
+public:
+    // heeft_audio: the audio layer started. Without it the demo runs.
+    Opname(Modus modus, bool loopback, bool heeft_audio, QObject* ouder = nullptr);
+    // Stops and closes the stream, never waiting long on a dead server.
+    ~Opname() override;
+
+    // Reads the audio layer's inputs, in device order. Without audio, or
+    // without inputs, the list stays empty and the demo runs; the status says so.
+    void zoek_ingangen();
+    const std::vector<Ingang>& ingangen() const { return lijst; }
+    bool heeft_audio() const { return audio; }
+
+    // Opens the input at position `positie` of the list on a worker thread,
+    // closing the old stream first. Nothing happens while an open is under way.
+    void open(std::size_t positie);
+    bool bezig() const { return open_bezig; }
+
+    // The watchdog, once per display cycle: a stream that delivered no block
+    // for 1.5 s is opened again, at most once every 2.5 s, as the entry at
+    // `positie` of the list (the one the input list shows).
+    void bewaak(std::size_t positie);
+
+    // While the tone is on the meter, the callback leaves the needles alone
+    // and the watchdog rests.
+    void zet_toon_actief(bool aan);
+
+    bool demo() const { return staat->demo.load(); }
+    Meetwaarden& meting() { return staat->meting; }
+    // Monotonic time of the last captured block.
+    double laatste_blok() const { return staat->laatste_audio.load(); }
+    PaStream* stream() const { return staat->stream.load(); }
+
+    // Stops and closes the stream (the window's close).
+    void sluit();
+
+signals:
+    void status(const QString& tekst);
+
+private:
+    static void open_op_werker(const std::shared_ptr<Opnamestaat>& staat, int index, QPointer<Opname> eigenaar);
+    void klaar(const QString& uitkomst);
+
+    std::shared_ptr<Opnamestaat> staat = std::make_shared<Opnamestaat>();
+    bool audio;
+    std::vector<Ingang> lijst;
+    bool open_bezig = false;
+    double hervat_klok = 0.0; // monotonic time of the watchdog's last restart
+};

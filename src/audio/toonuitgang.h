@@ -1,0 +1,57 @@
+// Toonuitgang: the reference tone on the default output. It owns the output
+// stream, the tone's phase, rate and level, and the output callback; a stream
+// ends through the same bounded close as the capture stream, so a dead server
+// never hangs the window.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <portaudio.h>
+
+inline constexpr double TOON_HZ = 1000.0;
+
+// The tone level as the check buttons show it: "%g" and " dB"; both zeros
+// read "0 dB".
+std::string toon_tekst(double db);
+
+// Fills a block of frames interleaved two-channel samples with a sine of
+// TOON_HZ and peak amp, starting at frame fase of the running second of sr
+// frames; both channels get the same samples. Returns the counter for the
+// next block, (fase + frames) mod sr. Runs on the output thread: no
+// allocation, no lock.
+long vul_toon(float* blok, unsigned long frames, long fase, int sr, double amp);
+
+// What the output callback reads; it outlives a stream abandoned on a dead server.
+struct Toonstaat {
+    std::atomic<double> toon_db{-9.0};
+    std::atomic<int> sr{48000};
+    std::atomic<long> fase{0};
+};
+
+class Toonuitgang {
+public:
+    explicit Toonuitgang(bool heeft_audio) : audio(heeft_audio) {}
+    ~Toonuitgang() { stop(); }
+    Toonuitgang(const Toonuitgang&) = delete;
+    Toonuitgang& operator=(const Toonuitgang&) = delete;
+
+    // Plays the tone at `db` on the default output, 2 channels at 48000 Hz.
+    // The status text of a failure, nothing when it plays.
+    std::optional<std::string> start(double db);
+
+    // The level of a tone that plays, or of the next one.
+    void zet_niveau(double db) { staat->toon_db.store(db); }
+
+    // Stops the tone; waits at most half of SLUITEN_MAX.
+    void stop();
+
+    bool speelt() const { return stream != nullptr; }
+
+private:
+    bool audio;
+    std::shared_ptr<Toonstaat> staat = std::make_shared<Toonstaat>();
+    PaStream* stream = nullptr;
+};

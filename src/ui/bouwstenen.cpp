@@ -1,0 +1,81 @@
+#include "ui/bouwstenen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QStyleOptionComboBox>
+
+#include "ui/rij.h"
+#include "ui/thema.h"
+
+void kleur(QWidget* w, QColor achter, QColor voor)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, achter);
+    pal.setColor(QPalette::WindowText, voor);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QFrame* frame(QWidget* ouder, QColor achter, std::optional<QColor> rand)
+{
+    auto* f = new QFrame(ouder);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, achter);
+    if (rand) {
+        // A plain box frame draws its outline in the WindowText colour.
+        pal.setColor(QPalette::WindowText, *rand);
+        f->setFrameStyle(QFrame::Box | QFrame::Plain);
+        f->setLineWidth(1);
+    }
+    f->setPalette(pal);
+    f->setAutoFillBackground(true);
+    new Rij(f);
+    return f;
+}
+
+QFrame* vaste_frame(QWidget* ouder, int b, int h)
+{
+    auto* f = new QFrame(ouder);
+    kleur(f, thema::PANEEL, thema::PANEEL);
+    f->setFixedSize(b, h);
+    return f;
+}
+
+QLabel* etiket(QWidget* ouder, const QString& tekst, QColor achter, QColor voor)
+{
+    auto* l = new QLabel(tekst, ouder);
+    kleur(l, achter, voor);
+    return l;
+}
+
+Rij* rij(QWidget* w) { return static_cast<Rij*>(w->layout()); }
+
+int tekens(const QWidget* w, int n) { return n * w->fontMetrics().horizontalAdvance(QLatin1Char('0')); }
+
+QComboBox* keuzelijst(QWidget* ouder, int breedte)
+{
+    auto* c = new QComboBox(ouder);
+    c->setEditable(false);
+    QStyleOptionComboBox optie;
+    optie.initFrom(c);
+    const QSize inhoud(tekens(c, breedte), c->fontMetrics().height());
+    c->setFixedWidth(c->style()->sizeFromContents(QStyle::CT_ComboBox, &optie, inhoud, c).width());
+    return c;
+}
+
+QCheckBox* vinkje(QWidget* ouder, QStyle* stijl)
+{
+    auto* v = new QCheckBox(ouder);
+    v->setStyle(stijl);
+    QPalette pal = v->palette();
+    pal.setColor(QPalette::Window, thema::VENSTER);
+    pal.setColor(QPalette::WindowText, thema::ETIKET);
+    pal.setColor(QPalette::Base, thema::VELD);
+    pal.setColor(QPalette::Text, thema::ETIKET);
+    v->setPalette(pal);
+    v->setBackgroundRole(QPalette::Window);
+    v->setAutoFillBackground(true);
+    return v;
+}

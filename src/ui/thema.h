@@ -1,0 +1,48 @@
+// The window's look: every colour in one place. Fonts are in lettertype.h.
+#pragma once
+
+#include <QColor>
+
+namespace thema {
+
+// Segments, lamps and readouts.
+inline const QColor AAN_AMBER{"#f58a11"}; // lit amber segment; readout below the red mark
+inline const QColor UIT_AMBER{"#2a1602"}; // unlit amber segment; unlit correlation block
+inline const QColor AAN_ROOD{"#e8281c"};  // lit red segment; readout from the red mark up; lit over lamp
+inline const QColor UIT_ROOD{"#330705"};  // unlit red segment
+inline const QColor PIEK{"#ffd9a0"};      // peak-hold segment in the amber zone
+inline const QColor VUL_AMBER{"#6b3c06"}; // correlation fill from the centre, 0 and above
+inline const QColor VUL_ROOD{"#5c1410"};  // correlation fill, negative
+
+// Canvases and panels.
+inline const QColor PANEEL{"#0b0b0c"};  // meter and correlation panels
+inline const QColor ACHTER{"#000000"};  // the canvases
+inline const QColor RAND{"#242427"};    // the panels' outline
+inline const QColor VENSTER{"#3a3a3e"}; // the window and the control row
+inline const QColor STREEP{"#c9c9c9"};  // tick marks below the red zone
+inline const QColor STREEP_ROOD{"#ff6b5e"};
+inline const QColor OPSCHRIFT{"#f0f0f0"}; // scale labels below the red zone
+
+// Texts.
+inline const QColor UITLEZING_BEGIN{"#ffb648"}; // a readout before the first cycle
+inline const QColor KOP{"#8a8a8a"};             // "PIEK dB"
+inline const QColor FASE_KOP{"#cfcfcf"};
+inline const QColor ETIKET{"#dddddd"}; // "Schaal", "Ingang", check buttons
+inline const QColor MERK{"#8f8f93"};
+inline const QColor STATUS{"#9a9a9a"};
+inline const QColor KANAAL_ACHTER{"#e8e8e8"}; // the "L" and "R" tags
+inline const QColor KANAAL_TEKST{"#111111"};
+
+// The over lamp.
+inline const QColor OVER_UIT_ACHTER{"#2a1412"};
+inline const QColor OVER_UIT_TEKST{"#9a9a9a"};
+inline const QColor OVER_AAN_TEKST{"#ffffff"};
+
+// Buttons and lists.
+inline const QColor KNOP{"#1a1a1c"};
+inline const QColor KNOP_TEKST{"#cfcfcf"};
+inline const QColor KNOP_AAN{"#7a3b00"};
+inline const QColor KNOP_AAN_TEKST{"#ffdcae"};
+inline const QColor VELD{"#1a1a1c"}; // a check button's box
+
+} // namespace thema

@@ -1,0 +1,57 @@
+// Steps shared by the window tests: a clock of the test's own, a window that
+// runs no display cycle by itself, and its widgets found by name, as a user
+// finds them by what they show.
+#pragma once
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+#include "app/meter.h"
+#include "scales/schalen.h"
+
+// The peak hold's clock, in milliseconds; a test moves it on by hand.
+struct Testklok {
+    std::int64_t nu = 1'000'000;
+    std::function<std::int64_t()> functie()
+    {
+        return [this] { return nu; };
+    }
+};
+
+// Start choices for a window whose cycles the test runs with `klok`, and
+// whose needles only the test moves.
+inline Startkeuzes testkeuzes(Testklok& klok, Startkeuzes keuzes = {})
+{
+    keuzes.klok = klok.functie();
+    keuzes.cyclus = false;
+    keuzes.proefbeeld = false;
+    return keuzes;
+}
+
+template <class T> T* kind(const QWidget* w, const char* naam)
+{
+    auto* k = w->findChild<T*>(naam);
+    EXPECT_NE(k, nullptr) << "no widget named " << naam;
+    return k;
+}
+
+// Start choices for a window on a real audio layer, running as the program
+// does: its own cycle and the steady clock.
+inline Startkeuzes echte_keuzes(std::optional<int> apparaat = std::nullopt)
+{
+    Startkeuzes keuzes;
+    keuzes.apparaat = apparaat;
+    keuzes.heeft_audio = true;
+    return keuzes;
+}
+
+// What a label (a readout, the status line) shows.
+inline QString tekst_van(const QWidget* w, const char* naam) { return kind<QLabel>(w, naam)->text(); }
+
+// The scale stored under naam in the built-in catalogue.
+inline Schaal ingebouwde(const std::string& naam) { return std::get<Schaal>(Schalen().activeer(naam)); }
