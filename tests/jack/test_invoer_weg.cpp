@@ -33,9 +33,8 @@ TEST(InvoerWeg, KilledServerFailsTrulyAndTheAlsaJackDeviceMeasuresAgain)
     ASSERT_TRUE(wacht_tot([&] { return status() == "actief, 2 kanaal(en), 48000 Hz"; }, 5));
 
     bool hervat = false;
-    QObject::connect(&m.opname(), &Opname::status, [&](const QString& tekst) {
-        hervat = hervat || tekst == "bron viel weg, opnieuw openen";
-    });
+    QObject::connect(&m.opname(), &Opname::status,
+                     [&](const QString& tekst) { hervat = hervat || tekst == "bron viel weg, opnieuw openen"; });
     ASSERT_EQ(std::system(("kill -9 " + server_pid(SERVER)).c_str()), 0);
     // The watchdog re-opens; the dead stream is left alone, so the re-open ends
     // instead of hanging (its "bron viel weg" text may last only a moment).
