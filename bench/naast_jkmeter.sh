@@ -1,0 +1,407 @@
+#!/usr/bin/env bash
+# Korvel-meter side by side with jkmeter, each under an X server of its own,
+# both metering the same tone bursts from one private JACK dummy server.
+#
+#   bench/naast_jkmeter.sh [-d SECONDS] [-w SECONDS] [-i first|jack|demo|all]
+#                          [-n RUNS] [-p PROGRAM] [-s STARTS] [-k]
+#
+#   -d  measuring time per run (default 10)
+#   -w  warm-up before measuring (default 3)
+#   -i  input of Korvel-meter (default all):
+#         first  the ALSA device "jack" (the first entry of the input list)
+#         jack   the device "system" of the JACK host API
+#         demo   no input at all: Korvel-meter shows its demo picture; jkmeter
+#                runs on JACK without a signal (idle)
+#   -n  runs per input (default 1); with more than one, a summary follows
+#   -p  the program (default build/korvel-meter)
+#   -s  instead of CPU: time from exec to the first frame on the X server that
+#       shows the level bars, over STARTS starts (for example -s 10), median
+#   -k  keep the work folder (logs) and print its path
+#   -x  a command run by bash during each measurement (for a profiler), with
+#       KORVEL_PID, KORVEL_XVFB_PID, JKMETER_PID and DUUR in its environment; the run
+#       waits for it. Example: -x 'perf stat -p $KORVEL_PID -- sleep $DUUR'
+#
+# Measured from /proc over the same window for both programs: CPU of each
+# program and of its Xvfb (run time in ns from /proc/PID/task/*/schedstat, so
+# short wake-ups count exactly), CPU of every Korvel-meter thread, and memory
+# (VmRSS at the end, VmHWM the peak). jackd serves both and is shown apart.
+#
+# Needs (Debian): jackd2 libasound2-plugins jkmeter xvfb python3 python3-xlib
+# procps. The machine needs no sound card.
+set -euo pipefail
+
+duur=10
+opwarmen=3
+keuze=all
+runs=1
+programma=build/korvel-meter
+starts=0
+bewaar=0
+extra=""
+while getopts "d:w:i:n:p:s:kx:h" o; do
+    case $o in
+    d) duur=$OPTARG ;;
+    w) opwarmen=$OPTARG ;;
+    i) keuze=$OPTARG ;;
+    n) runs=$OPTARG ;;
+    p) programma=$OPTARG ;;
+    s) starts=$OPTARG ;;
+    k) bewaar=1 ;;
+    x) extra=$OPTARG ;;
+    *)
+        sed -n '5,27p' "$0" | sed 's/^# \{0,1\}//'
+        exit 2
+        ;;
+    esac
+done
+case $keuze in
+first | jack | demo) ingangen=("$keuze") ;;
+all) ingangen=(first jack demo) ;;
+*)
+    echo "unknown input: $keuze (first|jack|demo|all)" >&2
+    exit 2
+    ;;
+esac
+
+for nodig in jackd:jackd2 jack_metro:jackd2 jack_lsp:jackd2 jack_connect:jackd2 jack_wait:jackd2 jkmeter:jkmeter \
+    Xvfb:xvfb /usr/bin/python3:python3; do
+    command -v "${nodig%%:*}" >/dev/null || {
+        echo "missing: ${nodig%%:*} (apt-get install ${nodig##*:})" >&2
+        exit 1
+    }
+done
+/usr/bin/python3 -c "import Xlib.ext.damage" 2>/dev/null || {
+    echo "missing: python3-xlib (apt-get install python3-xlib)" >&2
+    exit 1
+}
+[[ -x $programma ]] || {
+    echo "no program at $programma (build it first)" >&2
+    exit 1
+}
+
+werk=$(mktemp -d /tmp/korvel-bench.XXXXXX)
+server=korvel-bench-$$
+# Every JACK client of this script, the two meters included, meets only this
+# server, and none may start a server of its own.
+export JACK_DEFAULT_SERVER=$server JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+unset JACK_PROMISCUOUS_SERVER
+
+# The program runs as a copy in a folder of its own: it reads and writes its
+# settings file beside the executable, and that must not be the build's.
+mkdir -p "$werk/prog"
+cp "$programma" "$werk/prog/korvel-meter"
+korvel=$werk/prog/korvel-meter
+
+eigen=()  # the servers this script started, stopped in reverse order
+meters=() # the two meters of the current run
+stop() {
+    local p
+    for p in "$@"; do
+        kill -TERM "$p" 2>/dev/null || true
+    done
+    for p in "$@"; do
+        # A process that ignores SIGTERM for 5 s gets SIGKILL; jackd never
+        # does, so its registry entry is always cleaned up.
+        for _ in $(seq 50); do
+            kill -0 "$p" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+}
+opruimen() {
+    local i
+    ((${#meters[@]})) && stop "${meters[@]}"
+    for ((i = ${#eigen[@]} - 1; i >= 0; i--)); do
+        stop "${eigen[i]}"
+    done
+    if ((bewaar)); then echo "logs in $werk"; else rm -rf "$werk"; fi
+}
+trap opruimen EXIT
+trap 'exit 130' INT TERM
+
+# An X server on the first free display; sets xvfb_pid and xvfb_nr.
+start_xvfb() {
+    local nr_bestand=$werk/xvfb-$1.nr
+    : >"$nr_bestand"
+    Xvfb -displayfd 5 -screen 0 1600x900x24 -nolisten tcp 5>"$nr_bestand" >"$werk/xvfb-$1.log" 2>&1 &
+    xvfb_pid=$!
+    eigen+=("$xvfb_pid")
+    for _ in $(seq 100); do
+        [[ -s $nr_bestand ]] && break
+        sleep 0.05
+    done
+    [[ -s $nr_bestand ]] || {
+        echo "Xvfb did not start" >&2
+        exit 1
+    }
+    xvfb_nr=$(head -1 "$nr_bestand")
+}
+
+jackd -n "$server" --no-realtime -d dummy -r 48000 -p 256 -C 2 -P 2 >"$werk/jackd.log" 2>&1 &
+jackd_pid=$!
+eigen+=("$jackd_pid")
+jack_wait -w -t 10 -s "$server" >/dev/null 2>&1 || {
+    echo "jackd did not start, see $werk/jackd.log" >&2
+    bewaar=1
+    exit 1
+}
+jack_metro -n metro -b 200 -f 1000 -A 0.6 -D 150 >"$werk/metro.log" 2>&1 &
+eigen+=("$!")
+
+start_xvfb korvel
+xvfb_k=$xvfb_pid dpy_k=$xvfb_nr
+start_xvfb jkmeter
+xvfb_j=$xvfb_pid dpy_j=$xvfb_nr
+
+wacht_op_poort() { # PATTERN: waits until a port matching it exists
+    for _ in $(seq 100); do
+        jack_lsp 2>/dev/null | grep -qE "$1" && return 0
+        sleep 0.05
+    done
+    echo "no JACK port matching $1" >&2
+    return 1
+}
+wacht_op_poort '^metro:'
+metro_poort=$(jack_lsp | grep -E '^metro:' | head -1)
+
+# The input list of the program, as it sees it with this server running.
+"$korvel" --list >"$werk/lijst.txt" 2>/dev/null || true
+index_van() { # NAME HOST-API
+    awk -v naam="$1" -v host="$2" '{ sub(/^ +/, ""); split($0, f, /  +/); if (f[2] == naam && f[3] == host) { print f[1]; exit } }' \
+        "$werk/lijst.txt"
+}
+
+# How Korvel-meter runs on INPUT: sets korvel_omgeving (environment),
+# korvel_args and korvel_omschrijving.
+korvel_opdracht() {
+    local index=""
+    korvel_omgeving=(DISPLAY=":$dpy_k")
+    korvel_args=()
+    case $1 in
+    first)
+        index=$(index_van jack ALSA)
+        korvel_omschrijving="device $index: jack (ALSA)"
+        ;;
+    jack)
+        index=$(index_van system "JACK Audio Connection Kit")
+        korvel_omschrijving="device $index: system (JACK)"
+        ;;
+    demo)
+        # A JACK server name that does not exist: neither the JACK host API
+        # nor ALSA's "jack" device finds a server, and on a machine without a
+        # sound card PortAudio initialises and lists no input. (An empty
+        # ALSA_CONFIG_PATH instead trips an assertion in PortAudio 19.6.)
+        korvel_omgeving+=(JACK_DEFAULT_SERVER="korvel-bench-geen-$$")
+        korvel_omschrijving="demo picture, no input"
+        return 0
+        ;;
+    esac
+    [[ -n $index ]] || {
+        echo "input $1 not in the list:" >&2
+        cat "$werk/lijst.txt" >&2
+        exit 1
+    }
+    korvel_args=(--device "$index")
+}
+
+# Connects the tone bursts to every input port of the client that appears
+# besides the ones listed in $1 (a regular expression of client names).
+verbind_nieuwe_client() {
+    local bekend=$1 poorten=""
+    for _ in $(seq 100); do
+        poorten=$(jack_lsp -p 2>/dev/null | awk -v bekend="$bekend" '
+            /^[^ \t]/ { poort = $0; next }
+            /properties:/ && /input/ { split(poort, d, ":"); if (d[1] !~ bekend) print poort }')
+        [[ -n $poorten ]] && break
+        sleep 0.05
+    done
+    [[ -n $poorten ]] || {
+        echo "Korvel-meter made no JACK input port" >&2
+        return 1
+    }
+    local p
+    while read -r p; do
+        jack_connect "$metro_poort" "$p" 2>/dev/null || true
+    done <<<"$poorten"
+}
+
+# CPU run time in ns of every thread of PID: lines "TID NS NAME".
+threads() {
+    local t
+    for t in /proc/"$1"/task/*; do
+        [[ -r $t/schedstat ]] || continue
+        printf '%s %s %s\n' "${t##*/}" "$(cut -d' ' -f1 "$t/schedstat" 2>/dev/null)" "$(tr ' ' '_' <"$t/comm" 2>/dev/null)"
+    done
+}
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+geheugen() { # PID FIELD: kB
+    awk -v v="$2:" '$1 == v { print $2 }' /proc/"$1"/status
+}
+
+# One run: both meters, warm-up, measurement; prints the table and appends
+# "input ratio korvel-sum jk-sum korvel-rss jk-rss" to $werk/samenvatting.
+meet() {
+    local ingang=$1 run=$2
+    korvel_opdracht "$ingang"
+    (cd "$werk/prog" && exec env "${korvel_omgeving[@]}" ./korvel-meter "${korvel_args[@]}" >>"$werk/korvel.log" 2>&1) &
+    local korvel_pid=$!
+    (exec env DISPLAY=":$dpy_j" jkmeter -s "$server" -name jkbench >>"$werk/jkmeter.log" 2>&1) &
+    local jk_pid=$!
+    meters=("$korvel_pid" "$jk_pid")
+    wacht_op_poort '^jkbench:in-2'
+    if [[ $ingang != demo ]]; then
+        jack_connect "$metro_poort" jkbench:in-1
+        jack_connect "$metro_poort" jkbench:in-2
+        verbind_nieuwe_client '^(system|metro|jkbench)$'
+    fi
+    sleep "$opwarmen"
+
+    local pids=("$korvel_pid" "$xvfb_k" "$jk_pid" "$xvfb_j" "$jackd_pid") p i
+    for i in "${!pids[@]}"; do threads "${pids[i]}" >"$werk/voor.$i"; done
+    local t0 t1 extra_pid=""
+    if [[ -n $extra ]]; then
+        KORVEL_PID=$korvel_pid KORVEL_XVFB_PID=$xvfb_k JKMETER_PID=$jk_pid DUUR=$duur bash -c "$extra" &
+        extra_pid=$!
+    fi
+    t0=$(date +%s%N)
+    sleep "$duur"
+    [[ -n $extra_pid ]] && wait "$extra_pid"
+    for i in "${!pids[@]}"; do threads "${pids[i]}" >"$werk/na.$i"; done
+    t1=$(date +%s%N)
+    local rss_k hwm_k rss_j hwm_j
+    rss_k=$(geheugen "$korvel_pid" VmRSS)
+    hwm_k=$(geheugen "$korvel_pid" VmHWM)
+    rss_j=$(geheugen "$jk_pid" VmRSS)
+    hwm_j=$(geheugen "$jk_pid" VmHWM)
+    stop "${meters[@]}"
+    meters=()
+
+    # CPU % of one process: threads present at both ends count their
+    # difference, threads born during the run all of their time.
+    procent() {
+        awk -v ns=$((t1 - t0)) 'NR == FNR { voor[$1] = $2; next } { tot += $2 - ($1 in voor ? voor[$1] : 0) }
+            END { printf "%.2f", 100 * tot / ns }' "$werk/voor.$1" "$werk/na.$1"
+    }
+    local c_k x_k c_j x_j c_jackd
+    c_k=$(procent 0)
+    x_k=$(procent 1)
+    c_j=$(procent 2)
+    x_j=$(procent 3)
+    c_jackd=$(procent 4)
+    local s_k s_j verhouding
+    s_k=$(awk -v a="$c_k" -v b="$x_k" 'BEGIN { printf "%.2f", a + b }')
+    s_j=$(awk -v a="$c_j" -v b="$x_j" 'BEGIN { printf "%.2f", a + b }')
+    verhouding=$(awk -v a="$s_k" -v b="$s_j" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+
+    echo
+    echo "== input $ingang ($korvel_omschrijving), run $run: ${duur} s after ${opwarmen} s warm-up, load $(cut -d' ' -f1-3 /proc/loadavg)"
+    printf '%-22s %9s %9s %9s %9s %9s\n' "" "CPU %" "Xvfb %" "sum %" "RSS MiB" "peak MiB"
+    printf '%-22s %9s %9s %9s %9.1f %9.1f\n' korvel-meter "$c_k" "$x_k" "$s_k" "$(mib "$rss_k")" "$(mib "$hwm_k")"
+    printf '%-22s %9s %9s %9s %9.1f %9.1f\n' "jkmeter$([[ $ingang == demo ]] && echo ' (idle)')" "$c_j" "$x_j" "$s_j" \
+        "$(mib "$rss_j")" "$(mib "$hwm_j")"
+    printf '%-22s %29s\n' "ratio korvel / jk" "$verhouding"
+    printf '%-22s %9s\n' "jackd (both)" "$c_jackd"
+    per_thread() { # FILE-NUMBER TITLE
+        echo "$2 per thread:"
+        awk -v ns=$((t1 - t0)) 'NR == FNR { voor[$1] = $2; next }
+            { d = $2 - ($1 in voor ? voor[$1] : 0); if (d > 0) printf "  %-8s %-20s %6.2f %%\n", $1, $3, 100 * d / ns }' \
+            "$werk/voor.$1" "$werk/na.$1" | sort -k3 -rn
+    }
+    per_thread 0 korvel-meter
+    per_thread 2 jkmeter
+    echo "$ingang $verhouding $s_k $s_j $((rss_k / 1024)) $((rss_j / 1024))" >>"$werk/samenvatting"
+}
+
+# Time from exec to the first frame that shows the level bars, seen from the
+# X server: DAMAGE on every new top-level window, and on each report a look
+# at the window's pixels for the unlit segment colours (#2a1602, #330705).
+cat >"$werk/eerste_beeld.py" <<'PY'
+import os, select, subprocess, sys, time
+from Xlib import X, display
+from Xlib.ext import damage
+
+UIT = (bytes([0x02, 0x16, 0x2a]), bytes([0x05, 0x07, 0x33]))  # BGR in a 24-bit ZPixmap
+
+d = display.Display()
+if not d.has_extension("DAMAGE"):
+    sys.exit("the X server has no DAMAGE extension")
+d.damage_query_version()
+notify = d.extension_event.DamageNotify
+root = d.screen().root
+root.change_attributes(event_mask=X.SubstructureNotifyMask)
+d.sync()
+
+t0 = time.monotonic()
+proc = subprocess.Popen(sys.argv[1:])
+kaart = verf = None
+gemapt = set()
+try:
+    while True:
+        while not d.pending_events():
+            if not select.select([d], [], [], max(0.0, t0 + 15 - time.monotonic()))[0]:
+                sys.exit("no level bars within 15 s")
+        e = d.next_event()
+        nu = time.monotonic()
+        if e.type == X.CreateNotify:
+            e.window.damage_create(damage.DamageReportNonEmpty)
+        elif e.type == X.MapNotify:
+            gemapt.add(e.window.id)
+            kaart = kaart or nu
+        elif e.type == notify and e.drawable.id in gemapt:
+            d.damage_subtract(e.damage)
+            verf = verf or nu
+            g = e.drawable_geometry
+            beeld = e.drawable.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+            if sum(beeld.count(k) for k in UIT) > 200:
+                print("%.1f %.1f %.1f" % ((kaart - t0) * 1e3, (verf - t0) * 1e3, (nu - t0) * 1e3))
+                break
+finally:
+    proc.terminate()
+    proc.wait()
+PY
+
+starttijden() {
+    local ingang=$1 i
+    : >"$werk/starts"
+    for ((i = 0; i < starts; i++)); do
+        korvel_opdracht "$ingang"
+        (cd "$werk/prog" && env "${korvel_omgeving[@]}" /usr/bin/python3 "$werk/eerste_beeld.py" \
+            ./korvel-meter "${korvel_args[@]}" >>"$werk/starts" 2>>"$werk/korvel.log")
+        sleep 0.5
+    done
+    echo
+    echo "== start to first frame with level bars, input $ingang ($korvel_omschrijving), $starts starts (ms)"
+    printf '%10s %12s %12s\n' "mapped" "first frame" "level bars"
+    awk '{ printf "%10s %12s %12s\n", $1, $2, $3 }' "$werk/starts"
+    sort -n -k3 "$werk/starts" | awk '{ v[NR] = $3 } END { if (NR) printf "median level bars: %.1f ms (min %.1f, max %.1f)\n",
+        (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[1], v[NR] }'
+}
+
+echo "Korvel-meter: $programma; jkmeter $(dpkg-query -W -f='${Version}' jkmeter 2>/dev/null); JACK dummy 48000 Hz / 256;" \
+    "signal: jack_metro -b 200 -f 1000 -A 0.6 -D 150; $(nproc) CPUs"
+if ((starts > 0)); then
+    for ingang in "${ingangen[@]}"; do starttijden "$ingang"; done
+    exit 0
+fi
+
+for ingang in "${ingangen[@]}"; do
+    for ((r = 1; r <= runs; r++)); do meet "$ingang" "$r"; done
+done
+
+if ((runs > 1 || ${#ingangen[@]} > 1)); then
+    echo
+    echo "== summary (sum = program + its Xvfb, CPU % of one core)"
+    printf '%-6s %6s %8s %8s %8s  %s\n' input runs "korvel" "jk" "ratio" "ratios of the runs, sorted"
+    for ingang in "${ingangen[@]}"; do
+        awk -v i="$ingang" '$1 == i { n++; r[n] = $2; k[n] = $3; j[n] = $4 }
+            END {
+                # insertion sort of the ratios, then the median
+                for (a = 2; a <= n; a++) for (b = a; b > 1 && r[b - 1] > r[b]; b--) { t = r[b]; r[b] = r[b - 1]; r[b - 1] = t }
+                m = n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
+                for (a = 1; a <= n; a++) { sk += k[a]; sj += j[a]; lijst = lijst " " r[a] }
+                printf "%-6s %6d %8.2f %8.2f %8.2f  %s\n", i, n, sk / n, sj / n, m, lijst
+            }' "$werk/samenvatting"
+    done
+fi
