@@ -11,7 +11,8 @@ PAKKETTEN=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   jackd2 libasound2-plugins
   xvfb xauth xdotool python3 python3-xlib
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
+  librsvg2-bin dpkg-dev desktop-file-utils appstream e2fsprogs
 )
 
 ontbreekt=()

@@ -50,6 +50,11 @@ std::string foutregel(const CLI::ParseError& e)
 
 int main(int argc, char** argv)
 {
+    // Names the user's configuration folder (~/.config/korvel-meter), which
+    // the extra scales search needs before the application object exists.
+    QCoreApplication::setApplicationName(QStringLiteral("korvel-meter"));
+    // Lets the desktop (Wayland above all) match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("nl.korvel.meter"));
     CLI::App parser{"Digitale peakmeter, twee kanalen"};
     nederlands(parser);
     bool lijst = false;

@@ -24,7 +24,7 @@ bool bestaat(const std::filesystem::path& pad)
 
 std::optional<std::filesystem::path> zoek_bestand(const std::string& naam)
 {
-    for (const auto& map : {eigen_map(), bron_map()}) {
+    for (const auto& map : zoek_mappen()) {
         auto pad = map / naam;
         if (bestaat(pad)) return pad;
     }

@@ -1,12 +1,13 @@
 // The Meter's side of the settings file: read at start, written at close.
 #include <QComboBox>
 #include <QScreen>
+#include <system_error>
 
 #include "meter.h"
 #include "settings/instellingen.h"
 #include "settings/mappen.h"
 
-Json Meter::laad_instellingen() { return lees_instellingen(eigen_map() / INSTELLINGEN_BESTAND); }
+Json Meter::laad_instellingen() { return lees_instellingen(instellingen_map() / INSTELLINGEN_BESTAND); }
 
 void Meter::herstel_venster()
 {
@@ -25,6 +26,11 @@ void Meter::bewaar_instellingen()
         modus_tekst(modus),
         std::to_string(width()) + "x" + std::to_string(height()),
     };
+    const auto map = instellingen_map();
+    // The user's configuration folder is made at the first save; a failure
+    // shows in the write below.
+    std::error_code geen;
+    std::filesystem::create_directories(map, geen);
     // A settings file that cannot be written is simply not written.
-    schrijf_veilig(eigen_map() / INSTELLINGEN_BESTAND, instellingen_tekst(w));
+    schrijf_veilig(map / INSTELLINGEN_BESTAND, instellingen_tekst(w));
 }
