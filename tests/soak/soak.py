@@ -21,7 +21,7 @@ import threading
 import time
 import zlib
 
-from Xlib import X
+from Xlib import X, display
 
 HIER = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HIER, "..", "e2e"))
@@ -208,10 +208,14 @@ class Beweging(threading.Thread):
     ROOD = b"\x1c\x28\xe8"  # AAN_ROOD as the X server stores it
     ROOD_MIN = 300  # pixels; a lone peak-hold segment has about 100
 
-    def __init__(self, scherm, venster):
+    def __init__(self, venster):
         super().__init__(daemon=True)
-        self.scherm, self.venster = scherm, venster
+        # A connection of its own: one Xlib connection shared by two threads
+        # mixes up their replies.
+        self.scherm = display.Display()
+        self.venster = self.scherm.create_resource_object("window", venster.id)
         self.beelden = []  # (time, changed, signal shown)
+        self.fouten = 0
         self.stop = threading.Event()
 
     def run(self):
@@ -223,8 +227,13 @@ class Beweging(threading.Thread):
         while not self.stop.wait(0.1):
             try:
                 ruw = self.venster.get_image(x0, 0, breedte, hoogte, X.ZPixmap, 0xFFFFFFFF).data
-            except Exception:
-                return
+            except Exception as e:
+                # A picture that cannot be taken counts as unchanged.
+                self.fouten += 1
+                if self.fouten <= 3:
+                    log(f"picture failed: {e!r}")
+                self.beelden.append((time.monotonic(), False, False))
+                continue
             sleutel = hashlib.blake2b(ruw, digest_size=16).digest()
             self.beelden.append((time.monotonic(), vorige is not None and sleutel != vorige,
                                  ruw.count(self.ROOD) >= self.ROOD_MIN))
@@ -327,6 +336,7 @@ def main():
         x = scherm()
         rijen = []
         stand_begin = stand_eind = None
+        beweging_fouten = 0
         afsluiten = ("geen venster", None)
         verbind = threading.Thread(target=verbinder, daemon=True)
         try:
@@ -335,7 +345,7 @@ def main():
                 log("no window appeared")
                 return 1
             verbind.start()
-            beweging = Beweging(x, venster)
+            beweging = Beweging(venster)
             beweging.start()
             soak = Soak(x, venster, proces, beweging)
             time.sleep(OPWARMEN)
@@ -351,9 +361,12 @@ def main():
                 naam, actie = acties[soak.n % len(acties)]
                 soak.n += 1
                 bewoog = beweging.beweegt_nu()
+                stand = proces_stand(proces.pid)
                 terug = actie()
                 hersteld = None
-                while time.monotonic() < terug + HERSTEL_MAX + Beweging.VENSTER and proces.poll() is None:
+                # Waits at most until the next action is due, which keeps the 20 s rhythm.
+                uiterst = min(terug + HERSTEL_MAX + Beweging.VENSTER, volgende + PERIODE - 0.2)
+                while time.monotonic() < uiterst and proces.poll() is None:
                     t = beweging.beweegt_sinds(terug)
                     if t is not None:
                         hersteld = t - terug
@@ -361,11 +374,12 @@ def main():
                     time.sleep(0.2)
                 bewaar_png(venster, f"{soak.n:02d}-{naam.split()[0]}-{'ok' if hersteld is not None else 'stil'}.png")
                 ingang = INGANGEN[soak.ingang]
-                rijen.append((soak.n, naam, ingang, bewoog, hersteld))
+                rijen.append((soak.n, naam, ingang, bewoog, hersteld, stand))
                 log(f"#{soak.n} {naam} on {ingang}: moving before {bewoog}, "
                     + (f"moving again after {hersteld:.2f} s" if hersteld is not None else "NOT moving again"))
                 volgende += PERIODE
                 time.sleep(max(0.0, volgende - time.monotonic()))
+            beweging_fouten = beweging.fouten
             if proces.poll() is None:
                 stand_eind = proces_stand(proces.pid)
                 sluit_netjes(x, venster)
@@ -387,10 +401,10 @@ def main():
             subprocess.run([JACK, "stop", SERVER])
 
     print()
-    print(f"{'nr':>3}  {'actie':<22} {'ingang':<16} {'liep':<5} {'weer in beweging':<18}")
-    for n, naam, ingang, bewoog, hersteld in rijen:
+    print(f"{'nr':>3}  {'actie':<22} {'ingang':<16} {'liep':<5} {'weer in beweging':<18} {'RSS, threads ervoor'}")
+    for n, naam, ingang, bewoog, hersteld, (rss, draden) in rijen:
         print(f"{n:>3}  {naam:<22} {ingang:<16} {'ja' if bewoog else 'nee':<5} "
-              f"{f'{hersteld:.2f} s' if hersteld is not None else 'nee'}")
+              f"{f'{hersteld:.2f} s' if hersteld is not None else 'nee':<18} {rss} MiB, {draden}")
     print()
     print(f"{'actie':<22} {'ingang':<16} {'gedaan':>6} {'hersteld':>8} {'mediaan':>8} {'max':>7}")
     for naam, ingang in dict.fromkeys((r[1], r[2]) for r in rijen):
@@ -403,6 +417,8 @@ def main():
         print(f"na opwarmen: RSS {stand_begin[0]} MiB, {stand_begin[1]} threads")
     if stand_eind:
         print(f"aan het eind: RSS {stand_eind[0]} MiB, {stand_eind[1]} threads")
+    if beweging_fouten:
+        print(f"beelden die niet te nemen waren: {beweging_fouten}")
     print(f"sluitverzoek: {afsluiten[0]} ({'binnen 2 s, status 0' if afsluiten[1] else 'NIET binnen 2 s met status 0'})")
     print(f"logboek en beelden: {UIT}")
     return 0 if afsluiten[1] else 1
