@@ -5,6 +5,7 @@ the user's configuration folder (and finds an extra scales file there)."""
 import contextlib
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -37,7 +38,7 @@ def alleen_lezen(map):
     user; root passes them, so then the folder is made immutable as well."""
     os.chmod(map, 0o555)
     onveranderlijk = False
-    if kan_schrijven(map):
+    if kan_schrijven(map) and shutil.which("chattr"):
         onveranderlijk = subprocess.run(["chattr", "+i", map], capture_output=True).returncode == 0
     try:
         yield not kan_schrijven(map)
