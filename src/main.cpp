@@ -66,6 +66,11 @@ std::optional<std::string> schakelaar_met_waarde(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Names the user's configuration folder (~/.config/korvel-meter), which
+    // the extra scales search needs before the application object exists.
+    QCoreApplication::setApplicationName(QStringLiteral("korvel-meter"));
+    // Lets the desktop (Wayland above all) match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("nl.korvel.meter"));
     CLI::App parser{"Digitale peakmeter, twee kanalen"};
     nederlands(parser);
     bool lijst = false;
@@ -103,7 +108,7 @@ int main(int argc, char** argv)
     }
 
     Schalen schalen;
-    laad_extra_schalen(schalen, {eigen_map(), bron_map()});
+    laad_extra_schalen(schalen, zoek_mappen());
     const bool heeft_audio = start_audiolaag();
 
     if (lijst) {

@@ -270,8 +270,13 @@ void Meter::bewaar_instellingen()
         modus_tekst(meterstand.modus()),
         std::to_string(width()) + "x" + std::to_string(height()),
     };
-    // A settings file that cannot be written is simply not written.
-    schrijf_veilig(instellingen_pad(), instellingen_tekst(w));
+    // The user's configuration folder is made at the first save; a failure
+    // shows in the write below. A settings file that cannot be written is
+    // simply not written.
+    const auto pad = instellingen_pad();
+    std::error_code geen;
+    std::filesystem::create_directories(pad.parent_path(), geen);
+    schrijf_veilig(pad, instellingen_tekst(w));
 }
 
 void Meter::sluit()

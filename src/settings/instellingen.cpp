@@ -29,7 +29,7 @@ std::optional<int> als_maat(const std::string& s)
 
 } // namespace
 
-std::filesystem::path instellingen_pad() { return eigen_map() / INSTELLINGEN_BESTAND; }
+std::filesystem::path instellingen_pad() { return instellingen_map() / INSTELLINGEN_BESTAND; }
 
 std::string instellingen_tekst(const Instellingen& w, const char* regeleinde)
 {

@@ -11,7 +11,8 @@
 
 inline constexpr const char* INSTELLINGEN_BESTAND = "instellingen-peakmeter.json";
 
-// Where the settings file is read and written: in the program folder.
+// Where the settings file is read and written: in the program folder while
+// the program can write there, else in the user's configuration folder.
 std::filesystem::path instellingen_pad();
 
 // The platform's text line end.

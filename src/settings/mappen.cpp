@@ -1,5 +1,8 @@
 #include "settings/mappen.h"
 
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <optional>
 #include <system_error>
 
@@ -48,3 +51,34 @@ std::filesystem::path eigen_map()
 void zet_eigen_map(const std::filesystem::path& map) { vervangen_map() = map; }
 
 std::filesystem::path bron_map() { return {}; }
+
+bool schrijfbaar(const std::filesystem::path& map)
+{
+    QTemporaryFile proef(QFile(map / ".schrijfproef-XXXXXX").fileName());
+    return proef.open();
+}
+
+std::filesystem::path gebruikers_map()
+{
+    const QString map = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (map.isEmpty()) return {};
+    return QFile(map).filesystemFileName();
+}
+
+std::filesystem::path instellingen_map()
+{
+    const auto eigen = eigen_map();
+    if (schrijfbaar(eigen)) return eigen;
+    const auto gebruiker = gebruikers_map();
+    // Without a configuration folder the program folder stays: its settings
+    // are then read but not kept, as for any folder without write access.
+    return gebruiker.empty() ? eigen : gebruiker;
+}
+
+std::vector<std::filesystem::path> zoek_mappen()
+{
+    const auto eigen = eigen_map();
+    const auto instellingen = instellingen_map();
+    if (instellingen == eigen) return {eigen, bron_map()};
+    return {eigen, instellingen, bron_map()};
+}

@@ -67,7 +67,7 @@ QImage laad_logo_precies(const QString& pad, int hoogte)
 
 std::optional<QString> zoek_logo()
 {
-    for (const auto& map : {eigen_map(), bron_map()}) {
+    for (const auto& map : zoek_mappen()) {
         if (auto pad = nieuwste_in(QDir(map))) return pad;
     }
     return std::nullopt;

@@ -1,0 +1,49 @@
+# Installing like any desktop program (cmake --install) and the Debian
+# package (cpack -G DEB): the program, its desktop entry, its icon in every
+# usual size and its AppStream metadata.
+include(GNUInstallDirs)
+
+set(KORVEL_ID nl.korvel.meter)
+set(KORVEL_DATA ${PROJECT_SOURCE_DIR}/data)
+
+install(TARGETS korvel-meter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${KORVEL_DATA}/${KORVEL_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${KORVEL_DATA}/${KORVEL_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${KORVEL_DATA}/${KORVEL_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The bitmap sizes are drawn from the SVG at build time, so they never drift
+# from it; menus and docks that do not draw SVG themselves take these.
+find_program(KORVEL_RSVG rsvg-convert REQUIRED)
+set(KORVEL_PICTOGRAMMEN)
+foreach(maat 16 22 24 32 48 64 128 256)
+  set(png ${CMAKE_CURRENT_BINARY_DIR}/pictogram/${maat}/${KORVEL_ID}.png)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/pictogram/${maat}
+    COMMAND ${KORVEL_RSVG} -w ${maat} -h ${maat} -o ${png} ${KORVEL_DATA}/${KORVEL_ID}.svg
+    DEPENDS ${KORVEL_DATA}/${KORVEL_ID}.svg
+    VERBATIM)
+  list(APPEND KORVEL_PICTOGRAMMEN ${png})
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${maat}x${maat}/apps)
+endforeach()
+add_custom_target(pictogrammen ALL DEPENDS ${KORVEL_PICTOGRAMMEN})
+
+set(CPACK_PACKAGE_NAME korvel-meter)
+set(CPACK_PACKAGE_VERSION 0.1.0)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "digitale peakmeter voor twee kanalen")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Korvel-meter toont het niveau van links en rechts van een audio-ingang als twee balken op een dB-schaal, met PPM-, VU- of piekweergave, piekvasthouden, een oversturingslampje en een fasecorrelatiemeter.")
+set(CPACK_PACKAGE_CONTACT "Korvel-meter-ontwikkelaars")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+# The shared libraries it links (Qt 6, PortAudio, ALSA, JACK, the C++
+# runtime) come from dpkg-shlibdeps; the fonts its texts are measured
+# against are no library, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# ALSA's "jack" device and the JACK server itself are optional: without them
+# the meter takes the sound card's own inputs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "jackd2")
+include(CPack)

@@ -1,0 +1,146 @@
+"""The installed program: cmake --install puts the program, its desktop entry,
+icon and AppStream metadata in their places, the desktop tools accept them,
+and a copy installed in a folder the user cannot write keeps its settings in
+the user's configuration folder (and finds an extra scales file there)."""
+import contextlib
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+from venster_steun import einde, fouten, scherm, sluit_netjes, verwacht, zoek_venster
+
+PROGRAMMA = sys.argv[1]
+BOUWMAP = os.path.dirname(os.path.abspath(PROGRAMMA))
+ID = "nl.korvel.meter"
+MATEN = (16, 22, 24, 32, 48, 64, 128, 256)
+OVERSLAAN = 77  # ctest's SKIP_RETURN_CODE for the e2e tests
+
+
+def kan_schrijven(map):
+    """Asks the system itself: a file made and removed again."""
+    try:
+        fd, pad = tempfile.mkstemp(dir=map)
+    except OSError:
+        return False
+    os.close(fd)
+    os.remove(pad)
+    return True
+
+
+@contextlib.contextmanager
+def alleen_lezen(map):
+    """Takes write access to `map` away. The permission bits stop an ordinary
+    user; root passes them, so then the folder is made immutable as well."""
+    os.chmod(map, 0o555)
+    onveranderlijk = False
+    if kan_schrijven(map) and shutil.which("chattr"):
+        onveranderlijk = subprocess.run(["chattr", "+i", map], capture_output=True).returncode == 0
+    try:
+        yield not kan_schrijven(map)
+    finally:
+        if onveranderlijk:
+            subprocess.run(["chattr", "-i", map], check=True)
+        os.chmod(map, 0o755)
+
+
+def png_maat(pad):
+    with open(pad, "rb") as f:
+        kop = f.read(24)
+    if kop[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return struct.unpack(">II", kop[16:24])
+
+
+def draai(programma, omgeving, werkmap, *args):
+    """Starts the installed program, closes it with a real close request and
+    returns its exit status."""
+    proces = subprocess.Popen([programma, *args], cwd=werkmap, env=omgeving,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    try:
+        venster = zoek_venster(SCHERM, proces)
+        if venster is None:
+            fouten.append(f"{args}: no window appeared; output: {proces.communicate(timeout=10)[0]!r}")
+            return None
+        time.sleep(0.5)
+        sluit_netjes(SCHERM, venster)
+        return proces.wait(timeout=20)
+    finally:
+        if proces.poll() is None:
+            proces.kill()
+            proces.wait()
+
+
+SCHERM = scherm()
+
+with tempfile.TemporaryDirectory() as tmp:
+    prefix = os.path.join(tmp, "prefix")
+    installeer = subprocess.run(["cmake", "--install", BOUWMAP, "--prefix", prefix], capture_output=True, text=True)
+    verwacht(installeer.returncode == 0, f"cmake --install failed: {installeer.stdout}{installeer.stderr}")
+
+    programma = os.path.join(prefix, "bin", "korvel-meter")
+    desktop = os.path.join(prefix, "share", "applications", f"{ID}.desktop")
+    metainfo = os.path.join(prefix, "share", "metainfo", f"{ID}.metainfo.xml")
+    iconen = os.path.join(prefix, "share", "icons", "hicolor")
+    verwacht(os.access(programma, os.X_OK), "bin/korvel-meter missing or not executable")
+    verwacht(os.path.isfile(os.path.join(iconen, "scalable", "apps", f"{ID}.svg")), "scalable icon missing")
+    for maat in MATEN:
+        pad = os.path.join(iconen, f"{maat}x{maat}", "apps", f"{ID}.png")
+        gevonden = png_maat(pad) if os.path.isfile(pad) else None
+        verwacht(gevonden == (maat, maat), f"icon {maat}x{maat}: {gevonden}")
+
+    for opdracht in (["desktop-file-validate", desktop], ["appstreamcli", "validate", "--no-net", metainfo]):
+        uitslag = subprocess.run(opdracht, capture_output=True, text=True)
+        verwacht(uitslag.returncode == 0 and "error" not in uitslag.stdout.lower()
+                 and "warning" not in uitslag.stdout.lower(),
+                 f"{opdracht[0]}: {uitslag.returncode} {uitslag.stdout}{uitslag.stderr}")
+    with open(desktop) as f:
+        regels = dict(r.strip().split("=", 1) for r in f if "=" in r)
+    verwacht(regels.get("Icon") == ID and regels.get("Exec", "").split()[0] == "korvel-meter"
+             and "AudioVideo" in regels.get("Categories", ""), f"desktop entry: {regels}")
+    with open(metainfo) as f:
+        verwacht(f"<launchable type=\"desktop-id\">{ID}.desktop</launchable>" in f.read(),
+                 "metainfo does not name the desktop entry")
+
+    # The installed program, started from a folder nobody can write, as from
+    # /usr/bin. Its settings and the user's extra scales live in a private
+    # configuration home.
+    home = os.path.join(tmp, "thuis")
+    config = os.path.join(home, ".config")
+    gebruiker = os.path.join(config, "korvel-meter")
+    werkmap = os.path.join(tmp, "werk")
+    for map in (gebruiker, werkmap):
+        os.makedirs(map)
+    omgeving = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config)
+    eigen = {"knik": [[-60, 0.0], [0, 1.0]], "labels": [-60, -30, 0], "rood": -9.0, "toon": -9.0,
+             "eenheid_bij": -25.0, "mintekens": False, "namen": {}}
+    with open(os.path.join(gebruiker, "schalen.json"), "w") as f:
+        json.dump({"Eigen schaal": eigen}, f)
+    bestand = os.path.join(gebruiker, "instellingen-peakmeter.json")
+
+    with alleen_lezen(os.path.join(prefix, "bin")) as gelukt:
+        if not gelukt:
+            print("overgeslagen: write access to the installed bin folder cannot be taken away here "
+                  "(root, and the file system refuses the immutable flag)")
+            sys.exit(OVERSLAAN)
+        # First run: a scale that only the user's extra scales file defines.
+        status = draai(programma, omgeving, werkmap, "--scale", "Eigen schaal")
+        verwacht(status == 0, f"first run: exit status {status}")
+        opgeslagen = json.load(open(bestand)) if os.path.isfile(bestand) else None
+        verwacht(opgeslagen is not None and opgeslagen.get("schaal") == "Eigen schaal",
+                 f"first run: settings in the configuration folder: {opgeslagen}")
+        # Second run without options: the saved choice is read back and kept.
+        status = draai(programma, omgeving, werkmap)
+        verwacht(status == 0, f"second run: exit status {status}")
+        opgeslagen = json.load(open(bestand)) if os.path.isfile(bestand) else None
+        verwacht(opgeslagen is not None and opgeslagen.get("schaal") == "Eigen schaal",
+                 f"second run: settings in the configuration folder: {opgeslagen}")
+        verwacht(sorted(os.listdir(os.path.join(prefix, "bin"))) == ["korvel-meter"],
+                 f"bin folder holds {os.listdir(os.path.join(prefix, 'bin'))}")
+        verwacht(os.listdir(werkmap) == [], f"working folder holds {os.listdir(werkmap)}")
+
+einde()
