@@ -1,0 +1,23 @@
+// What every harness shares: the toolkit on its offscreen platform, a program
+// folder and a working folder of the process's own, and the input as a file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+// Starts the toolkit and points the program folder and the working folder at
+// fresh temporary folders, so no run reads or writes a real program's files.
+// Call once, from LLVMFuzzerInitialize.
+void start_eigen_omgeving(int* argc, char*** argv);
+
+// The private program folder.
+const std::filesystem::path& programma_map();
+
+// Writes the fuzzer's bytes as the file `naam` in the program folder,
+// replacing whatever was there.
+std::filesystem::path schrijf_invoer(const char* naam, const std::uint8_t* data, std::size_t grootte);
+
+// Ends the run when a property does not hold, so that libFuzzer keeps the
+// input as a crash.
+void eis(bool voorwaarde, const char* wat);
