@@ -70,6 +70,8 @@ std::optional<std::string> lees_schaal(const Json& r, Schaal& s)
             return "een knikpunt is geen paar van twee getallen";
         double d = k[0].get<double>(), p = k[1].get<double>();
         if (!std::isfinite(d) || !std::isfinite(p)) return "een knikpunt is geen paar van twee getallen";
+        // A position off the bar would put levels, ticks and labels beside it.
+        if (p < 0.0 || p > 1.0) return "een knikpunt ligt niet tussen 0 en 1 op de balk";
         s.knik.emplace_back(d, p);
     }
     for (std::size_t i = 1; i < s.knik.size(); ++i) {
