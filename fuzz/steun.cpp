@@ -21,17 +21,15 @@ std::filesystem::path& eigen_programma_map()
 void start_eigen_omgeving(int* argc, char*** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Both live as long as the process; the folders go when it ends normally.
+    // Both live as long as the process; the folder goes when it ends normally.
     static QApplication app(*argc, *argv);
-    static QTemporaryDir programma, werk;
-    if (!programma.isValid() || !werk.isValid()) {
+    static QTemporaryDir programma;
+    if (!programma.isValid()) {
         std::fprintf(stderr, "geen tijdelijke map: %s\n", qPrintable(programma.errorString()));
         std::exit(1);
     }
     eigen_programma_map() = programma.path().toStdString();
     zet_eigen_map(eigen_programma_map());
-    // The resource folder is the working folder.
-    std::filesystem::current_path(werk.path().toStdString());
 }
 
 const std::filesystem::path& programma_map() { return eigen_programma_map(); }

@@ -1,14 +1,15 @@
 // What every harness shares: the toolkit on its offscreen platform, a program
-// folder and a working folder of the process's own, and the input as a file.
+// folder of the process's own, and the input as a file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
-// Starts the toolkit and points the program folder and the working folder at
-// fresh temporary folders, so no run reads or writes a real program's files.
-// Call once, from LLVMFuzzerInitialize.
+// Starts the toolkit and points the program folder at a fresh temporary
+// folder, so no run reads or writes a real program's files. The harnesses
+// always put their file there, so the resource folder (the working folder) is
+// never searched. Call once, from LLVMFuzzerInitialize.
 void start_eigen_omgeving(int* argc, char*** argv);
 
 // The private program folder.

@@ -13,7 +13,6 @@ cd "$(dirname "$0")/.."
 SECONDEN=${1:-30}
 GELIJKTIJDIG=${KORVEL_FUZZ_GELIJKTIJDIG:-2}
 HARNASSEN=(instellingen schalen schrijver logo)
-# Absolute paths: the harnesses change their working folder.
 MAP=$PWD/build-fuzz
 
 bash scripts/setup.sh
