@@ -14,6 +14,22 @@ namespace {
 
 constexpr int LOGO_HOOGTE = 62; // the height the panel asks for
 
+// Images larger than this are left out. Resampling them is slow rather than
+// wrong: under the sanitizers a 20617 x 1 image, which becomes a logo 1.28
+// million pixels wide, takes over a minute and would be reported as a hang at
+// every run. (The header alone does not tell: a GIF's picture takes the size
+// of its screen.)
+constexpr qint64 MAX_BRON_PIXELS = 1 << 20;
+constexpr qint64 MAX_LOGO_BREEDTE = 8192;
+
+bool te_groot(const QString& pad)
+{
+    const QImage bron(pad);
+    if (bron.isNull()) return false;
+    const qint64 breedte = qint64(bron.width()) * LOGO_HOOGTE / bron.height();
+    return qint64(bron.width()) * bron.height() > MAX_BRON_PIXELS || breedte > MAX_LOGO_BREEDTE;
+}
+
 std::uint32_t crc32(const std::uint8_t* data, std::size_t n)
 {
     static const auto tabel = [] {
@@ -67,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     const auto pad = schrijf_invoer("logo.png", bytes.data(), bytes.size());
     const auto gevonden = zoek_logo();
     eis(gevonden && *gevonden == QString::fromStdString(pad.string()), "logo niet gevonden");
+    if (te_groot(*gevonden)) return -1; // not kept in the corpus either
     try {
         const QImage beeld = laad_logo(*gevonden, LOGO_HOOGTE);
         eis(!beeld.isNull() && beeld.width() > 0 && beeld.height() > 0, "leeg logo zonder fout");

@@ -7,12 +7,13 @@
 #
 #   bash scripts/fuzz.sh          # 30 s per harness
 #   bash scripts/fuzz.sh 1200     # the long run
+#   KORVEL_FUZZ_HARNASSEN="schalen logo" bash scripts/fuzz.sh   # only these
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SECONDEN=${1:-30}
 GELIJKTIJDIG=${KORVEL_FUZZ_GELIJKTIJDIG:-2}
-HARNASSEN=(instellingen schalen schrijver logo)
+read -r -a HARNASSEN <<<"${KORVEL_FUZZ_HARNASSEN:-instellingen schalen schrijver logo}"
 MAP=$PWD/build-fuzz
 
 bash scripts/setup.sh
