@@ -9,6 +9,8 @@ PAKKETTEN=(
   portaudio19-dev libasound2-dev libjack-jackd2-dev
   nlohmann-json3-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # clang and its runtimes (libFuzzer; its sanitizers) for scripts/fuzz.sh
+  clang libclang-rt-14-dev
   jackd2 libasound2-plugins
   xvfb xauth xdotool python3 python3-xlib
   fonts-dejavu-core fonts-liberation2 locales

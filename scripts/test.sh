@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Sets everything up, then builds and runs the whole test suite twice:
-# a normal build (build/) and an AddressSanitizer + UBSan build (build-asan/).
+# Sets everything up, then builds and runs the whole test suite twice: a
+# normal build (build/) and an AddressSanitizer + UBSan build (build-asan/);
+# then runs the fuzzers for a short while (build-fuzz/, KORVEL_FUZZ_SECONDEN
+# seconds each, default 30). Prints how long each stage took. The
+# ThreadSanitizer run is a command of its own: scripts/tsan.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+
+tijden=()
+stap() {
+    local naam=$1
+    shift
+    local begin=$SECONDS
+    "$@"
+    tijden+=("$(printf '%-18s %5d s' "$naam" $((SECONDS - begin)))")
+}
 
 bouw() {
     local map=$1
@@ -13,14 +25,50 @@ bouw() {
     cmake --build "$map"
 }
 
-bouw build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-bouw build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
+stap "build normal" bouw build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+stap "build sanitizer" bouw build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
 
 echo "== normal build =="
-ctest --test-dir build --output-on-failure -j2
+stap "tests normal" ctest --test-dir build --output-on-failure -j2
 
 echo "== sanitizer build =="
 # Leak checking is off: Qt, fontconfig and ALSA keep process-lifetime
 # allocations that LeakSanitizer would report at exit.
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+stap "tests sanitizer" env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j2
+
+echo "== fuzzers =="
+stap "fuzzers" bash scripts/fuzz.sh "${KORVEL_FUZZ_SECONDEN:-30}"
+
+printf '%-18s %5d s' "$naam" $((SECONDS - begin)))")
+}
+
+bouw() {
+    local map=$1
+    shift
+    cmake -S . -B "$map" -G Ninja "$@" >/dev/null
+    cmake --build "$map"
+}
+
+stap "build normal" bouw build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+stap "build sanitizer" bouw build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
+
+echo "== normal build =="
+stap "tests normal" ctest --test-dir build --output-on-failure -j2
+
+echo "== sanitizer build =="
+# Leak checking is off: Qt, fontconfig and ALSA keep process-lifetime
+# allocations that LeakSanitizer would report at exit.
+stap "tests sanitizer" env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j2
+
+echo "== fuzzers =="
+stap "fuzzers" bash scripts/fuzz.sh "${KORVEL_FUZZ_SECONDEN:-30}"
+
+echo "== ThreadSanitizer build (unit and JACK tests) =="
+stap "build tsan" bouw build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVEL_TSAN=ON
+# The end-to-end tests drive the program from outside and add nothing here.
+stap "tests tsan" env TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:second_deadlock_stack=1" \
+    ctest --test-dir build-tsan --output-on-failure -j2 -LE e2e
+
+printf '%s\n' "${tijden[@]}"

@@ -14,5 +14,6 @@ foreach(t ${KORVEL_E2E_TESTS})
   get_filename_component(naam ${t} NAME_WE)
   add_test(NAME e2e_${naam}
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x900x24" ${KORVEL_PYTHON} ${t} $<TARGET_FILE:korvel-meter>)
-  set_tests_properties(e2e_${naam} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+  # Label "e2e", so that a build can leave them out (ctest -LE e2e).
+  set_tests_properties(e2e_${naam} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS e2e)
 endforeach()

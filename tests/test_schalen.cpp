@@ -100,6 +100,8 @@ TEST_F(MetIngebouwdeSchalen, OnbruikbaarRecordLaatDeSchaalStaan)
         met("knik", Json::array()),
         met("knik", {{-60, 0.0}, {0}}),
         met("knik", {{-60, 0.0}, {"0", 1.0}}),
+        met("knik", {{-12, 0.0}, {1, 9.0}}),
+        met("knik", {{-60, -0.001}, {0, 1.0}}),
         met("labels", {-60, "nul"}),
         met("rood", "rood"),
         met("rood", nullptr),

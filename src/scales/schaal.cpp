@@ -34,6 +34,8 @@ std::optional<std::string> lees(const Json& r, Schaal& s)
             return "een knikpunt is geen paar van twee getallen";
         const double d = k[0].get<double>(), p = k[1].get<double>();
         if (!std::isfinite(d) || !std::isfinite(p)) return "een knikpunt is geen paar van twee getallen";
+        // A position off the bar would put levels, ticks and labels beside it.
+        if (p < 0.0 || p > 1.0) return "een knikpunt ligt niet tussen 0 en 1 op de balk";
         s.knik.emplace_back(d, p);
     }
     if (!r.contains("labels") || !r["labels"].is_array()) return "\"labels\" ontbreekt of is geen lijst";
