@@ -6,7 +6,7 @@ set -euo pipefail
 PAKKETTEN=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
-  portaudio19-dev libasound2-dev libjack-jackd2-dev
+  portaudio19-dev libasound2-dev libjack-jackd2-dev libpulse-dev
   nlohmann-json3-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   jackd2 libasound2-plugins

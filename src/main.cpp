@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "audio/audiolaag.h"
+#include "audio/terugluisteren.h"
 #include "meter.h"
 #include "scales/extra_schalen.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
     parser.add_option("--device", apparaat, "nummer van de ingang");
     parser.add_option("--mode", modus)->check(CLI::IsMember({"ppm", "vu"}));
     parser.add_option("--scale", schaal, "naam van de schaal");
-    parser.add_flag("--loopback", loopback, "Windows WASAPI: meet wat er uit de luidsprekers gaat");
+    parser.add_flag("--loopback", loopback, "meet wat er naar de uitgang gaat (WASAPI, PipeWire, PulseAudio, JACK)");
     try {
         parser.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
 
     laad_extra_schalen();
     std::fflush(stdout);
+    if (loopback) bereid_terugluisteren_voor();
     HEEFT_AUDIO = start_audiolaag();
 
     if (lijst) {

@@ -20,6 +20,8 @@
 #include "metering/blokanalyse.h"
 #include "scales/schalen.h"
 
+class Terugluisteren;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -51,6 +53,8 @@ struct Gedeeld {
     Meetwaarden meting;       // the needles `kanalen`, `over` and `korr`
     Modus modus = Modus::ppm; // fixed before any other thread starts
     bool loopback = false;    // likewise
+    // With --loopback: what each device measures; made before the first open.
+    std::shared_ptr<const Terugluisteren> terugluisteren;
     std::atomic<PaStream*> stream{nullptr};
     std::atomic<int> kolommen{2}; // columns of the open capture stream
     std::atomic<double> sr_in{48000.0};

@@ -10,6 +10,7 @@
 #include "audio/keuze.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
+#include "audio/terugluisteren.h"
 #include "meter.h"
 
 #if defined(_WIN32) && __has_include(<pa_win_wasapi.h>)
@@ -67,6 +68,7 @@ void Meter::vul_apparaten(std::optional<int> voorkeur)
         return;
     }
 
+    if (gedeeld->loopback && !gedeeld->terugluisteren) gedeeld->terugluisteren = std::make_shared<Terugluisteren>();
     for (const auto& [index, tekst] : apparaten)
         keuze->addItem(QString::fromStdString(tekst));
     const auto ingang = bewaard.is_object() ? bewaard.find("ingang") : bewaard.end();
@@ -110,7 +112,7 @@ void Meter::_open_stream(const std::shared_ptr<Gedeeld>& g, int index)
         p.suggestedLatency = info->defaultLowInputLatency;
 #ifdef KORVEL_WASAPI
         PaWasapiStreamInfo wasapi{};
-        if (g->loopback) {
+        if (g->loopback && Pa_GetHostApiInfo(info->hostApi)->type == paWASAPI) {
             wasapi.size = sizeof wasapi;
             wasapi.hostApiType = paWASAPI;
             wasapi.version = 1;
@@ -133,6 +135,8 @@ void Meter::_open_stream(const std::shared_ptr<Gedeeld>& g, int index)
             g->stream.store(s);
             g->laatste_audio.store(monotone_tijd());
             uitkomst = QStringLiteral("actief, %1 kanaal(en), %2 Hz").arg(kanalen).arg(sr);
+            if (g->terugluisteren)
+                uitkomst += QString::fromStdString(terugluister_tekst(g->terugluisteren->meet_uitgang(index)));
         } else {
             uitkomst = QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(e));
         }
