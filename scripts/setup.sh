@@ -10,6 +10,7 @@ PAKKETTEN=(
   nlohmann-json3-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   jackd2 libasound2-plugins
+  pipewire pipewire-alsa pipewire-pulse wireplumber pulseaudio-utils dbus sox
   xvfb xauth xdotool python3 python3-xlib
   fonts-dejavu-core
 )
