@@ -6,12 +6,13 @@ set -euo pipefail
 PAKKETTEN=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
-  portaudio19-dev libasound2-dev libjack-jackd2-dev
+  portaudio19-dev libasound2-dev libjack-jackd2-dev libpulse-dev
   nlohmann-json3-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # clang and its runtimes (libFuzzer; its sanitizers) for scripts/fuzz.sh
   clang libclang-rt-14-dev
   jackd2 libasound2-plugins
+  pipewire pipewire-alsa pipewire-pulse wireplumber pulseaudio-utils dbus sox
   xvfb xauth xdotool python3 python3-xlib
   fonts-dejavu-core fonts-liberation2 locales
   librsvg2-bin dpkg-dev desktop-file-utils appstream e2fsprogs

@@ -9,6 +9,7 @@
 
 #include "app/meter.h"
 #include "audio/audiolaag.h"
+#include "audio/terugluisteren.h"
 #include "metering/getal.h"
 #include "scales/extra_schalen.h"
 #include "settings/mappen.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
     parser.add_option("--device", apparaat_tekst, "nummer van de ingang")->type_name("INT");
     parser.add_option("--mode", modus)->check(CLI::IsMember({"ppm", "vu"}));
     parser.add_option("--scale", schaal, "naam van de schaal");
-    parser.add_flag("--loopback", loopback, "Windows WASAPI: meet wat er uit de luidsprekers gaat");
+    parser.add_flag("--loopback", loopback, "meet wat er naar de uitgang gaat (WASAPI, PipeWire, PulseAudio, JACK)");
     // Given twice, the last one counts, as on most command lines.
     for (const char* naam : {"--device", "--mode", "--scale"})
         parser.get_option(naam)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
 
     Schalen schalen;
     laad_extra_schalen(schalen, zoek_mappen());
+    if (loopback) bereid_terugluisteren_voor();
     const bool heeft_audio = start_audiolaag();
 
     if (lijst) {

@@ -7,6 +7,7 @@
 #include "audio/audiolaag.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
+#include "audio/terugluisteren.h"
 
 #if defined(_WIN32) && __has_include(<pa_win_wasapi.h>)
 #include <pa_win_wasapi.h>
@@ -62,7 +63,8 @@ QString open_apparaat(Opnamestaat& s, int index)
     p.suggestedLatency = info->defaultLowInputLatency;
 #ifdef KORVEL_WASAPI
     PaWasapiStreamInfo wasapi{};
-    if (s.loopback) {
+    // Only a WASAPI device takes the WASAPI setting; other host APIs would refuse the open.
+    if (s.loopback && Pa_GetHostApiInfo(info->hostApi)->type == paWASAPI) {
         wasapi.size = sizeof wasapi;
         wasapi.hostApiType = paWASAPI;
         wasapi.version = 1;
@@ -88,7 +90,9 @@ QString open_apparaat(Opnamestaat& s, int index)
     open_op_jack.store(is_jack(info));
     s.stream.store(stream);
     s.laatste_audio.store(monotone_tijd());
-    return QStringLiteral("actief, %1 kanaal(en), %2 Hz").arg(kanalen).arg(sr);
+    QString uitkomst = QStringLiteral("actief, %1 kanaal(en), %2 Hz").arg(kanalen).arg(sr);
+    if (s.terugluisteren) uitkomst += QString::fromStdString(terugluister_tekst(s.terugluisteren->meet_uitgang(index)));
+    return uitkomst;
 }
 
 } // namespace
@@ -119,7 +123,10 @@ void Opname::zoek_ingangen()
     if (lijst.empty()) {
         staat->demo.store(true);
         emit status(QStringLiteral("geen ingang gevonden, proefbeeld"));
+        return;
     }
+    // No worker runs yet, so none can be reading it.
+    if (staat->loopback && !staat->terugluisteren) staat->terugluisteren = std::make_shared<Terugluisteren>();
 }
 
 void Opname::open(std::size_t positie)

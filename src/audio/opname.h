@@ -18,12 +18,17 @@
 #include "audio/keuze.h"
 #include "metering/blokanalyse.h"
 
+class Terugluisteren;
+
 // What the callback and the worker share with the GUI thread; every value
 // that crosses threads is one atomic.
 struct Opnamestaat {
     Meetwaarden meting;       // the needles, `over` and `korr`
     Modus modus = Modus::ppm; // fixed before any other thread starts
     bool loopback = false;    // likewise
+    // With --loopback: what each device measures. Made on the GUI thread before
+    // the first open and only read afterwards; it owns the JACK follower.
+    std::shared_ptr<const Terugluisteren> terugluisteren;
     std::atomic<PaStream*> stream{nullptr};
     std::atomic<int> kolommen{2}; // columns of the open capture stream
     std::atomic<double> sr_in{48000.0};

@@ -36,6 +36,11 @@ bool JackKlant::verbind(const std::string& bron, const std::string& doel)
     return r == 0 || r == EEXIST;
 }
 
+bool JackKlant::ontkoppel(const std::string& bron, const std::string& doel)
+{
+    return jack_disconnect(klant, bron.c_str(), doel.c_str()) == 0;
+}
+
 std::vector<std::string> JackKlant::poorten(const std::string& patroon, unsigned long vlaggen) const
 {
     std::vector<std::string> namen;

@@ -19,6 +19,7 @@ public:
     std::string uit() const; // full name of the output port
     std::string in() const;  // full name of the input port
     bool verbind(const std::string& bron, const std::string& doel);
+    bool ontkoppel(const std::string& bron, const std::string& doel);
     // Full names of the ports whose names match the regular expression.
     std::vector<std::string> poorten(const std::string& patroon, unsigned long vlaggen = 0) const;
 

@@ -1,49 +1,11 @@
-// Small helpers for tests that drive a Meter against a real JACK server.
+// Helpers for tests that drive a Meter against a real JACK server.
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 
-#include <portaudio.h>
-
-// Runs the event loop (display cycles, worker outcomes) until pred holds or
-// the time is up. True when pred held.
-template <class F> bool wacht_tot(F pred, double seconden)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > seconden * 1000) return false;
-        QEventLoop lus;
-        QTimer::singleShot(5, &lus, &QEventLoop::quit);
-        lus.exec();
-    }
-    return true;
-}
-
-inline void draai(double seconden)
-{
-    wacht_tot([] { return false; }, seconden);
-}
-
-// Index of the first PortAudio device with this name on a host API whose name
-// contains host_api.
-inline std::optional<int> apparaat(const std::string& naam, const std::string& host_api)
-{
-    for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
-        const PaDeviceInfo* d = Pa_GetDeviceInfo(i);
-        if (d->name == naam && std::string(Pa_GetHostApiInfo(d->hostApi)->name).find(host_api) != std::string::npos)
-            return i;
-    }
-    return std::nullopt;
-}
+#include "wacht.h"
 
 // Process id of a server started by jack_server.sh.
 inline std::string server_pid(const std::string& naam)
@@ -59,9 +21,4 @@ inline int server(const std::string& actie, const std::string& naam, int kanalen
 {
     return std::system(
         (std::string(KORVEL_JACK_SCRIPT) + " " + actie + " " + naam + " " + std::to_string(kanalen)).c_str());
-}
-
-inline double monotoon()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

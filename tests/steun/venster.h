@@ -42,10 +42,11 @@ template <class T> T* kind(const QWidget* w, const char* naam)
 
 // Start choices for a window on a real audio layer, running as the program
 // does: its own cycle and the steady clock.
-inline Startkeuzes echte_keuzes(std::optional<int> apparaat = std::nullopt)
+inline Startkeuzes echte_keuzes(std::optional<int> apparaat = std::nullopt, bool loopback = false)
 {
     Startkeuzes keuzes;
     keuzes.apparaat = apparaat;
+    keuzes.loopback = loopback;
     keuzes.heeft_audio = true;
     return keuzes;
 }

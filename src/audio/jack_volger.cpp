@@ -1,0 +1,127 @@
+#include "audio/jack_volger.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include <pa_jack.h>
+
+namespace {
+
+// JACK hands out name lists that the caller frees.
+std::vector<std::string> namen(const char** lijst)
+{
+    std::vector<std::string> uit;
+    if (!lijst) return uit;
+    for (const char** p = lijst; *p; ++p)
+        uit.emplace_back(*p);
+    jack_free(lijst);
+    return uit;
+}
+
+} // namespace
+
+std::unique_ptr<JackVolger> JackVolger::start()
+{
+    jack_status_t status{};
+    jack_client_t* klant = jack_client_open("korvel-volger", JackNoStartServer, &status);
+    if (!klant) return nullptr;
+    // "PortAudio", or with a number when another program's PortAudio has that name.
+    const char* pa_naam = nullptr;
+    if (PaJack_GetClientName(&pa_naam) != paNoError || !pa_naam) pa_naam = "";
+    return std::unique_ptr<JackVolger>(new JackVolger(klant, pa_naam));
+}
+
+JackVolger::JackVolger(jack_client_t* k, std::string pa)
+    : klant(k), pa_klant(std::move(pa)), alsa_merk(".C." + std::to_string(getpid()))
+{
+    jack_set_port_connect_callback(klant, &JackVolger::bij_verbinding, this);
+    jack_set_port_registration_callback(klant, &JackVolger::bij_poort, this);
+    jack_on_shutdown(klant, &JackVolger::bij_einde, this);
+    if (jack_activate(klant) != 0) weg.store(true);
+    draad = std::thread(&JackVolger::volg, this);
+}
+
+JackVolger::~JackVolger()
+{
+    stoppen.store(true);
+    wijzigingen.fetch_add(1);
+    wijzigingen.notify_one();
+    draad.join();
+    // A client whose server died is left as it is: closing it may not return.
+    if (!weg.load()) jack_client_close(klant);
+}
+
+void JackVolger::bij_verbinding(jack_port_id_t, jack_port_id_t, int, void* volger)
+{
+    auto* v = static_cast<JackVolger*>(volger);
+    v->wijzigingen.fetch_add(1);
+    v->wijzigingen.notify_one();
+}
+
+void JackVolger::bij_poort(jack_port_id_t, int, void* volger) { bij_verbinding(0, 0, 0, volger); }
+
+void JackVolger::bij_einde(void* volger)
+{
+    auto* v = static_cast<JackVolger*>(volger);
+    v->weg.store(true);
+    bij_verbinding(0, 0, 0, volger);
+}
+
+void JackVolger::volg()
+{
+    while (!stoppen.load() && !weg.load()) {
+        const unsigned gezien = wijzigingen.load();
+        zet_gelijk();
+        wijzigingen.wait(gezien);
+    }
+}
+
+std::vector<std::string> JackVolger::meterpoorten() const
+{
+    std::vector<std::string> uit;
+    for (const std::string& p : namen(jack_get_ports(klant, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput)))
+        if (van_ons(p)) uit.push_back(p);
+    return uit;
+}
+
+bool JackVolger::van_ons(const std::string& poort) const
+{
+    const std::string naam = poort.substr(0, poort.find(':'));
+    if (!pa_klant.empty() && naam == pa_klant) return true;
+    // ALSA's jack plugin names its capture client "{program}.C.{pid}.{n}", cut
+    // to JACK's longest client name: a long program name may lose the ".{n}".
+    const auto plek = naam.find(alsa_merk);
+    const auto na = plek == std::string::npos ? plek : plek + alsa_merk.size();
+    return na != std::string::npos && (na == naam.size() || naam[na] == '.');
+}
+
+std::vector<std::string> JackVolger::voeders(const std::string& poort) const
+{
+    const jack_port_t* p = jack_port_by_name(klant, poort.c_str());
+    return p ? namen(jack_port_get_all_connections(klant, p)) : std::vector<std::string>{};
+}
+
+void JackVolger::zet_gelijk()
+{
+    const auto afspeel =
+        namen(jack_get_ports(klant, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput));
+    const auto meter = meterpoorten();
+    if (afspeel.empty() || meter.empty()) return;
+    const std::size_t links = 0, rechts = std::min<std::size_t>(1, afspeel.size() - 1);
+    for (std::size_t k = 0; k < meter.size(); ++k) {
+        // One capture port takes both sides; of two, each takes its own.
+        std::vector<std::string> gewenst;
+        for (const std::size_t a :
+             meter.size() == 1 ? std::vector{links, rechts} : std::vector{k == 0 ? links : rechts}) {
+            for (const auto& v : voeders(afspeel[a]))
+                if (std::find(gewenst.begin(), gewenst.end(), v) == gewenst.end()) gewenst.push_back(v);
+        }
+        const auto huidig = voeders(meter[k]);
+        for (const auto& h : huidig)
+            if (std::find(gewenst.begin(), gewenst.end(), h) == gewenst.end())
+                jack_disconnect(klant, h.c_str(), meter[k].c_str());
+        for (const auto& g : gewenst)
+            if (std::find(huidig.begin(), huidig.end(), g) == huidig.end())
+                jack_connect(klant, g.c_str(), meter[k].c_str());
+    }
+}

@@ -1,0 +1,48 @@
+// Loopback on JACK: a JACK client of the program's own that keeps the meter's
+// capture ports fed by whatever feeds the first two playback ports, and by
+// nothing else. Connections made or broken elsewhere are followed as they
+// happen.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <jack/jack.h>
+
+class JackVolger {
+public:
+    // Joins the running JACK server (never starts one); null when none answers.
+    static std::unique_ptr<JackVolger> start();
+    ~JackVolger();
+    JackVolger(const JackVolger&) = delete;
+    JackVolger& operator=(const JackVolger&) = delete;
+
+    // False once the server has gone away: nothing is followed after that.
+    bool actief() const { return !weg.load(); }
+
+private:
+    JackVolger(jack_client_t* klant, std::string pa_klant);
+    bool van_ons(const std::string& poort) const;
+    static void bij_verbinding(jack_port_id_t, jack_port_id_t, int, void* volger);
+    static void bij_poort(jack_port_id_t, int, void* volger);
+    static void bij_einde(void* volger);
+    void volg(); // the follower's own thread
+    void zet_gelijk();
+    // The meter's capture ports: the input ports of this process's clients
+    // that capture, in the order they were made.
+    std::vector<std::string> meterpoorten() const;
+    std::vector<std::string> voeders(const std::string& poort) const;
+
+    jack_client_t* klant;
+    std::string pa_klant;  // PortAudio's JACK client
+    std::string alsa_merk; // in the name of ALSA's capture client: ".C.{pid}"
+    // JACK's notification thread only counts changes: connecting there is not
+    // allowed, so the follower's thread does it.
+    std::atomic<unsigned> wijzigingen{0};
+    std::atomic<bool> stoppen{false};
+    std::atomic<bool> weg{false};
+    std::thread draad;
+};

@@ -1,0 +1,10 @@
+// The PulseAudio server's default output (also PipeWire's PulseAudio server).
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The name of the default sink, asked of the PulseAudio server that this
+// process's PulseAudio clients reach. Empty when none answers within about two
+// seconds; never starts a server.
+std::optional<std::string> pulse_standaard_uitgang();

@@ -1,0 +1,53 @@
+// For tests against the private PipeWire of steun/pipewire.sh: two null sinks of
+// the test's own, "korvel-uit" as the default output and the monitor of
+// "korvel-in" (silent) as the default input, and a sine played into the default
+// output for as long as this lives.
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+inline std::string pactl(const QStringList& args)
+{
+    QProcess p;
+    p.start("pactl", args);
+    if (!p.waitForFinished(5000) || p.exitCode() != 0)
+        throw std::runtime_error("pactl " + args.join(' ').toStdString() + " mislukt");
+    return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+class PipewireGeluid {
+public:
+    explicit PipewireGeluid(double amplitude)
+    {
+        for (const char* naam : {"korvel-uit", "korvel-in"})
+            modules.push_back(pactl({"load-module", "module-null-sink", QString("sink_name=") + naam}));
+        pactl({"set-default-sink", "korvel-uit"});
+        pactl({"set-default-source", "korvel-in.monitor"});
+        // An endless sine straight from sox into the default output; float
+        // samples, so a 1 kHz sine at 48000 Hz lands exactly on its peaks.
+        sox.setStandardOutputProcess(&pacat);
+        sox.start("sox", {"-n", "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "2", "-r", "48000", "-", "synth",
+                          "3600", "sine", "1000", "vol", QString::number(amplitude)});
+        pacat.start("pacat", {"--playback", "--format=float32le", "--rate=48000", "--channels=2", "--latency-msec=20"});
+        if (!sox.waitForStarted() || !pacat.waitForStarted()) throw std::runtime_error("sox of pacat start niet");
+    }
+    ~PipewireGeluid()
+    {
+        for (QProcess* p : {&pacat, &sox}) {
+            p->kill();
+            p->waitForFinished();
+        }
+        for (const auto& m : modules)
+            QProcess::execute("pactl", {"unload-module", QString::fromStdString(m)});
+    }
+    PipewireGeluid(const PipewireGeluid&) = delete;
+    PipewireGeluid& operator=(const PipewireGeluid&) = delete;
+
+private:
+    std::vector<std::string> modules;
+    QProcess sox, pacat;
+};
