@@ -40,35 +40,4 @@ stap "tests sanitizer" env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OP
 echo "== fuzzers =="
 stap "fuzzers" bash scripts/fuzz.sh "${KORVEL_FUZZ_SECONDEN:-30}"
 
-printf '%-18s %5d s' "$naam" $((SECONDS - begin)))")
-}
-
-bouw() {
-    local map=$1
-    shift
-    cmake -S . -B "$map" -G Ninja "$@" >/dev/null
-    cmake --build "$map"
-}
-
-stap "build normal" bouw build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-stap "build sanitizer" bouw build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
-
-echo "== normal build =="
-stap "tests normal" ctest --test-dir build --output-on-failure -j2
-
-echo "== sanitizer build =="
-# Leak checking is off: Qt, fontconfig and ALSA keep process-lifetime
-# allocations that LeakSanitizer would report at exit.
-stap "tests sanitizer" env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j2
-
-echo "== fuzzers =="
-stap "fuzzers" bash scripts/fuzz.sh "${KORVEL_FUZZ_SECONDEN:-30}"
-
-echo "== ThreadSanitizer build (unit and JACK tests) =="
-stap "build tsan" bouw build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVEL_TSAN=ON
-# The end-to-end tests drive the program from outside and add nothing here.
-stap "tests tsan" env TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:second_deadlock_stack=1" \
-    ctest --test-dir build-tsan --output-on-failure -j2 -LE e2e
-
 printf '%s\n' "${tijden[@]}"
