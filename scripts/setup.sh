@@ -16,7 +16,6 @@ PAKKETTEN=(
   xvfb xauth xdotool python3 python3-xlib
   fonts-dejavu-core fonts-liberation2 locales
   librsvg2-bin dpkg-dev desktop-file-utils appstream e2fsprogs
-  jkmeter imagemagick
 )
 
 ontbreekt=()
