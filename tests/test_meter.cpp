@@ -3,11 +3,14 @@
 // start. Each test runs the cycles itself with a clock of its own.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
 
+#include "audio/audiostart.h"
 #include "audio/opname.h"
 #include "metering/decibel.h"
 #include "settings/instellingen.h"
@@ -142,6 +145,35 @@ TEST_F(MeterTest, PiekhoudingVolgtDeKlok)
     klok.nu += 1;
     m.tik();
     EXPECT_EQ(lees(0), "-20.0");
+}
+
+// The window is on the screen before the audio layer has probed its
+// devices: no list, no demo, "bron openen"; the list comes with the outcome.
+TEST(MeterStart, DeAudiolaagStartNaHetVenster)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    auto keuzes = testkeuzes(klok);
+    keuzes.heeft_audio = std::nullopt;
+    Meter m(Schalen(), keuzes);
+    auto* lijst = kind<QComboBox>(&m, "ingang");
+    EXPECT_EQ(lijst->count(), 0);
+    EXPECT_FALSE(m.opname().demo());
+    EXPECT_EQ(tekst_van(&m, "status"), "bron openen");
+    m.tik();
+    EXPECT_EQ(tekst_van(&m, "piek_l"), "<-60");
+
+    auto* start = m.findChild<Audiostart*>();
+    ASSERT_NE(start, nullptr);
+    QEventLoop lus;
+    bool gestart = false;
+    QObject::connect(start, &Audiostart::gestart, &lus, [&] {
+        gestart = true;
+        lus.quit();
+    });
+    lus.exec();
+    ASSERT_TRUE(gestart);
+    EXPECT_GE(lijst->count(), 1);
 }
 
 TEST(MeterDemo, BeweegtDeNaaldenBinnenHaarBereik)

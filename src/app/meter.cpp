@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "audio/audiostart.h"
 #include "audio/keuze.h"
 #include "audio/opname.h"
 #include "metering/weergave.h"
@@ -60,7 +61,7 @@ void kleur_knop(QPushButton* k, bool aan)
 
 Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
     : QWidget(ouder), schalen(s), bewaard(lees_instellingen(instellingen_pad())),
-      meterstand(kies_modus(bewaard, keuzes.modus)), toonuitgang(keuzes.heeft_audio),
+      meterstand(kies_modus(bewaard, keuzes.modus)), gevraagd_apparaat(keuzes.apparaat),
       klok(keuzes.klok ? std::move(keuzes.klok) : monotone_ms), cyclus(keuzes.cyclus), proefbeeld(keuzes.proefbeeld)
 {
     kies_begin_schaal(keuzes.schaal);
@@ -79,7 +80,7 @@ Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
     setMinimumSize(700, 250);
     resize(1200, 270);
 
-    invoer = new Opname(meterstand.modus(), keuzes.loopback, keuzes.heeft_audio, this);
+    invoer = new Opname(meterstand.modus(), keuzes.loopback, this);
     connect(invoer, &Opname::status, this, &Meter::toon_status);
 
     _bouw_paneel();
@@ -87,7 +88,14 @@ Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
     _bouw_bediening();
     herstel_venster();
 
-    vul_apparaten(keuzes.apparaat);
+    if (keuzes.heeft_audio) {
+        audio_gestart(*keuzes.heeft_audio);
+    } else {
+        toon_status(QStringLiteral("bron openen"));
+        auto* start = new Audiostart(this);
+        connect(start, &Audiostart::gestart, this, &Meter::audio_gestart);
+        start->begin();
+    }
     cyclustimer.setSingleShot(true);
     cyclustimer.setInterval(20);
     connect(&cyclustimer, &QTimer::timeout, this, &Meter::tik);
@@ -171,7 +179,14 @@ void Meter::tik()
     if (cyclus) cyclustimer.start();
 }
 
-void Meter::vul_apparaten(std::optional<int> voorkeur)
+void Meter::audio_gestart(bool heeft_audio)
+{
+    invoer->zet_audio(heeft_audio);
+    toonuitgang.zet_audio(heeft_audio);
+    vul_apparaten();
+}
+
+void Meter::vul_apparaten()
 {
     const QSignalBlocker stil(keuze);
     keuze->clear();
@@ -186,7 +201,7 @@ void Meter::vul_apparaten(std::optional<int> voorkeur)
         keuze->addItem(QString::fromStdString(tekst));
     const auto ingang = bewaard.find("ingang");
     const std::string opgeslagen = ingang != bewaard.end() && ingang->is_string() ? ingang->get<std::string>() : "";
-    keuze->setCurrentIndex(static_cast<int>(kies_ingang(invoer->ingangen(), voorkeur, opgeslagen)));
+    keuze->setCurrentIndex(static_cast<int>(kies_ingang(invoer->ingangen(), gevraagd_apparaat, opgeslagen)));
     start_stream();
 }
 

@@ -34,7 +34,10 @@ struct Startkeuzes {
     std::string modus = "ppm";         // --mode
     bool loopback = false;             // --loopback
     std::optional<std::string> schaal; // --scale
-    bool heeft_audio = false;          // the audio layer started
+    // Whether the audio layer started. Empty: the window starts it on a
+    // thread of its own and fills the input list once it is up, so that the
+    // window is on the screen while the audio layer probes its devices.
+    std::optional<bool> heeft_audio = false;
     // Milliseconds on a monotonic clock for the peak hold; the steady
     // clock when empty. Tests pass a clock of their own.
     std::function<std::int64_t()> klok;
@@ -71,7 +74,8 @@ private:
     void _bouw_korrelatie();
     void _bouw_bediening();
     void herstel_venster();
-    void vul_apparaten(std::optional<int> voorkeur);
+    void audio_gestart(bool heeft_audio);
+    void vul_apparaten();
     void start_stream();
     void toon_status(const QString& tekst);
 
@@ -91,6 +95,7 @@ private:
     Schaal schaal;
     Meterstand meterstand;
     Opname* invoer = nullptr;
+    std::optional<int> gevraagd_apparaat; // --device
     Toonuitgang toonuitgang;
     bool toon_op_meter = false;
 

@@ -118,7 +118,14 @@ bool start_audiolaag()
     jack_set_error_function(jack_stil);
     jack_set_info_function(jack_stil);
     const Stilte stil;
-    return Pa_Initialize() == paNoError;
+    const bool ok = Pa_Initialize() == paNoError;
+    // Probing ALSA's devices loads every plugin its configuration names, and
+    // with them libraries such as libavcodec (for the a52 plugin): 10 MB that
+    // stay resident for the whole run. Freeing the configuration lets ALSA
+    // unload the plugins that no open device uses; an open reads it again.
+    // No other thread uses ALSA yet.
+    snd_config_update_free_global();
+    return ok;
 }
 
 void toon_apparaten()

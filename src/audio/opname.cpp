@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
 #include <thread>
 
 #include "audio/audiolaag.h"
@@ -19,6 +20,12 @@ namespace {
 constexpr unsigned long BLOK = 256;
 constexpr double STIL_NA = 1.5;    // s without blocks before the watchdog acts
 constexpr double HERVAT_MIN = 2.5; // s between two restarts of the watchdog
+// The least input latency asked for: one display cycle. Blocks are still
+// 256 frames, but PortAudio's ALSA host then takes periods of about 10 ms
+// (512 frames at 48 kHz) and calls back twice per wake-up, so its thread
+// wakes half as often, and every 20 ms display cycle still sees new blocks.
+// JACK ignores it: the server's period rules there.
+constexpr double LATENTIE_MIN = 0.020;
 
 // PortAudio keeps one JACK client for the whole run. When the server drops
 // a running stream, that client is dead: stop, abort, close and terminate never
@@ -60,7 +67,7 @@ QString open_apparaat(Opnamestaat& s, int index)
     p.device = index;
     p.channelCount = kanalen;
     p.sampleFormat = paFloat32;
-    p.suggestedLatency = info->defaultLowInputLatency;
+    p.suggestedLatency = std::max(info->defaultLowInputLatency, LATENTIE_MIN);
 #ifdef KORVEL_WASAPI
     PaWasapiStreamInfo wasapi{};
     // Only a WASAPI device takes the WASAPI setting; other host APIs would refuse the open.
@@ -97,10 +104,15 @@ QString open_apparaat(Opnamestaat& s, int index)
 
 } // namespace
 
-Opname::Opname(Modus modus, bool loopback, bool heeft_audio, QObject* ouder) : QObject(ouder), audio(heeft_audio)
+Opname::Opname(Modus modus, bool loopback, QObject* ouder) : QObject(ouder)
 {
     staat->modus = modus;
     staat->loopback = loopback;
+}
+
+void Opname::zet_audio(bool heeft_audio)
+{
+    audio = heeft_audio;
     staat->demo.store(!heeft_audio);
 }
 

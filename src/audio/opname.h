@@ -41,8 +41,8 @@ class Opname : public QObject {
     Q_OBJECT
 
 public:
-    // heeft_audio: the audio layer started. Without it the demo runs.
-    Opname(Modus modus, bool loopback, bool heeft_audio, QObject* ouder = nullptr);
+    // Until zet_audio() the audio layer counts as not started, and no demo runs.
+    Opname(Modus modus, bool loopback, QObject* ouder = nullptr);
     // Stops and closes the stream, never waiting long on a dead server.
     ~Opname() override;
 
@@ -51,6 +51,8 @@ public:
     void zoek_ingangen();
     const std::vector<Ingang>& ingangen() const { return lijst; }
     bool heeft_audio() const { return audio; }
+    // Whether the audio layer started. Without it the demo runs.
+    void zet_audio(bool heeft_audio);
 
     // Opens the input at position `positie` of the list on a worker thread,
     // closing the old stream first. Nothing happens while an open is under way.
@@ -83,7 +85,7 @@ private:
     void klaar(const QString& uitkomst);
 
     std::shared_ptr<Opnamestaat> staat = std::make_shared<Opnamestaat>();
-    bool audio;
+    bool audio = false;
     std::vector<Ingang> lijst;
     bool open_bezig = false;
     double hervat_klok = 0.0; // monotonic time of the watchdog's last restart

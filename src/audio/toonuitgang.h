@@ -33,7 +33,7 @@ struct Toonstaat {
 
 class Toonuitgang {
 public:
-    explicit Toonuitgang(bool heeft_audio) : audio(heeft_audio) {}
+    Toonuitgang() = default;
     ~Toonuitgang() { stop(); }
     Toonuitgang(const Toonuitgang&) = delete;
     Toonuitgang& operator=(const Toonuitgang&) = delete;
@@ -50,8 +50,11 @@ public:
 
     bool speelt() const { return stream != nullptr; }
 
+    // Whether the audio layer started; until then a start fails.
+    void zet_audio(bool heeft_audio) { audio = heeft_audio; }
+
 private:
-    bool audio;
+    bool audio = false;
     std::shared_ptr<Toonstaat> staat = std::make_shared<Toonstaat>();
     PaStream* stream = nullptr;
 };

@@ -1,0 +1,21 @@
+#include "audio/audiostart.h"
+
+#include "audio/audiolaag.h"
+
+Audiostart::Audiostart(QObject* ouder) : QObject(ouder) {}
+
+Audiostart::~Audiostart()
+{
+    if (draad.joinable()) draad.join();
+}
+
+void Audiostart::begin()
+{
+    draad = std::thread([this] {
+        const bool ok = start_audiolaag();
+        // Queued: the slot runs on the GUI thread, and not at all once this
+        // object is gone (the destructor waits for this thread first).
+        QMetaObject::invokeMethod(
+            this, [this, ok] { emit gestart(ok); }, Qt::QueuedConnection);
+    });
+}
