@@ -14,6 +14,8 @@ PAKKETTEN=(
   jackd2 libasound2-plugins
   pipewire pipewire-alsa pipewire-pulse wireplumber pulseaudio-utils dbus sox
   xvfb xauth xdotool python3 python3-xlib
+  # the meter that bench/naast_jkmeter.sh measures against
+  jkmeter
   fonts-dejavu-core fonts-liberation2 locales
   librsvg2-bin dpkg-dev desktop-file-utils appstream e2fsprogs
 )

@@ -2,7 +2,8 @@
 # Sets everything up, then builds and runs the whole test suite twice: a
 # normal build (build/) and an AddressSanitizer + UBSan build (build-asan/);
 # then runs the fuzzers for a short while (build-fuzz/, KORVEL_FUZZ_SECONDEN
-# seconds each, default 30). Prints how long each stage took. The
+# seconds each, default 30), and the benchmarks once, briefly, so that they
+# keep working (their figures are printed, never judged here). Prints how long each stage took. The
 # ThreadSanitizer run is a command of its own: scripts/tsan.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +26,7 @@ bouw() {
     cmake --build "$map"
 }
 
-stap "build normal" bouw build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+stap "build normal" bouw build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_BENCH=ON
 stap "build sanitizer" bouw build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
 
 echo "== normal build =="
@@ -39,5 +40,15 @@ stap "tests sanitizer" env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OP
 
 echo "== fuzzers =="
 stap "fuzzers" bash scripts/fuzz.sh "${KORVEL_FUZZ_SECONDEN:-30}"
+
+echo "== benchmarks (figures only) =="
+meet_kort() {
+    local b
+    for b in build/bench/bench_*; do
+        if [[ -f $b && -x $b ]]; then "$b" --benchmark_min_time=0.1; fi
+    done
+    bash bench/naast_jkmeter.sh -i all -d 2 -w 1
+}
+stap "benchmarks" meet_kort
 
 printf '%s\n' "${tijden[@]}"
