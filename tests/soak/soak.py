@@ -378,7 +378,8 @@ def main():
             f.write('{"venster": "1500x270"}')
         start_server()
         start_metro()
-        proces = subprocess.Popen([kopie, "--device", str(EERSTE)], cwd=map, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proces = subprocess.Popen([kopie, "--device", str(EERSTE)], cwd=map,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         x = scherm()
         rijen = []
         stand_begin = stand_eind = None
@@ -484,7 +485,7 @@ def main():
         print(f"beelden die niet te nemen waren: {beweging_fouten}")
     print(f"sluitverzoek: {afsluiten[0]} ({'binnen 2 s, status 0' if afsluiten[1] else 'NIET binnen 2 s met status 0'})")
     print(f"logboek en beelden: {UIT}")
-    return 0 if afsluiten[1] else 1
+    return 0 if afsluiten[1] and all(r[4] is not None for r in mogelijk) else 1
 
 
 sys.exit(main())
