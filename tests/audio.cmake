@@ -1,9 +1,13 @@
 # Tests against a real JACK server (dummy backend, paced in real time).
-# The fixture starts the server "korvel-test" (2 in, 2 out, 48000 Hz, 256 frames)
-# before these tests and stops it after; the tests' PortAudio and JACK clients
-# find it through JACK_DEFAULT_SERVER. A test that needs a server of another
-# shape starts its own with steun/jack_server.sh under a name of its own.
-set(KORVEL_JACK_SERVER korvel-test)
+# The fixture starts a server (2 in, 2 out, 48000 Hz, 256 frames) before these
+# tests and stops it after; the tests' PortAudio and JACK clients find it
+# through JACK_DEFAULT_SERVER. It is named after this build folder, so that the
+# test runs of two builds or checkouts on one machine never share, or stop,
+# each other's server. A test that needs a server of another shape starts its
+# own with steun/jack_server.sh under a name of its own.
+string(MD5 KORVEL_JACK_HASH ${CMAKE_BINARY_DIR})
+string(SUBSTRING ${KORVEL_JACK_HASH} 0 8 KORVEL_JACK_HASH)
+set(KORVEL_JACK_SERVER korvel-test-${KORVEL_JACK_HASH})
 set(KORVEL_JACK_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/steun/jack_server.sh)
 
 add_test(NAME jack_start COMMAND ${KORVEL_JACK_SCRIPT} start ${KORVEL_JACK_SERVER} 2)

@@ -45,7 +45,8 @@ protected:
     void TearDown() override
     {
         bron.reset();
-        m->opname().sluit();
+        // A failed set-up leaves no meter.
+        if (m) m->opname().sluit();
         m.reset();
     }
 

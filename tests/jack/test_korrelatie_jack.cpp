@@ -37,7 +37,11 @@ struct KorrelatieJack : ::testing::Test {
                 ASSERT_EQ(jack_connect(bron.client, bron.naam(bron.uit[c]).c_str(), p.c_str()), 0);
         }
     }
-    void TearDown() override { m->opname().sluit(); }
+    void TearDown() override
+    {
+        // A failed set-up leaves no meter.
+        if (m) m->opname().sluit();
+    }
 
     double korr() const { return m->opname().meting().korr.load(); }
     QRgb kleur(int blok) const { return kind<Korrelatiebalk>(m.get(), "korrelatiebalk")->kleur_van(blok); }

@@ -39,7 +39,8 @@ protected:
     }
     void TearDown() override
     {
-        m->opname().sluit();
+        // A failed set-up leaves no meter.
+        if (m) m->opname().sluit();
         m.reset();
     }
 

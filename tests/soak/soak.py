@@ -8,7 +8,17 @@ tone on the meter and play it to the output (on, then off again), kill the
 server and start it again. After each it waits for the level bars to move
 again. At the end it sends a close request and prints a table.
 
-Usage: soak.py PROGRAM MINUTES OUTPUT_FOLDER
+Two faults cannot recover by design, and the table says so instead of
+counting them as failures: after a server restart the watchdog's re-open
+comes while the server is still down (stopping it takes longer than the 1.5 s
+of silence the watchdog waits), and a failed open is final until the user
+chooses an input again; and PortAudio's JACK host API keeps the one JACK
+client it made at start, which dies with the server, so its entry stays
+unusable until the program starts again.
+
+Usage: soak.py PROGRAM MINUTES OUTPUT_FOLDER [FIRST_ENTRY]
+FIRST_ENTRY is the position in the input list the program starts on (0, the
+default: ALSA's jack device; 1: the JACK host API).
 """
 import hashlib
 import os
@@ -29,6 +39,7 @@ from venster_steun import scherm, sluit_netjes, zoek_venster  # noqa: E402
 
 JACK = os.path.join(HIER, "..", "steun", "jack_server.sh")
 PROGRAMMA, MINUTEN, UIT = sys.argv[1], float(sys.argv[2]), sys.argv[3]
+EERSTE = int(sys.argv[4]) if len(sys.argv) > 4 else 0
 SERVER = f"korvel-soak-{os.getpid()}"
 METRO = "korvel-soak-metro"
 PERIODE = 20.0  # s between two actions
@@ -265,12 +276,19 @@ class Beweging(threading.Thread):
 
 
 def proces_stand(pid):
+    """RSS and private RSS in KiB, and the thread count. The RSS counts JACK's
+    shared memory, which the process maps while it has a JACK client and drops
+    when the server goes: a leak shows in the private part."""
     stand = {}
     with open(f"/proc/{pid}/status") as f:
         for regel in f:
             sleutel, _, waarde = regel.partition(":")
             stand[sleutel] = waarde.strip()
-    return int(stand["VmRSS"].split()[0]) // 1024, int(stand["Threads"])
+    return int(stand["VmRSS"].split()[0]), int(stand["RssAnon"].split()[0]), int(stand["Threads"])
+
+
+def mib(kib):
+    return f"{kib / 1024:.1f}"
 
 
 # --- the actions ------------------------------------------------------------
@@ -278,7 +296,7 @@ def proces_stand(pid):
 class Soak:
     def __init__(self, scherm, venster, proces, beweging):
         self.scherm, self.venster, self.proces, self.beweging = scherm, venster, proces, beweging
-        self.ingang = 0  # index shown in the input list
+        self.ingang = EERSTE  # index shown in the input list
         self.n = 0
 
     def wissel_ingang(self):
@@ -311,11 +329,39 @@ class Soak:
     def herstart(self):
         stop_metro()
         subprocess.run([JACK, "stop", SERVER], check=True)
-        subprocess.run([JACK, "start", SERVER, "2"], check=True)
+        start_server()
         terug = time.monotonic()
         bron.clear()
         start_metro()
         return terug
+
+
+REDENEN = {
+    "herstart": "de heropening van de waakhond valt terwijl de server nog weg is; een mislukte opening is "
+                "definitief tot de gebruiker opnieuw een ingang kiest",
+    "jack-api": "PortAudio's JACK-host-API houdt de ene JACK-client van de start, en die stierf met de server; "
+                "deze ingang werkt pas weer na een herstart van het programma",
+}
+
+
+def waarom_niet(naam, ingang, herstart_gezien):
+    """Why an action cannot end with moving bars, or None when it should."""
+    if ingang == INGANGEN[1] and (herstart_gezien or naam == "server herstarten"):
+        return "jack-api"
+    if naam == "server herstarten":
+        return "herstart"
+    return None
+
+
+def start_server():
+    """JACK refuses a new server while its registry is full ("Too many servers
+    already active"), which other programs' servers on this machine can cause
+    for a while; a soak that has run for minutes waits that out."""
+    for _ in range(30):
+        if subprocess.run([JACK, "start", SERVER, "2"]).returncode == 0:
+            return
+        time.sleep(1)
+    raise RuntimeError(f"JACK server {SERVER} did not come up")
 
 
 def mediaan(waarden):
@@ -330,9 +376,10 @@ def main():
         # Wide enough for the whole status line in the saved pictures.
         with open(os.path.join(map, "instellingen-peakmeter.json"), "w") as f:
             f.write('{"venster": "1500x270"}')
-        subprocess.run([JACK, "start", SERVER, "2"], check=True)
+        start_server()
         start_metro()
-        proces = subprocess.Popen([kopie], cwd=map, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proces = subprocess.Popen([kopie, "--device", str(EERSTE)], cwd=map,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         x = scherm()
         rijen = []
         stand_begin = stand_eind = None
@@ -350,13 +397,14 @@ def main():
             soak = Soak(x, venster, proces, beweging)
             time.sleep(OPWARMEN)
             stand_begin = proces_stand(proces.pid)
-            log(f"warm: RSS {stand_begin[0]} MiB, {stand_begin[1]} threads, "
+            log(f"warm: RSS {mib(stand_begin[0])} MiB (private {mib(stand_begin[1])}), {stand_begin[2]} threads, "
                 f"{beweging.deel_veranderd(start + 5, time.monotonic()):.0%} of pictures changed")
             bewaar_png(venster, "00-warm.png")
             acties = [("ingang wisselen", soak.wissel_ingang), ("server bevriezen 3 s", soak.bevries),
                       ("toon meter+uitgang", soak.toon), ("server herstarten", soak.herstart)]
             eind = start + MINUTEN * 60
             volgende = time.monotonic()
+            herstart_gezien = False
             while volgende + PERIODE <= eind and proces.poll() is None:
                 naam, actie = acties[soak.n % len(acties)]
                 soak.n += 1
@@ -374,11 +422,15 @@ def main():
                     time.sleep(0.2)
                 bewaar_png(venster, f"{soak.n:02d}-{naam.split()[0]}-{'ok' if hersteld is not None else 'stil'}.png")
                 ingang = INGANGEN[soak.ingang]
-                rijen.append((soak.n, naam, ingang, bewoog, hersteld, stand))
+                reden = waarom_niet(naam, ingang, herstart_gezien)
+                herstart_gezien = herstart_gezien or naam == "server herstarten"
+                rijen.append((soak.n, naam, ingang, bewoog, hersteld, stand, reden))
                 log(f"#{soak.n} {naam} on {ingang}: moving before {bewoog}, "
                     + (f"moving again after {hersteld:.2f} s" if hersteld is not None else "NOT moving again"))
                 volgende += PERIODE
                 time.sleep(max(0.0, volgende - time.monotonic()))
+            beweging.stop.set()
+            beweging.join()
             beweging_fouten = beweging.fouten
             if proces.poll() is None:
                 stand_eind = proces_stand(proces.pid)
@@ -401,27 +453,39 @@ def main():
             subprocess.run([JACK, "stop", SERVER])
 
     print()
-    print(f"{'nr':>3}  {'actie':<22} {'ingang':<16} {'liep':<5} {'weer in beweging':<18} {'RSS, threads ervoor'}")
-    for n, naam, ingang, bewoog, hersteld, (rss, draden) in rijen:
+    print(f"{'nr':>3}  {'actie':<22} {'ingang':<16} {'liep':<5} {'weer in beweging':<18} "
+          f"{'RSS (privé) MiB, threads ervoor':<32} kan niet herstellen")
+    for n, naam, ingang, bewoog, hersteld, (rss, prive, draden), reden in rijen:
         print(f"{n:>3}  {naam:<22} {ingang:<16} {'ja' if bewoog else 'nee':<5} "
-              f"{f'{hersteld:.2f} s' if hersteld is not None else 'nee':<18} {rss} MiB, {draden}")
+              f"{f'{hersteld:.2f} s' if hersteld is not None else 'nee':<18} "
+              f"{f'{mib(rss)} ({mib(prive)}), {draden}':<32} {reden or ''}")
     print()
-    print(f"{'actie':<22} {'ingang':<16} {'gedaan':>6} {'hersteld':>8} {'mediaan':>8} {'max':>7}")
+    print(f"{'actie':<22} {'ingang':<16} {'gedaan':>6} {'kan':>4} {'hersteld':>8} {'mediaan':>8} {'max':>7}")
     for naam, ingang in dict.fromkeys((r[1], r[2]) for r in rijen):
         groep = [r for r in rijen if (r[1], r[2]) == (naam, ingang)]
         tijden = [r[4] for r in groep if r[4] is not None]
-        print(f"{naam:<22} {ingang:<16} {len(groep):>6} {len(tijden):>8} "
+        print(f"{naam:<22} {ingang:<16} {len(groep):>6} {sum(r[6] is None for r in groep):>4} {len(tijden):>8} "
               f"{(f'{mediaan(tijden):.2f} s' if tijden else '-'):>8} {(f'{max(tijden):.2f} s' if tijden else '-'):>7}")
+    mogelijk = [r for r in rijen if r[6] is None]
+    print(f"hersteld waar mogelijk: {sum(r[4] is not None for r in mogelijk)} van {len(mogelijk)}; "
+          f"buiten verwachting hersteld: {sum(r[4] is not None for r in rijen if r[6] is not None)}")
+    for sleutel in dict.fromkeys(r[6] for r in rijen if r[6]):
+        print(f"  {sleutel}: {REDENEN[sleutel]}")
     print()
     if stand_begin:
-        print(f"na opwarmen: RSS {stand_begin[0]} MiB, {stand_begin[1]} threads")
+        print(f"na opwarmen: RSS {mib(stand_begin[0])} MiB, privé {mib(stand_begin[1])} MiB, {stand_begin[2]} threads")
     if stand_eind:
-        print(f"aan het eind: RSS {stand_eind[0]} MiB, {stand_eind[1]} threads")
+        print(f"aan het eind: RSS {mib(stand_eind[0])} MiB, privé {mib(stand_eind[1])} MiB, {stand_eind[2]} threads")
+    # The same state at the start and the end of the run: capturing from ALSA's jack device.
+    zelfde = [r[5] for r in rijen if r[2] == INGANGEN[0] and r[1] == "server bevriezen 3 s" and r[3]]
+    if len(zelfde) >= 2:
+        print(f"lopend op {INGANGEN[0]}, eerste en laatste keer: privé {mib(zelfde[0][1])} -> {mib(zelfde[-1][1])} MiB, "
+              f"{zelfde[0][2]} -> {zelfde[-1][2]} threads")
     if beweging_fouten:
         print(f"beelden die niet te nemen waren: {beweging_fouten}")
     print(f"sluitverzoek: {afsluiten[0]} ({'binnen 2 s, status 0' if afsluiten[1] else 'NIET binnen 2 s met status 0'})")
     print(f"logboek en beelden: {UIT}")
-    return 0 if afsluiten[1] else 1
+    return 0 if afsluiten[1] and all(r[4] is not None for r in mogelijk) else 1
 
 
 sys.exit(main())
