@@ -1,0 +1,137 @@
+#include "metering/luidheid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int MODI = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_HISTOGRAM;
+constexpr std::size_t BLOKKEN_M = 4;  // 400 ms
+constexpr std::size_t BLOKKEN_S = 30; // 3 s
+
+// BS.1770: loudness = -0.691 + 10 log10(energy).
+double naar_energie(double lufs) { return std::isfinite(lufs) ? std::pow(10.0, (lufs + 0.691) / 10.0) : 0.0; }
+
+std::optional<double> eindig(double waarde)
+{
+    if (!std::isfinite(waarde)) return std::nullopt;
+    return waarde;
+}
+
+} // namespace
+
+void Luidheid::Vrijgever::operator()(ebur128_state* st) const { ebur128_destroy(&st); }
+
+Luidheid::Luidheid() = default;
+Luidheid::~Luidheid() = default;
+
+bool Luidheid::begin(int kanalen, double sr, bool ware_piek)
+{
+    st_.reset();
+    ring_.maak(0);
+    kanalen_ = 0;
+    waarden_ = {};
+    if (kanalen < 1 || kanalen > 2 || !(sr >= 1.0 && sr < 1e9)) return false; // libebur128 checks the rest
+    sr_ = static_cast<unsigned long>(sr);
+    honderd_ms_ = (sr_ + 5) / 10;
+    ware_piek_ = ware_piek;
+    kanalen_ = kanalen;
+    wis();
+    if (!st_) {
+        kanalen_ = 0;
+        return false;
+    }
+    const auto frames = static_cast<std::size_t>(std::ceil(sr_ * LUID_RING_S));
+    ring_.maak(frames * static_cast<std::size_t>(kanalen_));
+    return true;
+}
+
+void Luidheid::wis()
+{
+    ring_.leeg();
+    gemeten_ = 0;
+    blokken_ = 0;
+    waarden_ = {};
+    if (kanalen_ == 0) return;
+    // libebur128 has no reset; a fresh state is the way to restart it. This
+    // allocates, which is fine on the GUI thread.
+    st_.reset(ebur128_init(static_cast<unsigned>(kanalen_), sr_, MODI | (ware_piek_ ? EBUR128_MODE_TRUE_PEAK : 0)));
+}
+
+void Luidheid::voed(const float* blok, std::size_t frames, int kolommen)
+{
+    if (kolommen != kanalen_) return;
+    const auto k = static_cast<std::size_t>(kolommen);
+    ring_.schrijf(blok, frames * k, k);
+}
+
+std::uint64_t Luidheid::verloren_frames() const
+{
+    return kanalen_ > 0 ? ring_.verloren() / static_cast<std::uint64_t>(kanalen_) : 0;
+}
+
+void Luidheid::verwerk()
+{
+    if (!st_) return;
+    const auto k = static_cast<std::size_t>(kanalen_);
+    const std::size_t gelezen = ring_.lees([&](const float* stuk, std::size_t n) { meet(stuk, n / k); });
+    if (gelezen > 0) ververs();
+}
+
+void Luidheid::meet(const float* frames, std::size_t aantal)
+{
+    const auto k = static_cast<std::size_t>(kanalen_);
+    while (aantal > 0) {
+        const std::size_t tot_grens = honderd_ms_ - gemeten_ % honderd_ms_;
+        const std::size_t stuk = std::min(aantal, tot_grens);
+        // In histogram mode the only failure of add_frames, running out of
+        // memory for a block list, cannot happen.
+        ebur128_add_frames_float(st_.get(), frames, stuk);
+        gemeten_ += stuk;
+        frames += stuk * k;
+        aantal -= stuk;
+        if (stuk == tot_grens) {
+            double lufs = -HUGE_VAL;
+            ebur128_loudness_window(st_.get(), 100, &lufs);
+            energie_[blokken_ % energie_.size()] = naar_energie(lufs);
+            ++blokken_;
+        }
+    }
+}
+
+// Loudness of the mean energy of the last n blocks; empty until n blocks are
+// finished or over digital silence.
+std::optional<double> Luidheid::gemiddelde(std::size_t n) const
+{
+    if (blokken_ < n) return std::nullopt;
+    double som = 0.0;
+    for (std::size_t i = 1; i <= n; ++i)
+        som += energie_[(blokken_ - i) % energie_.size()];
+    if (som <= 0.0) return std::nullopt;
+    return 10.0 * std::log10(som / static_cast<double>(n)) - 0.691;
+}
+
+void Luidheid::ververs()
+{
+    ebur128_state* st = st_.get();
+    waarden_.momentaan = gemiddelde(BLOKKEN_M);
+    waarden_.kort = gemiddelde(BLOKKEN_S);
+    double w = 0.0;
+    waarden_.geintegreerd.reset();
+    if (ebur128_loudness_global(st, &w) == EBUR128_SUCCESS) waarden_.geintegreerd = eindig(w);
+    waarden_.bereik.reset();
+    if (waarden_.geintegreerd && blokken_ >= BLOKKEN_S && ebur128_loudness_range(st, &w) == EBUR128_SUCCESS)
+        waarden_.bereik = eindig(w);
+    waarden_.ware_piek.reset();
+    if (ware_piek_) {
+        // At 192 kHz and above libebur128 does not oversample and leaves its
+        // true peak at zero; the sample peak is the true peak there.
+        double piek = 0.0;
+        for (int c = 0; c < kanalen_; ++c) {
+            double p = 0.0;
+            if (ebur128_true_peak(st, static_cast<unsigned>(c), &p) == EBUR128_SUCCESS) piek = std::max(piek, p);
+            if (ebur128_sample_peak(st, static_cast<unsigned>(c), &p) == EBUR128_SUCCESS) piek = std::max(piek, p);
+        }
+        if (piek > 0.0) waarden_.ware_piek = 20.0 * std::log10(piek);
+    }
+}
