@@ -253,8 +253,9 @@ TEST(Luidheid, LeegTotVensterVol)
     EXPECT_FALSE(stil.ware_piek);
 }
 
-// wis() starts over: values are gone at once, audio still queued is dropped,
-// and the new integration and true peak know nothing of what came before.
+// wis() starts the integration over: its values are gone at once, audio still
+// queued is dropped, and the new integration and true peak know nothing of
+// what came before, while the momentary and short-term readings carry on.
 TEST(Luidheid, WisBegintOpnieuw)
 {
     Luidheid l;
@@ -266,8 +267,14 @@ TEST(Luidheid, WisBegintOpnieuw)
         l.voed(blok.data(), n, 2); // queued, never processed
     l.wis();
     EXPECT_FALSE(l.lees().geintegreerd);
+    EXPECT_FALSE(l.lees().bereik);
     EXPECT_FALSE(l.lees().ware_piek);
-    speel(l, Signaal({{-30.0, 5.0}}, 2), 2);
+    EXPECT_NEAR(waarde(l.lees().kort), -10.0, 0.1);
+    speel(l, Signaal({{-30.0, 0.5}}, 2), 2);
+    EXPECT_NEAR(waarde(l.lees().momentaan), -30.0, 0.1);
+    EXPECT_GT(waarde(l.lees().kort), -20.0) << "the short-term window still holds the loud part";
+    EXPECT_FALSE(l.lees().bereik);
+    speel(l, Signaal({{-30.0, 4.5}}, 2), 2);
     EXPECT_NEAR(waarde(l.lees().geintegreerd), -30.0, 0.1);
     EXPECT_NEAR(waarde(l.lees().momentaan), -30.0, 0.1);
     EXPECT_NEAR(waarde(l.lees().ware_piek), -30.0, 0.2);

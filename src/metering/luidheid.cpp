@@ -36,7 +36,8 @@ bool Luidheid::begin(int kanalen, double sr, bool ware_piek)
     honderd_ms_ = (sr_ + 5) / 10;
     ware_piek_ = ware_piek;
     kanalen_ = kanalen;
-    wis();
+    blokken_ = 0;
+    herstart();
     if (!st_) {
         kanalen_ = 0;
         return false;
@@ -48,19 +49,27 @@ bool Luidheid::begin(int kanalen, double sr, bool ware_piek)
 
 void Luidheid::wis()
 {
-    ring_.leeg();
-    gemeten_ = 0;
-    blokken_ = 0;
-    waarden_ = {};
     if (kanalen_ == 0) return;
-    // libebur128 has no reset; a fresh state is the way to restart it. This
-    // allocates, which is fine on the GUI thread.
+    ring_.leeg();
+    herstart();
+    // The energies of the last 3 s are the input's own, so the momentary and
+    // short-term readings carry on across the restart.
+    waarden_.geintegreerd.reset();
+    waarden_.bereik.reset();
+    waarden_.ware_piek.reset();
+}
+
+// libebur128 has no reset; a fresh state is the way to restart it. This
+// allocates, which is fine on the GUI thread.
+void Luidheid::herstart()
+{
+    gemeten_ = 0; // the 100 ms grid starts again with the new state
     st_.reset(ebur128_init(static_cast<unsigned>(kanalen_), sr_, MODI | (ware_piek_ ? EBUR128_MODE_TRUE_PEAK : 0)));
 }
 
 void Luidheid::voed(const float* blok, std::size_t frames, int kolommen)
 {
-    if (kolommen != kanalen_) return;
+    if (kanalen_ == 0 || kolommen != kanalen_) return;
     const auto k = static_cast<std::size_t>(kolommen);
     ring_.schrijf(blok, frames * k, k);
 }
@@ -119,8 +128,11 @@ void Luidheid::ververs()
     double w = 0.0;
     waarden_.geintegreerd.reset();
     if (ebur128_loudness_global(st, &w) == EBUR128_SUCCESS) waarden_.geintegreerd = eindig(w);
+    // Until the state has seen 3 s there is no short-term block, and
+    // libebur128 would give a range of 0.
     waarden_.bereik.reset();
-    if (waarden_.geintegreerd && blokken_ >= BLOKKEN_S && ebur128_loudness_range(st, &w) == EBUR128_SUCCESS)
+    if (waarden_.geintegreerd && gemeten_ >= BLOKKEN_S * honderd_ms_ &&
+        ebur128_loudness_range(st, &w) == EBUR128_SUCCESS)
         waarden_.bereik = eindig(w);
     waarden_.ware_piek.reset();
     if (ware_piek_) {

@@ -26,7 +26,7 @@
 // wis, the energy of each finished 100 ms block is read once (a 100 ms window,
 // about 6 us), and momentary and short-term loudness are the mean energy of
 // the last 4 and 30 blocks: the same sums libebur128 makes, refreshed 10 times
-// a second as EBU meters are.
+// a second, the least an EBU meter must do.
 #pragma once
 
 #include <array>
@@ -77,11 +77,11 @@ public:
     // GUI thread: the values as of the last verwerk().
     const Luidheidwaarden& lees() const { return waarden_; }
 
-    // GUI thread: restarts the measurement (integration, range, true peak)
-    // and throws away what is queued.
+    // GUI thread: restarts the integration, the range and the true peak, and
+    // throws away what is queued. Momentary and short-term loudness go on.
     void wis();
 
-    // Frames dropped by voed() since begin(). Any thread.
+    // Frames voed() dropped because the ring was full, since begin(). Any thread.
     std::uint64_t verloren_frames() const;
 
 private:
@@ -89,6 +89,7 @@ private:
         void operator()(ebur128_state* st) const;
     };
 
+    void herstart();
     void meet(const float* frames, std::size_t aantal);
     void ververs();
     std::optional<double> gemiddelde(std::size_t blokken) const;
@@ -99,8 +100,8 @@ private:
     unsigned long sr_ = 0;
     bool ware_piek_ = false;
     std::uint64_t honderd_ms_ = 0;     // frames in a 100 ms block, as libebur128 counts them
-    std::uint64_t gemeten_ = 0;        // frames measured since begin or wis
-    std::uint64_t blokken_ = 0;        // 100 ms blocks finished since begin or wis
+    std::uint64_t gemeten_ = 0;        // frames given to the libebur128 state
+    std::uint64_t blokken_ = 0;        // 100 ms blocks finished since begin
     std::array<double, 30> energie_{}; // of the last 30 blocks, by blokken_ modulo 30
     Luidheidwaarden waarden_;
 };

@@ -24,8 +24,6 @@ public:
         verloren_.store(0, std::memory_order_relaxed);
     }
 
-    std::size_t capaciteit() const { return capaciteit_; }
-
     // Producer: room left, in samples.
     std::size_t vrij() const
     {
