@@ -280,6 +280,28 @@ TEST(Luidheid, WisBegintOpnieuw)
     EXPECT_NEAR(waarde(l.lees().ware_piek), -30.0, 0.2);
 }
 
+// A restart meets the input in mid-wave. The readings of a steady tone stay
+// exact across it: the integrated loudness to the readout's last digit (no
+// bin-centre rounding), and the true peak without the ringing of a jump from
+// silence.
+TEST(Luidheid, HerstartMiddenInEenToon)
+{
+    Luidheid l;
+    l.begin(2, SR, true);
+    // Starts at its crest; 2 s are whole cycles, so the second part goes on
+    // where the first ends.
+    speel(l, Signaal({{-23.0, 2.0, 1000.0, M_PI / 2}}, 2), 2);
+    EXPECT_EQ(luid_tekst(l.lees().geintegreerd), "-23.0");
+    EXPECT_NEAR(waarde(l.lees().geintegreerd), -23.0, 0.01) << "not the centre of its 0.1 LU bin, -22.95";
+    EXPECT_NEAR(waarde(l.lees().ware_piek), -23.0, 0.02);
+    l.wis();
+    speel(l, Signaal({{-23.0, 5.0, 1000.0, M_PI / 2}}, 2), 2);
+    for (const auto& w : {l.lees().momentaan, l.lees().kort, l.lees().geintegreerd})
+        EXPECT_EQ(luid_tekst(w), "-23.0");
+    EXPECT_NEAR(waarde(l.lees().ware_piek), -23.0, 0.02);
+    EXPECT_EQ(luid_tekst(l.lees().bereik), "  0.0");
+}
+
 TEST(Luidheid, WeigertVerkeerdeInvoer)
 {
     Luidheid l;

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr int MODI = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_HISTOGRAM;
-constexpr std::size_t BLOKKEN_M = 4;  // 400 ms
+constexpr int MODI = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_LRA | EBUR128_MODE_HISTOGRAM;
+constexpr std::size_t BLOKKEN_M = 4;  // 400 ms, also the gating block of the integrated loudness
 constexpr std::size_t BLOKKEN_S = 30; // 3 s
+constexpr double AANLOOP_S = 0.005;   // fade-in after a restart
+constexpr double ABSOLUTE_POORT = -70.0;
+constexpr double RELATIEVE_POORT = -10.0;
 
 // BS.1770: loudness = -0.691 + 10 log10(energy).
 double naar_energie(double lufs) { return std::isfinite(lufs) ? std::pow(10.0, (lufs + 0.691) / 10.0) : 0.0; }
+double naar_lufs(double energie) { return 10.0 * std::log10(energie) - 0.691; }
 
 std::optional<double> eindig(double waarde)
 {
@@ -44,6 +49,8 @@ bool Luidheid::begin(int kanalen, double sr, bool ware_piek)
     }
     const auto frames = static_cast<std::size_t>(std::ceil(sr_ * LUID_RING_S));
     ring_.maak(frames * static_cast<std::size_t>(kanalen_));
+    aanloop_ = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(sr_ * AANLOOP_S)));
+    zacht_ = std::make_unique<float[]>(aanloop_ * static_cast<std::size_t>(kanalen_));
     return true;
 }
 
@@ -64,6 +71,9 @@ void Luidheid::wis()
 void Luidheid::herstart()
 {
     gemeten_ = 0; // the 100 ms grid starts again with the new state
+    sinds_herstart_ = 0;
+    bak_energie_.fill(0.0);
+    bak_aantal_.fill(0);
     st_.reset(ebur128_init(static_cast<unsigned>(kanalen_), sr_, MODI | (ware_piek_ ? EBUR128_MODE_TRUE_PEAK : 0)));
 }
 
@@ -92,10 +102,22 @@ void Luidheid::meet(const float* frames, std::size_t aantal)
     const auto k = static_cast<std::size_t>(kanalen_);
     while (aantal > 0) {
         const std::size_t tot_grens = honderd_ms_ - gemeten_ % honderd_ms_;
-        const std::size_t stuk = std::min(aantal, tot_grens);
+        std::size_t stuk = std::min(aantal, tot_grens);
+        const float* invoer = frames;
+        if (gemeten_ < aanloop_) {
+            // A raised cosine over the first frames after the restart.
+            stuk = std::min<std::size_t>(stuk, aanloop_ - gemeten_);
+            for (std::size_t f = 0; f < stuk; ++f) {
+                const double x = (static_cast<double>(gemeten_ + f) + 0.5) / static_cast<double>(aanloop_);
+                const auto g = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x));
+                for (std::size_t c = 0; c < k; ++c)
+                    zacht_[f * k + c] = frames[f * k + c] * g;
+            }
+            invoer = zacht_.get();
+        }
         // In histogram mode the only failure of add_frames, running out of
         // memory for a block list, cannot happen.
-        ebur128_add_frames_float(st_.get(), frames, stuk);
+        ebur128_add_frames_float(st_.get(), invoer, stuk);
         gemeten_ += stuk;
         frames += stuk * k;
         aantal -= stuk;
@@ -104,8 +126,47 @@ void Luidheid::meet(const float* frames, std::size_t aantal)
             ebur128_loudness_window(st_.get(), 100, &lufs);
             energie_[blokken_ % energie_.size()] = naar_energie(lufs);
             ++blokken_;
+            if (++sinds_herstart_ >= BLOKKEN_M) {
+                double som = 0.0;
+                for (std::size_t i = 1; i <= BLOKKEN_M; ++i)
+                    som += energie_[(blokken_ - i) % energie_.size()];
+                tel_poortblok(som / BLOKKEN_M);
+            }
         }
     }
+}
+
+void Luidheid::tel_poortblok(double energie)
+{
+    if (energie <= 0.0) return;
+    const double lufs = naar_lufs(energie);
+    if (lufs < ABSOLUTE_POORT) return;
+    const auto bak = std::min(static_cast<int>((lufs - ABSOLUTE_POORT) * 10.0), BAKKEN - 1);
+    bak_energie_[static_cast<std::size_t>(bak)] += energie;
+    ++bak_aantal_[static_cast<std::size_t>(bak)];
+}
+
+// BS.1770: the mean energy of the gating blocks above the absolute gate sets
+// the relative gate 10 LU below it; the loudness of the mean energy of the
+// blocks from the relative gate's bin up is the integrated loudness.
+std::optional<double> Luidheid::geintegreerd() const
+{
+    double som = 0.0;
+    std::uint64_t aantal = 0;
+    for (int i = 0; i < BAKKEN; ++i) {
+        som += bak_energie_[static_cast<std::size_t>(i)];
+        aantal += bak_aantal_[static_cast<std::size_t>(i)];
+    }
+    if (aantal == 0) return std::nullopt;
+    const double drempel = naar_lufs(som / static_cast<double>(aantal)) + RELATIEVE_POORT;
+    const int vanaf = std::clamp(static_cast<int>(std::floor((drempel - ABSOLUTE_POORT) * 10.0)), 0, BAKKEN - 1);
+    som = 0.0;
+    aantal = 0;
+    for (int i = vanaf; i < BAKKEN; ++i) {
+        som += bak_energie_[static_cast<std::size_t>(i)];
+        aantal += bak_aantal_[static_cast<std::size_t>(i)];
+    }
+    return naar_lufs(som / static_cast<double>(aantal));
 }
 
 // Loudness of the mean energy of the last n blocks; empty until n blocks are
@@ -126,8 +187,7 @@ void Luidheid::ververs()
     waarden_.momentaan = gemiddelde(BLOKKEN_M);
     waarden_.kort = gemiddelde(BLOKKEN_S);
     double w = 0.0;
-    waarden_.geintegreerd.reset();
-    if (ebur128_loudness_global(st, &w) == EBUR128_SUCCESS) waarden_.geintegreerd = eindig(w);
+    waarden_.geintegreerd = geintegreerd();
     // Until the state has seen 3 s there is no short-term block, and
     // libebur128 would give a range of 0.
     waarden_.bereik.reset();

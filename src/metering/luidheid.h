@@ -19,6 +19,19 @@
 // the same after an hour as after a second, so that is the mode used here.
 // None of these calls is made on the audio thread anyway.
 //
+// The histogram mode counts each gating block at the centre of its 0.1 LU
+// bin, so libebur128's integrated loudness of a steady -23.0 LUFS tone reads
+// -22.95, half a step of the readout off. The integrated loudness is
+// therefore gated here from the exact energies of the 400 ms gating blocks
+// (the mean of four 100 ms blocks, below), kept per 0.1 LU bin as a sum and
+// a count: exact but for the one bin that holds the relative gate, which
+// counts whole, as in libebur128.
+//
+// A restart (begin, wis) meets the input in mid-wave; to a fresh state that
+// is a jump from silence, which rings in the K-weighting and oversampling
+// filters (the true peak of a -23 dBFS sine read -21.7 dBTP after Wis). The
+// first 5 ms after a restart are faded in, which the readings cannot show.
+//
 // Cost: libebur128 reads the momentary and short-term loudness by summing its
 // whole 400 ms or 3 s window again on every call (about 25 and 180 us for two
 // channels at 48 kHz), too much for every 20 ms display cycle. So the frames
@@ -91,17 +104,26 @@ private:
 
     void herstart();
     void meet(const float* frames, std::size_t aantal);
+    void tel_poortblok(double energie);
+    std::optional<double> geintegreerd() const;
     void ververs();
     std::optional<double> gemiddelde(std::size_t blokken) const;
+
+    static constexpr int BAKKEN = 800; // 0.1 LU each, from the absolute gate (-70 LUFS) up to +10
 
     std::unique_ptr<ebur128_state, Vrijgever> st_;
     Ringbuffer ring_;
     int kanalen_ = 0;
     unsigned long sr_ = 0;
     bool ware_piek_ = false;
-    std::uint64_t honderd_ms_ = 0;     // frames in a 100 ms block, as libebur128 counts them
-    std::uint64_t gemeten_ = 0;        // frames given to the libebur128 state
-    std::uint64_t blokken_ = 0;        // 100 ms blocks finished since begin
-    std::array<double, 30> energie_{}; // of the last 30 blocks, by blokken_ modulo 30
+    std::uint64_t honderd_ms_ = 0;                   // frames in a 100 ms block, as libebur128 counts them
+    std::uint64_t gemeten_ = 0;                      // frames given to the libebur128 state
+    std::uint64_t blokken_ = 0;                      // 100 ms blocks finished since begin
+    std::array<double, 30> energie_{};               // of the last 30 blocks, by blokken_ modulo 30
+    std::uint64_t aanloop_ = 0;                      // frames faded in after a restart
+    std::unique_ptr<float[]> zacht_;                 // room for them, made by begin()
+    std::uint64_t sinds_herstart_ = 0;               // 100 ms blocks finished since begin or wis
+    std::array<double, BAKKEN> bak_energie_{};       // gating blocks since begin or wis: energy sum
+    std::array<std::uint32_t, BAKKEN> bak_aantal_{}; // and count, per bin of their loudness
     Luidheidwaarden waarden_;
 };

@@ -84,18 +84,20 @@ struct LuidheidXvfb : ::testing::Test {
 
 TEST_F(LuidheidXvfb, SinusVanMin23DbLeestMin23Lufs)
 {
+    // Once the tone arrives, Wis: from then on the measurement holds the tone
+    // alone. (The gating blocks across its onset would rightly pull the
+    // integrated loudness a little down, and the step where it comes in rings
+    // in the true peak.)
+    ASSERT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0"; }, 10.0)) << lees("luid_m");
+    wis();
     wacht(5.0);
     EXPECT_EQ(lees("luid_m"), "-23.0");
     EXPECT_EQ(lees("luid_s"), "-23.0");
     EXPECT_EQ(lees("luid_i"), "-23.0");
+    EXPECT_EQ(lees("luid_lra"), "  0.0") << "a steady tone has no range";
+    EXPECT_NEAR(getal("luid_tp"), -23.0, 0.15);
     EXPECT_EQ(kleur("luid_i"), thema::AAN_AMBER);
     EXPECT_EQ(m->opname().luidheid()->verloren_frames(), 0u);
-
-    // The true peak of the sine itself, after the step where it came in
-    // (whose ringing the oversampling rightly shows) is wiped.
-    wis();
-    EXPECT_EQ(lees("luid_m"), "-23.0") << "momentary loudness goes on through Wis";
-    EXPECT_NEAR(getal("luid_tp"), -23.0, 0.15);
 
     // 6 dB louder: 5 LU above the target, in red.
     bron.amp = 2 * MIN_23_DB;
@@ -105,14 +107,18 @@ TEST_F(LuidheidXvfb, SinusVanMin23DbLeestMin23Lufs)
 
     bron.amp = MIN_23_DB;
     ASSERT_TRUE(wacht_op([&] { return lees("luid_s") == "-23.0"; }, 10.0)) << lees("luid_s");
+    EXPECT_EQ(lees("luid_m"), "-23.0");
     wis();
+    EXPECT_EQ(lees("luid_m"), "-23.0") << "momentary loudness goes on through Wis";
     EXPECT_NEAR(getal("luid_tp"), -23.0, 0.15) << "Wis restarts the true peak";
 }
 
 // The tone on the meter is not the input: dashes, and nothing measured meanwhile.
 TEST_F(LuidheidXvfb, ToonOpDeMeterToontStreepjes)
 {
-    ASSERT_TRUE(wacht_op([&] { return leest({"luid_m", "luid_i"}, "-23.0"); }, 10.0)) << lees("luid_i");
+    ASSERT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0"; }, 10.0)) << lees("luid_m");
+    wis();
+    ASSERT_TRUE(wacht_op([&] { return lees("luid_i") == "-23.0"; }, 5.0)) << lees("luid_i");
     auto* toon = kind<QCheckBox>(m.get(), "toon");
     toon->click();
     ASSERT_TRUE(wacht_op([&] { return leest({"luid_m", "luid_s", "luid_i", "luid_lra", "luid_tp"}, "  -"); }, 5.0));
@@ -130,7 +136,7 @@ TEST_F(LuidheidXvfb, ToonOpDeMeterToontStreepjes)
 // on the new stream and reads the tone again.
 TEST_F(LuidheidXvfb, HeropenenBegintOpnieuw)
 {
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_i") == "-23.0"; }, 10.0));
+    ASSERT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0"; }, 10.0));
     for (int keer = 0; keer < 3; ++keer) {
         auto* keuze = kind<QComboBox>(m.get(), "ingang");
         emit keuze->activated(keuze->currentIndex());
@@ -138,7 +144,9 @@ TEST_F(LuidheidXvfb, HeropenenBegintOpnieuw)
         ASSERT_TRUE(wacht_op([&] { return !m->opname().bezig(); }, 10.0));
         ASSERT_NE(m->opname().stream(), nullptr) << tekst_van(m.get(), "status").toStdString();
         verbind();
-        EXPECT_TRUE(wacht_op([&] { return leest({"luid_m", "luid_i"}, "-23.0"); }, 5.0)) << lees("luid_m");
+        EXPECT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0" && lees("luid_i") != "  -"; }, 5.0))
+            << lees("luid_m");
+        EXPECT_NEAR(getal("luid_i"), -23.0, 0.25);
     }
 }
 
