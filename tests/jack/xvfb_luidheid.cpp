@@ -99,7 +99,8 @@ struct LuidheidXvfb : ::testing::Test {
             if (std::abs(getal("luid_tp") + 23.0) > 0.15) klachten += "luid_tp " + lees("luid_tp") + "; ";
             if (seconden >= 3.0 && lees("luid_lra") != "  0.0") klachten += "luid_lra " + lees("luid_lra") + "; ";
             if (klachten.empty()) break;
-            std::printf("attempt %d: %s\n", poging, klachten.c_str());
+            std::printf("attempt %d: %s(status: %s)\n", poging, klachten.c_str(),
+                        tekst_van(m.get(), "status").toStdString().c_str());
         }
         return klachten;
     }
