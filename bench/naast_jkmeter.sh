@@ -2,7 +2,7 @@
 # Korvel-meter side by side with jkmeter, each under an X server of its own,
 # both metering the same tone bursts from one private JACK dummy server.
 #
-#   bench/naast_jkmeter.sh [-d SECONDS] [-w SECONDS] [-i first|jack|demo|all]
+#   bench/naast_jkmeter.sh [-d SECONDS] [-w SECONDS] [-i first|jack|luid|demo|all]
 #                          [-n RUNS] [-p PROGRAM] [-s STARTS] [-k]
 #
 #   -d  measuring time per run (default 10)
@@ -10,6 +10,7 @@
 #   -i  input of Korvel-meter (default all):
 #         first  the ALSA device "jack" (the first entry of the input list)
 #         jack   the device "system" of the JACK host API
+#         luid   as jack, with --loudness (the loudness panel and its measurement)
 #         demo   no input at all: Korvel-meter shows its demo picture; jkmeter
 #                runs on JACK without a signal (idle)
 #   -n  runs per input (default 1); with more than one, a summary follows
@@ -49,16 +50,16 @@ while getopts "d:w:i:n:p:s:kx:h" o; do
     k) bewaar=1 ;;
     x) extra=$OPTARG ;;
     *)
-        sed -n '5,27p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '5,28p' "$0" | sed 's/^# \{0,1\}//'
         exit 2
         ;;
     esac
 done
 case $keuze in
-first | jack | demo) ingangen=("$keuze") ;;
-all) ingangen=(first jack demo) ;;
+first | jack | luid | demo) ingangen=("$keuze") ;;
+all) ingangen=(first jack luid demo) ;;
 *)
-    echo "unknown input: $keuze (first|jack|demo|all)" >&2
+    echo "unknown input: $keuze (first|jack|luid|demo|all)" >&2
     exit 2
     ;;
 esac
@@ -184,7 +185,7 @@ korvel_opdracht() {
         index=$(index_van jack ALSA)
         korvel_omschrijving="device $index: jack (ALSA)"
         ;;
-    jack)
+    jack | luid)
         index=$(index_van system "JACK Audio Connection Kit")
         korvel_omschrijving="device $index: system (JACK)"
         ;;
@@ -204,6 +205,10 @@ korvel_opdracht() {
         exit 1
     }
     korvel_args=(--device "$index")
+    if [[ $1 == luid ]]; then
+        korvel_args+=(--loudness)
+        korvel_omschrijving+=", --loudness"
+    fi
 }
 
 # Connects the tone bursts to every input port of the client that appears

@@ -7,7 +7,7 @@ PAKKETTEN=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   portaudio19-dev libasound2-dev libjack-jackd2-dev libpulse-dev
-  nlohmann-json3-dev libcli11-dev
+  nlohmann-json3-dev libcli11-dev libebur128-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # clang and its runtimes (libFuzzer; its sanitizers) for scripts/fuzz.sh
   clang libclang-rt-14-dev

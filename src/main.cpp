@@ -56,7 +56,7 @@ std::optional<std::string> schakelaar_met_waarde(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--") break;
-        for (const char* naam : {"--list", "--loopback"}) {
+        for (const char* naam : {"--list", "--loopback", "--loudness"}) {
             if (arg.rfind(std::string(naam) + "=", 0) == 0) return std::string(naam) + " neemt geen waarde";
         }
     }
@@ -79,6 +79,7 @@ int main(int argc, char** argv)
     std::string modus = "ppm";
     std::optional<std::string> schaal;
     bool loopback = false;
+    bool luidheid = false;
     parser.add_flag("--list", lijst, "alle ingangen tonen en stoppen");
     // Read as text: the parser's own integers guess the base from a leading
     // "0" or "0x", while a device index is always decimal.
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     parser.add_option("--mode", modus)->check(CLI::IsMember({"ppm", "vu"}));
     parser.add_option("--scale", schaal, "naam van de schaal");
     parser.add_flag("--loopback", loopback, "meet wat er naar de uitgang gaat (WASAPI, PipeWire, PulseAudio, JACK)");
+    parser.add_flag("--loudness", luidheid, "toont ook de luidheid (EBU R128): M, S, I, LRA en ware piek");
     // Given twice, the last one counts, as on most command lines.
     for (const char* naam : {"--device", "--mode", "--scale"})
         parser.get_option(naam)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -134,6 +136,7 @@ int main(int argc, char** argv)
     keuzes.apparaat = apparaat;
     keuzes.modus = modus;
     keuzes.loopback = loopback;
+    keuzes.luidheid = luidheid;
     keuzes.schaal = schaal;
     keuzes.heeft_audio = std::nullopt;
     auto* meter = new Meter(schalen, std::move(keuzes));

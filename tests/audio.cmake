@@ -36,3 +36,16 @@ foreach(t ${KORVEL_JACK_TESTS})
   get_filename_component(naam ${t} NAME_WE)
   target_link_libraries(${naam} PRIVATE korvel_jacksteun)
 endforeach()
+
+# The loudness panel read off a real X window (xvfb-run, Qt's X11 platform)
+# while the tests' own JACK client plays into the capture stream.
+find_program(XVFB_RUN xvfb-run REQUIRED)
+add_executable(xvfb_luidheid ${CMAKE_CURRENT_SOURCE_DIR}/jack/xvfb_luidheid.cpp)
+target_link_libraries(xvfb_luidheid PRIVATE korvel_teststeun PkgConfig::JACK)
+target_compile_options(xvfb_luidheid PRIVATE ${KORVEL_WAARSCHUWINGEN})
+add_test(NAME luidheid_xvfb COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x900x24" $<TARGET_FILE:xvfb_luidheid>)
+set_tests_properties(luidheid_xvfb PROPERTIES
+  FIXTURES_REQUIRED jack
+  RESOURCE_LOCK jack_server
+  TIMEOUT 120
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb;JACK_DEFAULT_SERVER=${KORVEL_JACK_SERVER};JACK_NO_AUDIO_RESERVATION=1")

@@ -17,6 +17,7 @@
 #include "settings/instellingen.h"
 #include "ui/korrelatiebalk.h"
 #include "ui/lettertype.h"
+#include "ui/luidheidspaneel.h"
 #include "ui/niveaubalken.h"
 #include "ui/statusregel.h"
 #include "ui/thema.h"
@@ -85,6 +86,10 @@ Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
 
     _bouw_paneel();
     _bouw_korrelatie();
+    if (keuzes.luidheid) {
+        invoer->meet_luidheid();
+        _bouw_luidheid();
+    }
     _bouw_bediening();
     herstel_venster();
 
@@ -174,6 +179,12 @@ void Meter::tik()
     }
 
     korrelatie->toon(invoer->meting().korr.load());
+    if (luidpaneel) {
+        Luidheid* luid = invoer->luidheid();
+        luid->verwerk();
+        // The tone on the meter is not the input, and the demo picture has none.
+        luidpaneel->toon(bron == Bron::opname ? &luid->lees() : nullptr);
+    }
     balken->toon(meterstand.db(), meterstand.piek());
 
     if (cyclus) cyclustimer.start();
@@ -272,6 +283,9 @@ void Meter::herstel_venster()
 {
     auto maat = bewaarde_maat(bewaard);
     if (!maat) return;
+    // The saved size is the window's without the loudness panel, so a run with
+    // and one without --loudness keep the same meter.
+    maat->setHeight(maat->height() + luid_hoogte);
     // A size saved on a larger screen would put the window's edges out of reach.
     if (QScreen* scherm = screen()) maat = maat->boundedTo(scherm->availableGeometry().size());
     resize(*maat);
@@ -283,7 +297,7 @@ void Meter::bewaar_instellingen()
         keuze->currentText().toStdString(),
         naam_van_schaal,
         modus_tekst(meterstand.modus()),
-        std::to_string(width()) + "x" + std::to_string(height()),
+        std::to_string(width()) + "x" + std::to_string(height() - luid_hoogte),
     };
     // The user's configuration folder is made at the first save; a failure
     // shows in the write below. A settings file that cannot be written is

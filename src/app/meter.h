@@ -23,6 +23,7 @@ class QLabel;
 class QPushButton;
 class QStyle;
 class Korrelatiebalk;
+class Luidheidspaneel;
 class Niveaubalken;
 class Opname;
 class Statusregel;
@@ -33,6 +34,7 @@ struct Startkeuzes {
     std::optional<int> apparaat;       // --device
     std::string modus = "ppm";         // --mode
     bool loopback = false;             // --loopback
+    bool luidheid = false;             // --loudness
     std::optional<std::string> schaal; // --scale
     // Whether the audio layer started. Empty: the window starts it on a
     // thread of its own and fills the input list once it is up, so that the
@@ -72,6 +74,7 @@ private:
     void _bouw_paneel();
     QPushButton* _knop(QWidget* ouder, const QString& tekst, const char* naam, void (Meter::*opdracht)());
     void _bouw_korrelatie();
+    void _bouw_luidheid();
     void _bouw_bediening();
     void herstel_venster();
     void audio_gestart(bool heeft_audio);
@@ -107,6 +110,8 @@ private:
     std::array<Uitlezing*, 2> lbl_db{nullptr, nullptr};
     Niveaubalken* balken = nullptr;
     Korrelatiebalk* korrelatie = nullptr;
+    Luidheidspaneel* luidpaneel = nullptr; // only with --loudness
+    int luid_hoogte = 0;                   // what the loudness panel adds to the window's height
     QComboBox* k_schaal = nullptr;
     QComboBox* keuze = nullptr;
     QCheckBox* v_toon = nullptr;

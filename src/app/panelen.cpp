@@ -1,5 +1,5 @@
-// The window's three groups: the meter panel, the correlation panel and the
-// control row.
+// The window's groups: the meter panel, the correlation panel, with
+// --loudness the loudness panel, and the control row.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -8,11 +8,13 @@
 #include <exception>
 
 #include "app/meter.h"
+#include "audio/opname.h"
 #include "ui/bouwstenen.h"
 #include "ui/knopstijl.h"
 #include "ui/korrelatiebalk.h"
 #include "ui/lettertype.h"
 #include "ui/logo.h"
+#include "ui/luidheidspaneel.h"
 #include "ui/niveaubalken.h"
 #include "ui/rij.h"
 #include "ui/statusregel.h"
@@ -123,6 +125,21 @@ void Meter::_bouw_korrelatie()
     korrelatie = new Korrelatiebalk(paneel);
     korrelatie->setObjectName("korrelatiebalk");
     rij(paneel)->voeg_toe(korrelatie, Kant::links, {6, 10, 8, 8}, true, true);
+}
+
+void Meter::_bouw_luidheid()
+{
+    luidpaneel = new Luidheidspaneel(knopstijl, this);
+    luidpaneel->setObjectName("luidheid");
+    constexpr int ONDER = 8;
+    rij(this)->voeg_toe(luidpaneel, Kant::boven, {16, 16, 0, ONDER}, true);
+    connect(luidpaneel, &Luidheidspaneel::wis, this, [this] { invoer->luidheid()->wis(); });
+
+    // The window grows by the panel and its gap, and by nothing else.
+    luid_hoogte = luidpaneel->sizeHint().height() + ONDER;
+    const QSize maat = size();
+    setMinimumSize(minimumWidth(), minimumHeight() + luid_hoogte);
+    resize(maat.width(), maat.height() + luid_hoogte);
 }
 
 void Meter::_bouw_bediening()

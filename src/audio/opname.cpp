@@ -49,7 +49,10 @@ int audio(const void* invoer, void*, unsigned long frames, const PaStreamCallbac
     auto* s = static_cast<Opnamestaat*>(gebruiker);
     s->laatste_audio.store(monotone_tijd());
     if (s->toon_actief.load() || frames == 0 || !invoer) return paContinue;
-    analyseer_blok(s->meting, static_cast<const float*>(invoer), frames, s->kolommen.load(), s->sr_in.load(), s->modus);
+    const auto* blok = static_cast<const float*>(invoer);
+    const int kolommen = s->kolommen.load();
+    analyseer_blok(s->meting, blok, frames, kolommen, s->sr_in.load(), s->modus);
+    if (Luidheid* l = s->luid_voeden.load(std::memory_order_acquire)) l->voed(blok, frames, kolommen);
     return paContinue;
 }
 
@@ -145,6 +148,7 @@ void Opname::open(std::size_t positie)
 {
     if (!audio || lijst.empty() || open_bezig) return;
     open_bezig = true;
+    staat->luid_voeden.store(nullptr);
     emit status(QStringLiteral("bron openen"));
     const int index = lijst[positie < lijst.size() ? positie : 0].first;
     std::thread(&Opname::open_op_werker, staat, index, QPointer<Opname>(this)).detach();
@@ -177,10 +181,34 @@ void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, QP
     }
 }
 
+// The loudness measurement changes hands with the stream. Its ring belongs to
+// one producer at a time, and begin() replaces it, so it must never run while
+// a callback feeds:
+//  - open() (GUI thread) unpublishes luid_voeden before the worker starts. A
+//    callback of the old stream that read the pointer just before may still
+//    finish its block, into the old ring.
+//  - The worker stops the old stream before it opens the new one; once the
+//    stop has returned no callback of the old stream runs. The new stream's
+//    callback finds nothing published and feeds nothing.
+//  - Here, on the GUI thread after the worker's outcome, begin() sets up the
+//    ring for the new stream's channels and rate, and only then is the
+//    pointer published (release; the callback loads it with acquire).
+// verwerk() runs on the GUI thread too, so it never meets begin(). A failed
+// open leaves nothing published and the readings empty.
 void Opname::klaar(const QString& uitkomst)
 {
     open_bezig = false;
+    if (Luidheid* l = staat->luidheid.get()) {
+        const bool open = staat->stream.load() != nullptr;
+        if (l->begin(open ? staat->kolommen.load() : 0, staat->sr_in.load(), true))
+            staat->luid_voeden.store(l, std::memory_order_release);
+    }
     emit status(uitkomst);
+}
+
+void Opname::meet_luidheid()
+{
+    if (!staat->luidheid) staat->luidheid = std::make_shared<Luidheid>();
 }
 
 void Opname::bewaak(std::size_t positie)

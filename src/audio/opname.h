@@ -17,6 +17,7 @@
 
 #include "audio/keuze.h"
 #include "metering/blokanalyse.h"
+#include "metering/luidheid.h"
 
 class Terugluisteren;
 
@@ -35,6 +36,11 @@ struct Opnamestaat {
     std::atomic<double> laatste_audio{0.0}; // monotonic time of the last block or start
     std::atomic<bool> demo{false};
     std::atomic<bool> toon_actief{false}; // the callback leaves the needles alone
+    // With --loudness: the measurement, made on the GUI thread before the
+    // first open, and the one the callback feeds, which is published only
+    // while it may (see Opname::klaar).
+    std::shared_ptr<Luidheid> luidheid;
+    std::atomic<Luidheid*> luid_voeden{nullptr};
 };
 
 class Opname : public QObject {
@@ -67,6 +73,12 @@ public:
     // While the tone is on the meter, the callback leaves the needles alone
     // and the watchdog rests.
     void zet_toon_actief(bool aan);
+
+    // Measures the loudness of every stream opened from now on; before the
+    // first open. luidheid() is null without it, and its verwerk, lees and
+    // wis belong to the GUI thread.
+    void meet_luidheid();
+    Luidheid* luidheid() const { return staat->luidheid.get(); }
 
     bool demo() const { return staat->demo.load(); }
     Meetwaarden& meting() { return staat->meting; }

@@ -21,6 +21,12 @@ void kleur(QWidget* w, QColor achter, QColor voor)
 QFrame* frame(QWidget* ouder, QColor achter, std::optional<QColor> rand)
 {
     auto* f = new QFrame(ouder);
+    vorm_frame(f, achter, rand);
+    return f;
+}
+
+void vorm_frame(QFrame* f, QColor achter, std::optional<QColor> rand)
+{
     QPalette pal = f->palette();
     pal.setColor(QPalette::Window, achter);
     if (rand) {
@@ -32,7 +38,6 @@ QFrame* frame(QWidget* ouder, QColor achter, std::optional<QColor> rand)
     f->setPalette(pal);
     f->setAutoFillBackground(true);
     new Rij(f);
-    return f;
 }
 
 QFrame* vaste_frame(QWidget* ouder, int b, int h)

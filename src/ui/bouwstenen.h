@@ -22,6 +22,9 @@ void kleur(QWidget* w, QColor achter, QColor voor);
 // are laid out by a Rij of its own.
 QFrame* frame(QWidget* ouder, QColor achter, std::optional<QColor> rand = std::nullopt);
 
+// Gives a frame made elsewhere (a panel class of its own) the same look and a Rij.
+void vorm_frame(QFrame* f, QColor achter, std::optional<QColor> rand = std::nullopt);
+
 // A frame of a fixed size whose children are placed by hand.
 QFrame* vaste_frame(QWidget* ouder, int b, int h);
 

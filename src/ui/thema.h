@@ -22,6 +22,7 @@ inline const QColor VENSTER{"#3a3a3e"}; // the window and the control row
 inline const QColor STREEP{"#c9c9c9"};  // tick marks below the red zone
 inline const QColor STREEP_ROOD{"#ff6b5e"};
 inline const QColor OPSCHRIFT{"#f0f0f0"}; // scale labels below the red zone
+inline const QColor DOEL{"#ffd9a0"};      // the loudness target mark, -23 LUFS
 
 // Texts.
 inline const QColor UITLEZING_BEGIN{"#ffb648"}; // a readout before the first cycle

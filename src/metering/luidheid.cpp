@@ -1,0 +1,209 @@
+#include "metering/luidheid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int MODI = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_LRA | EBUR128_MODE_HISTOGRAM;
+constexpr std::size_t BLOKKEN_M = 4;  // 400 ms, also the gating block of the integrated loudness
+constexpr std::size_t BLOKKEN_S = 30; // 3 s
+constexpr double AANLOOP_S = 0.005;   // fade-in after a restart
+constexpr double ABSOLUTE_POORT = -70.0;
+constexpr double RELATIEVE_POORT = -10.0;
+
+// BS.1770: loudness = -0.691 + 10 log10(energy).
+double naar_energie(double lufs) { return std::isfinite(lufs) ? std::pow(10.0, (lufs + 0.691) / 10.0) : 0.0; }
+double naar_lufs(double energie) { return 10.0 * std::log10(energie) - 0.691; }
+
+std::optional<double> eindig(double waarde)
+{
+    if (!std::isfinite(waarde)) return std::nullopt;
+    return waarde;
+}
+
+} // namespace
+
+void Luidheid::Vrijgever::operator()(ebur128_state* st) const { ebur128_destroy(&st); }
+
+Luidheid::Luidheid() = default;
+Luidheid::~Luidheid() = default;
+
+bool Luidheid::begin(int kanalen, double sr, bool ware_piek)
+{
+    st_.reset();
+    ring_.maak(0);
+    kanalen_ = 0;
+    waarden_ = {};
+    if (kanalen < 1 || kanalen > 2 || !(sr >= 1.0 && sr < 1e9)) return false; // libebur128 checks the rest
+    sr_ = static_cast<unsigned long>(sr);
+    honderd_ms_ = (sr_ + 5) / 10;
+    ware_piek_ = ware_piek;
+    kanalen_ = kanalen;
+    blokken_ = 0;
+    herstart();
+    if (!st_) {
+        kanalen_ = 0;
+        return false;
+    }
+    const auto frames = static_cast<std::size_t>(std::ceil(sr_ * LUID_RING_S));
+    ring_.maak(frames * static_cast<std::size_t>(kanalen_));
+    aanloop_ = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(sr_ * AANLOOP_S)));
+    zacht_ = std::make_unique<float[]>(aanloop_ * static_cast<std::size_t>(kanalen_));
+    return true;
+}
+
+void Luidheid::wis()
+{
+    if (kanalen_ == 0) return;
+    ring_.leeg();
+    herstart();
+    // The energies of the last 3 s are the input's own, so the momentary and
+    // short-term readings carry on across the restart.
+    waarden_.geintegreerd.reset();
+    waarden_.bereik.reset();
+    waarden_.ware_piek.reset();
+}
+
+// libebur128 has no reset; a fresh state is the way to restart it. This
+// allocates, which is fine on the GUI thread.
+void Luidheid::herstart()
+{
+    gemeten_ = 0; // the 100 ms grid starts again with the new state
+    sinds_herstart_ = 0;
+    bak_energie_.fill(0.0);
+    bak_aantal_.fill(0);
+    st_.reset(ebur128_init(static_cast<unsigned>(kanalen_), sr_, MODI | (ware_piek_ ? EBUR128_MODE_TRUE_PEAK : 0)));
+}
+
+void Luidheid::voed(const float* blok, std::size_t frames, int kolommen)
+{
+    if (kanalen_ == 0 || kolommen != kanalen_) return;
+    const auto k = static_cast<std::size_t>(kolommen);
+    ring_.schrijf(blok, frames * k, k);
+}
+
+std::uint64_t Luidheid::verloren_frames() const
+{
+    return kanalen_ > 0 ? ring_.verloren() / static_cast<std::uint64_t>(kanalen_) : 0;
+}
+
+void Luidheid::verwerk()
+{
+    if (!st_) return;
+    const auto k = static_cast<std::size_t>(kanalen_);
+    const std::size_t gelezen = ring_.lees([&](const float* stuk, std::size_t n) { meet(stuk, n / k); });
+    if (gelezen > 0) ververs();
+}
+
+void Luidheid::meet(const float* frames, std::size_t aantal)
+{
+    const auto k = static_cast<std::size_t>(kanalen_);
+    while (aantal > 0) {
+        const std::size_t tot_grens = honderd_ms_ - gemeten_ % honderd_ms_;
+        std::size_t stuk = std::min(aantal, tot_grens);
+        const float* invoer = frames;
+        if (gemeten_ < aanloop_) {
+            // A raised cosine over the first frames after the restart.
+            stuk = std::min<std::size_t>(stuk, aanloop_ - gemeten_);
+            for (std::size_t f = 0; f < stuk; ++f) {
+                const double x = (static_cast<double>(gemeten_ + f) + 0.5) / static_cast<double>(aanloop_);
+                const auto g = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x));
+                for (std::size_t c = 0; c < k; ++c)
+                    zacht_[f * k + c] = frames[f * k + c] * g;
+            }
+            invoer = zacht_.get();
+        }
+        // In histogram mode the only failure of add_frames, running out of
+        // memory for a block list, cannot happen.
+        ebur128_add_frames_float(st_.get(), invoer, stuk);
+        gemeten_ += stuk;
+        frames += stuk * k;
+        aantal -= stuk;
+        if (stuk == tot_grens) {
+            double lufs = -HUGE_VAL;
+            ebur128_loudness_window(st_.get(), 100, &lufs);
+            energie_[blokken_ % energie_.size()] = naar_energie(lufs);
+            ++blokken_;
+            if (++sinds_herstart_ >= BLOKKEN_M) {
+                double som = 0.0;
+                for (std::size_t i = 1; i <= BLOKKEN_M; ++i)
+                    som += energie_[(blokken_ - i) % energie_.size()];
+                tel_poortblok(som / BLOKKEN_M);
+            }
+        }
+    }
+}
+
+void Luidheid::tel_poortblok(double energie)
+{
+    if (energie <= 0.0) return;
+    const double lufs = naar_lufs(energie);
+    if (lufs < ABSOLUTE_POORT) return;
+    const auto bak = std::min(static_cast<int>((lufs - ABSOLUTE_POORT) * 10.0), BAKKEN - 1);
+    bak_energie_[static_cast<std::size_t>(bak)] += energie;
+    ++bak_aantal_[static_cast<std::size_t>(bak)];
+}
+
+// BS.1770: the mean energy of the gating blocks above the absolute gate sets
+// the relative gate 10 LU below it; the loudness of the mean energy of the
+// blocks from the relative gate's bin up is the integrated loudness.
+std::optional<double> Luidheid::geintegreerd() const
+{
+    double som = 0.0;
+    std::uint64_t aantal = 0;
+    for (int i = 0; i < BAKKEN; ++i) {
+        som += bak_energie_[static_cast<std::size_t>(i)];
+        aantal += bak_aantal_[static_cast<std::size_t>(i)];
+    }
+    if (aantal == 0) return std::nullopt;
+    const double drempel = naar_lufs(som / static_cast<double>(aantal)) + RELATIEVE_POORT;
+    const int vanaf = std::clamp(static_cast<int>(std::floor((drempel - ABSOLUTE_POORT) * 10.0)), 0, BAKKEN - 1);
+    som = 0.0;
+    aantal = 0;
+    for (int i = vanaf; i < BAKKEN; ++i) {
+        som += bak_energie_[static_cast<std::size_t>(i)];
+        aantal += bak_aantal_[static_cast<std::size_t>(i)];
+    }
+    return naar_lufs(som / static_cast<double>(aantal));
+}
+
+// Loudness of the mean energy of the last n blocks; empty until n blocks are
+// finished or over digital silence.
+std::optional<double> Luidheid::gemiddelde(std::size_t n) const
+{
+    if (blokken_ < n) return std::nullopt;
+    double som = 0.0;
+    for (std::size_t i = 1; i <= n; ++i)
+        som += energie_[(blokken_ - i) % energie_.size()];
+    if (som <= 0.0) return std::nullopt;
+    return 10.0 * std::log10(som / static_cast<double>(n)) - 0.691;
+}
+
+void Luidheid::ververs()
+{
+    ebur128_state* st = st_.get();
+    waarden_.momentaan = gemiddelde(BLOKKEN_M);
+    waarden_.kort = gemiddelde(BLOKKEN_S);
+    double w = 0.0;
+    waarden_.geintegreerd = geintegreerd();
+    // Until the state has seen 3 s there is no short-term block, and
+    // libebur128 would give a range of 0.
+    waarden_.bereik.reset();
+    if (waarden_.geintegreerd && gemeten_ >= BLOKKEN_S * honderd_ms_ &&
+        ebur128_loudness_range(st, &w) == EBUR128_SUCCESS)
+        waarden_.bereik = eindig(w);
+    waarden_.ware_piek.reset();
+    if (ware_piek_) {
+        // At 192 kHz and above libebur128 does not oversample and leaves its
+        // true peak at zero; the sample peak is the true peak there.
+        double piek = 0.0;
+        for (int c = 0; c < kanalen_; ++c) {
+            double p = 0.0;
+            if (ebur128_true_peak(st, static_cast<unsigned>(c), &p) == EBUR128_SUCCESS) piek = std::max(piek, p);
+            if (ebur128_sample_peak(st, static_cast<unsigned>(c), &p) == EBUR128_SUCCESS) piek = std::max(piek, p);
+        }
+        if (piek > 0.0) waarden_.ware_piek = 20.0 * std::log10(piek);
+    }
+}

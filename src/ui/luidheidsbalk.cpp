@@ -1,0 +1,80 @@
+#include "ui/luidheidsbalk.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/balken.h"
+#include "ui/lettertype.h"
+#include "ui/thema.h"
+
+namespace {
+
+constexpr int X0 = 4;
+constexpr int HOOGTE = 34; // as the correlation canvas
+constexpr double BLOK_LU = (LUID_BOVEN - LUID_ONDER) / LUID_BLOKKEN;
+constexpr int ROOD_VANAF = static_cast<int>((LUID_DOEL + 1.0 - LUID_ONDER) / BLOK_LU); // first red-zone block
+
+} // namespace
+
+bool luid_rood(std::optional<double> lufs) { return lufs && *lufs > LUID_DOEL + 1.0; }
+
+int luid_blokken_aan(std::optional<double> lufs)
+{
+    if (!lufs || !std::isfinite(*lufs)) return 0;
+    return static_cast<int>(std::clamp(std::ceil((*lufs - LUID_ONDER) / BLOK_LU), 0.0, double{LUID_BLOKKEN}));
+}
+
+QRgb luid_blok_kleur(int i, int aan)
+{
+    const bool rood = i >= ROOD_VANAF;
+    if (i < aan) return (rood ? thema::AAN_ROOD : thema::AAN_AMBER).rgb();
+    return (rood ? thema::UIT_ROOD : thema::UIT_AMBER).rgb();
+}
+
+Luidheidsbalk::Luidheidsbalk(QWidget* ouder) : Doek(HOOGTE, ouder)
+{
+    connect(this, &Doek::nieuwe_maat, this, &Luidheidsbalk::leg_uit);
+}
+
+void Luidheidsbalk::leg_uit()
+{
+    wis();
+    blokken.clear();
+    kleuren.clear();
+
+    const int b = width();
+    if (b < BALK_MIN_BREEDTE) return;
+
+    const double w = b - 2 * X0;
+    const double s = w / LUID_BLOKKEN;
+    for (int i = 0; i < LUID_BLOKKEN; ++i) {
+        const double x = X0 + i * s;
+        const QRgb k = luid_blok_kleur(i, aan);
+        blokken.push_back(rechthoek({x, 4.0}, {x + s - 2, 18.0}, k));
+        kleuren.push_back(k);
+    }
+
+    // Ticks every 6 LU sit in the gap before their block; the target's
+    // reaches up past the blocks, in a colour of its own.
+    const QFont font = segoe(8);
+    for (double lufs = LUID_ONDER; lufs <= LUID_BOVEN; lufs += 6.0) {
+        const bool doel = lufs == LUID_DOEL;
+        const QRgb k = (doel ? thema::DOEL : thema::STREEP).rgb();
+        const double x = std::clamp(X0 + (lufs - LUID_ONDER) / BLOK_LU * s - 1.0, X0 + 6.0, X0 + w - 6.0);
+        lijn(x, doel ? 1.0 : 20.0, 24, k);
+        tekst({x, 28.0}, Qt::AlignHCenter, QString::number(static_cast<int>(lufs)), font,
+              (doel ? thema::DOEL : thema::OPSCHRIFT).rgb());
+    }
+}
+
+void Luidheidsbalk::toon(std::optional<double> lufs)
+{
+    aan = luid_blokken_aan(lufs);
+    for (int i = 0; i < aantal_blokken(); ++i) {
+        const QRgb nieuw = luid_blok_kleur(i, aan);
+        auto& getoond = kleuren[static_cast<std::size_t>(i)];
+        if (nieuw == getoond) continue;
+        kleur(blokken[static_cast<std::size_t>(i)], nieuw);
+        getoond = nieuw;
+    }
+}

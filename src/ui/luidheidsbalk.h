@@ -1,0 +1,46 @@
+// Luidheidsbalk: the short-term loudness as a bar of blocks from -41 to -5
+// LUFS, half a LU each, over ticks every 6 LU with the target, -23 LUFS,
+// marked. Laid out on every resize; afterwards only recoloured.
+#pragma once
+
+#include <QColor>
+#include <optional>
+#include <vector>
+
+#include "ui/doek.h"
+
+inline constexpr double LUID_ONDER = -41.0; // LUFS at the bar's left end
+inline constexpr double LUID_BOVEN = -5.0;  // and at its right end
+inline constexpr double LUID_DOEL = -23.0;  // the target loudness
+inline constexpr int LUID_BLOKKEN = 72;     // half a LU each
+
+// Whether a loudness reading in LUFS shows red: more than 1 LU above the
+// target, the same readings that reach the bar's red zone. No reading is never red.
+bool luid_rood(std::optional<double> lufs);
+
+// Blocks lit for a reading: every block whose lower edge the reading exceeds.
+int luid_blokken_aan(std::optional<double> lufs);
+
+// Colour of block i with `aan` blocks lit; blocks more than 1 LU above the
+// target are in the red zone.
+QRgb luid_blok_kleur(int i, int aan);
+
+class Luidheidsbalk : public Doek {
+    Q_OBJECT
+
+public:
+    explicit Luidheidsbalk(QWidget* ouder = nullptr);
+
+    // The short-term loudness; none leaves every block unlit.
+    void toon(std::optional<double> lufs);
+
+    int aantal_blokken() const { return static_cast<int>(blokken.size()); }
+    QRgb kleur_van(int i) const { return kleuren[static_cast<std::size_t>(i)]; }
+
+private:
+    void leg_uit();
+
+    std::vector<int> blokken;
+    std::vector<QRgb> kleuren;
+    int aan = 0; // blocks lit now
+};

@@ -1,0 +1,108 @@
+#include "ui/luidheidspaneel.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "metering/luidtekst.h"
+#include "ui/bouwstenen.h"
+#include "ui/lettertype.h"
+#include "ui/luidheidsbalk.h"
+#include "ui/rij.h"
+#include "ui/thema.h"
+#include "ui/uitlezing.h"
+
+namespace {
+
+using Kant = Rij::Kant;
+
+constexpr int VELD_B = 64; // a readout with its caption above it
+constexpr int VELD_H = 34;
+
+struct Soort {
+    const char* naam;
+    const char* kop;
+};
+constexpr std::array<Soort, 5> SOORTEN{{
+    {"luid_m", "M LUFS"},
+    {"luid_s", "S LUFS"},
+    {"luid_i", "I LUFS"},
+    {"luid_lra", "LRA LU"},
+    {"luid_tp", "TP dBTP"},
+}};
+
+} // namespace
+
+Luidheidspaneel::Luidheidspaneel(QStyle* knopstijl, QWidget* ouder) : QFrame(ouder)
+{
+    vorm_frame(this, thema::PANEEL, thema::RAND);
+    Rij* r = rij(this);
+
+    QLabel* kop = etiket(this, "Luidheid", thema::PANEEL, thema::FASE_KOP);
+    kop->setFont(segoe(8));
+    kop->setAlignment(Qt::AlignCenter);
+    kop->setFixedWidth(tekens(kop, 8));
+    r->voeg_toe(kop, Kant::links, {10, 6, 8, 8});
+
+    for (std::size_t i = 0; i < SOORTEN.size(); ++i) {
+        QFrame* vak = vaste_frame(this, VELD_B, VELD_H);
+        r->voeg_toe(vak, Kant::links, {0, 6, 8, 8});
+        QLabel* bijschrift = etiket(vak, SOORTEN[i].kop, thema::PANEEL, thema::KOP);
+        bijschrift->setFont(segoe(7));
+        bijschrift->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        bijschrift->setGeometry(0, 0, VELD_B - 4, 14);
+        // A fixed size: a new reading never asks for a new layout.
+        auto* l = new Uitlezing("  -", vak);
+        l->setObjectName(SOORTEN[i].naam);
+        kleur(l, thema::PANEEL, thema::AAN_AMBER);
+        l->setFont(consolas(12));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFixedSize(VELD_B - 4, 18);
+        l->move(0, VELD_H - 18);
+        velden[i].label = l;
+    }
+
+    auto* k = new QPushButton("Wis", this);
+    k->setObjectName("luid_wis");
+    k->setStyle(knopstijl);
+    k->setFont(segoe(8));
+    QPalette pal = k->palette();
+    pal.setColor(QPalette::Button, thema::KNOP);
+    pal.setColor(QPalette::ButtonText, thema::KNOP_TEKST);
+    k->setPalette(pal);
+    k->setFixedWidth(tekens(k, 5));
+    k->setCursor(Qt::PointingHandCursor);
+    r->voeg_toe(k, Kant::links, {4, 6, 8, 8});
+    connect(k, &QPushButton::clicked, this, &Luidheidspaneel::wis);
+
+    balk = new Luidheidsbalk(this);
+    balk->setObjectName("luidbalk");
+    r->voeg_toe(balk, Kant::links, {6, 10, 8, 8}, true, true);
+}
+
+void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, bool lufs)
+{
+    const std::string tekst = luid_tekst(waarde);
+    if (tekst != veld.tekst) {
+        veld.label->setText(QString::fromStdString(tekst));
+        veld.tekst = tekst;
+    }
+    const bool rood = lufs && luid_rood(waarde);
+    if (rood != veld.rood) {
+        QPalette pal = veld.label->palette();
+        pal.setColor(QPalette::WindowText, rood ? thema::AAN_ROOD : thema::AAN_AMBER);
+        veld.label->setPalette(pal);
+        veld.rood = rood;
+    }
+}
+
+void Luidheidspaneel::toon(const Luidheidwaarden* w)
+{
+    static const Luidheidwaarden geen{};
+    const Luidheidwaarden& v = w ? *w : geen;
+    zet(velden[0], v.momentaan, true);
+    zet(velden[1], v.kort, true);
+    zet(velden[2], v.geintegreerd, true);
+    zet(velden[3], v.bereik, false);
+    zet(velden[4], v.ware_piek, false);
+    balk->toon(v.kort);
+}

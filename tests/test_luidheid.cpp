@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "metering/luidheid.h"
+#include "metering/luidtekst.h"
+#include "metering/ringbuffer.h"
+
+namespace {
+
+constexpr double SR = 48000.0;
+constexpr std::size_t BLOK = 256; // frames per capture block
+
+// One stretch of a test signal: a sine whose peak is dbfs on every column.
+struct Stuk {
+    double dbfs;
+    double seconden;
+    double hz = 1000.0;
+    double fase = 0.0; // radians at the first sample of the signal
+};
+
+// Plays a list of stretches, block by block, with a continuous phase,
+// optionally faded in over the first inloop seconds.
+class Signaal {
+public:
+    Signaal(std::vector<Stuk> stukken, int kolommen, double inloop = 0.0)
+        : stukken_(std::move(stukken)), kolommen_(kolommen), inloop_(inloop * SR)
+    {
+        fase_ = stukken_.empty() ? 0.0 : stukken_[0].fase;
+    }
+
+    // Fills up to BLOK frames; returns how many (0 at the end).
+    std::size_t volgende(std::vector<float>& blok)
+    {
+        blok.resize(BLOK * kolommen_);
+        std::size_t n = 0;
+        while (n < BLOK && i_ < stukken_.size()) {
+            const Stuk& s = stukken_[i_];
+            const auto lengte = static_cast<std::uint64_t>(std::llround(s.seconden * SR));
+            if (in_stuk_ == lengte) {
+                ++i_;
+                in_stuk_ = 0;
+                continue;
+            }
+            double amp = std::pow(10.0, s.dbfs / 20.0);
+            if (gespeeld_ < inloop_) amp *= 0.5 - 0.5 * std::cos(M_PI * gespeeld_ / inloop_);
+            ++gespeeld_;
+            const float x = static_cast<float>(amp * std::sin(fase_));
+            for (int c = 0; c < kolommen_; ++c)
+                blok[n * kolommen_ + c] = x;
+            fase_ = std::fmod(fase_ + 2.0 * M_PI * s.hz / SR, 2.0 * M_PI);
+            ++in_stuk_;
+            ++n;
+        }
+        return n;
+    }
+
+private:
+    std::vector<Stuk> stukken_;
+    int kolommen_;
+    double inloop_;
+    double gespeeld_ = 0.0; // frames
+    std::size_t i_ = 0;
+    std::uint64_t in_stuk_ = 0;
+    double fase_ = 0.0;
+};
+
+// Feeds the signal through voed() as the capture callback would, with a
+// verwerk() after every fourth block as the display cycle would (about 20 ms),
+// and calls na_cyclus after each verwerk().
+void speel(Luidheid& l, Signaal s, int kolommen, const std::function<void(const Luidheidwaarden&)>& na_cyclus = {})
+{
+    std::vector<float> blok;
+    int blokken = 0;
+    std::size_t n;
+    while ((n = s.volgende(blok)) > 0) {
+        l.voed(blok.data(), n, kolommen);
+        if (++blokken % 4 == 0) {
+            l.verwerk();
+            if (na_cyclus) na_cyclus(l.lees());
+        }
+    }
+    l.verwerk();
+    if (na_cyclus) na_cyclus(l.lees());
+}
+
+Luidheidwaarden meet(std::vector<Stuk> stukken, int kolommen = 2, bool ware_piek = false, double inloop = 0.0)
+{
+    Luidheid l;
+    EXPECT_TRUE(l.begin(kolommen, SR, ware_piek));
+    speel(l, Signaal(std::move(stukken), kolommen, inloop), kolommen);
+    EXPECT_EQ(l.verloren_frames(), 0u);
+    return l.lees();
+}
+
+double waarde(const std::optional<double>& w) { return w.value_or(std::numeric_limits<double>::quiet_NaN()); }
+
+// Steady 1 kHz sines: stereo at a peak of X dBFS reads X LUFS, one column
+// (mono, one channel) 3 dB less.
+struct Stabiel {
+    int kolommen;
+    double dbfs;
+    double lufs;
+};
+
+class LuidheidStabiel : public ::testing::TestWithParam<Stabiel> {};
+
+TEST_P(LuidheidStabiel, MomentaanKortEnGeintegreerd)
+{
+    const Stabiel g = GetParam();
+    const Luidheidwaarden w = meet({{g.dbfs, 10.0}}, g.kolommen);
+    EXPECT_NEAR(waarde(w.momentaan), g.lufs, 0.1);
+    EXPECT_NEAR(waarde(w.kort), g.lufs, 0.1);
+    EXPECT_NEAR(waarde(w.geintegreerd), g.lufs, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinussen, LuidheidStabiel,
+                         ::testing::Values(Stabiel{2, -20.0, -20.0}, Stabiel{2, -23.0, -23.0}, Stabiel{2, -26.0, -26.0},
+                                           Stabiel{2, -33.0, -33.0}, Stabiel{2, -40.0, -40.0},
+                                           Stabiel{1, -20.0, -23.0}));
+
+// The EBU's integrated-loudness sequences: each reads -23.0 LUFS.
+TEST(Luidheid, GeintegreerdeReeksen)
+{
+    const std::vector<std::vector<Stuk>> reeksen = {
+        {{-36.0, 10.0}, {-23.0, 60.0}, {-36.0, 10.0}},
+        {{-72.0, 10.0}, {-36.0, 10.0}, {-23.0, 60.0}, {-36.0, 10.0}, {-72.0, 10.0}},
+        {{-26.0, 20.0}, {-20.0, 20.1}, {-26.0, 20.0}},
+    };
+    for (std::size_t i = 0; i < reeksen.size(); ++i)
+        EXPECT_NEAR(waarde(meet(reeksen[i]).geintegreerd), -23.0, 0.1) << "reeks " << i;
+}
+
+// The short-term window is 3 s: with a 3 s pattern of 1.34 s at -20 dBFS and
+// 1.66 s at -30 dBFS every reading once the window is full is -23.0.
+TEST(Luidheid, KortVensterIsDrieSeconden)
+{
+    std::vector<Stuk> stukken;
+    for (int i = 0; i < 10; ++i) {
+        stukken.push_back({-20.0, 1.34});
+        stukken.push_back({-30.0, 1.66});
+    }
+    Luidheid l;
+    l.begin(2, SR);
+    double laagste = 0.0, hoogste = -100.0;
+    speel(l, Signaal(stukken, 2), 2, [&](const Luidheidwaarden& w) {
+        if (!w.kort) return;
+        laagste = std::min(laagste, *w.kort);
+        hoogste = std::max(hoogste, *w.kort);
+    });
+    EXPECT_NEAR(laagste, -23.0, 0.1);
+    EXPECT_NEAR(hoogste, -23.0, 0.1);
+}
+
+// The momentary window is 400 ms: bursts of 0.18 s at -20 dBFS between
+// 2.22 s at -30 dBFS peak at -23.0.
+TEST(Luidheid, MomentaanVensterIs400ms)
+{
+    std::vector<Stuk> stukken;
+    for (int i = 0; i < 10; ++i) {
+        stukken.push_back({-20.0, 0.18});
+        stukken.push_back({-30.0, 2.22});
+    }
+    Luidheid l;
+    l.begin(2, SR);
+    double hoogste = -100.0;
+    speel(l, Signaal(stukken, 2), 2, [&](const Luidheidwaarden& w) {
+        if (w.momentaan) hoogste = std::max(hoogste, *w.momentaan);
+    });
+    EXPECT_NEAR(hoogste, -23.0, 0.1);
+}
+
+// The EBU's loudness-range sequences of 20 s steps.
+TEST(Luidheid, Bereik)
+{
+    struct Geval {
+        std::vector<double> niveaus;
+        double lu;
+    };
+    const std::vector<Geval> gevallen = {
+        {{-20.0, -30.0}, 10.0},
+        {{-20.0, -15.0}, 5.0},
+        {{-40.0, -20.0}, 20.0},
+        {{-50.0, -35.0, -20.0, -35.0, -50.0}, 15.0},
+    };
+    for (const Geval& g : gevallen) {
+        std::vector<Stuk> stukken;
+        for (double n : g.niveaus)
+            stukken.push_back({n, 20.0});
+        EXPECT_NEAR(waarde(meet(stukken).bereik), g.lu, 1.0) << g.niveaus.front() << " .. " << g.niveaus.back();
+    }
+}
+
+// The EBU's true-peak sines at a quarter, a sixth and an eighth of the sample
+// rate, most with phases that put no sample on the crest (the last one's
+// samples reach 0 dBFS while the sine peaks at +3 dB); allowed -0.4 .. +0.2 dB.
+// They fade in over 10 ms: a sine that starts with a jump rings in the
+// oversampling filter and reads up to 0.7 dB high.
+TEST(Luidheid, WarePiek)
+{
+    struct Geval {
+        double dbfs; // of the sine itself, not of its samples
+        double hz;
+        double fase_graden;
+        double dbtp;
+    };
+    const std::vector<Geval> gevallen = {
+        {-6.0, SR / 4, 0.0, -6.0},
+        {-6.0, SR / 4, 45.0, -6.0},
+        {-6.0, SR / 6, 60.0, -6.0},
+        {-6.0, SR / 8, 67.5, -6.0},
+        {20.0 * std::log10(std::sqrt(2.0)), SR / 4, 45.0, 3.0},
+    };
+    for (const Geval& g : gevallen) {
+        const double tp = waarde(meet({{g.dbfs, 1.0, g.hz, g.fase_graden * M_PI / 180.0}}, 2, true, 0.01).ware_piek);
+        EXPECT_GE(tp, g.dbtp - 0.4) << g.hz << " Hz, " << g.fase_graden << " graden";
+        EXPECT_LE(tp, g.dbtp + 0.2) << g.hz << " Hz, " << g.fase_graden << " graden";
+    }
+    EXPECT_FALSE(meet({{-6.0, 1.0}}).ware_piek) << "true peak only when asked for";
+}
+
+// Nothing is shown before its window is full, and digital silence gives no
+// value at all.
+TEST(Luidheid, LeegTotVensterVol)
+{
+    Luidheid l;
+    l.begin(2, SR, true);
+    speel(l, Signaal({{-20.0, 0.39}}, 2), 2);
+    EXPECT_FALSE(l.lees().momentaan);
+    EXPECT_FALSE(l.lees().kort);
+    EXPECT_FALSE(l.lees().bereik);
+    EXPECT_TRUE(l.lees().ware_piek);
+    speel(l, Signaal({{-20.0, 0.02}}, 2), 2);
+    EXPECT_NEAR(waarde(l.lees().momentaan), -20.0, 0.1);
+    EXPECT_TRUE(l.lees().geintegreerd);
+    EXPECT_FALSE(l.lees().kort);
+    speel(l, Signaal({{-20.0, 2.6}}, 2), 2);
+    EXPECT_NEAR(waarde(l.lees().kort), -20.0, 0.1);
+    EXPECT_TRUE(l.lees().bereik);
+
+    const Luidheidwaarden stil = meet({{-HUGE_VAL, 5.0}}, 2, true);
+    EXPECT_FALSE(stil.momentaan);
+    EXPECT_FALSE(stil.kort);
+    EXPECT_FALSE(stil.geintegreerd);
+    EXPECT_FALSE(stil.bereik);
+    EXPECT_FALSE(stil.ware_piek);
+}
+
+// wis() starts the integration over: its values are gone at once, audio still
+// queued is dropped, and the new integration and true peak know nothing of
+// what came before, while the momentary and short-term readings carry on.
+TEST(Luidheid, WisBegintOpnieuw)
+{
+    Luidheid l;
+    l.begin(2, SR, true);
+    speel(l, Signaal({{-10.0, 5.0}}, 2), 2);
+    Signaal luid({{-10.0, 0.5}}, 2);
+    std::vector<float> blok;
+    while (std::size_t n = luid.volgende(blok))
+        l.voed(blok.data(), n, 2); // queued, never processed
+    l.wis();
+    EXPECT_FALSE(l.lees().geintegreerd);
+    EXPECT_FALSE(l.lees().bereik);
+    EXPECT_FALSE(l.lees().ware_piek);
+    EXPECT_NEAR(waarde(l.lees().kort), -10.0, 0.1);
+    speel(l, Signaal({{-30.0, 0.5}}, 2), 2);
+    EXPECT_NEAR(waarde(l.lees().momentaan), -30.0, 0.1);
+    EXPECT_GT(waarde(l.lees().kort), -20.0) << "the short-term window still holds the loud part";
+    EXPECT_FALSE(l.lees().bereik);
+    speel(l, Signaal({{-30.0, 4.5}}, 2), 2);
+    EXPECT_NEAR(waarde(l.lees().geintegreerd), -30.0, 0.1);
+    EXPECT_NEAR(waarde(l.lees().momentaan), -30.0, 0.1);
+    EXPECT_NEAR(waarde(l.lees().ware_piek), -30.0, 0.2);
+}
+
+// A restart meets the input in mid-wave. The readings of a steady tone stay
+// exact across it: the integrated loudness to the readout's last digit (no
+// bin-centre rounding), and the true peak without the ringing of a jump from
+// silence.
+TEST(Luidheid, HerstartMiddenInEenToon)
+{
+    Luidheid l;
+    l.begin(2, SR, true);
+    // Starts at its crest; 2 s are whole cycles, so the second part goes on
+    // where the first ends.
+    speel(l, Signaal({{-23.0, 2.0, 1000.0, M_PI / 2}}, 2), 2);
+    EXPECT_EQ(luid_tekst(l.lees().geintegreerd), "-23.0");
+    EXPECT_NEAR(waarde(l.lees().geintegreerd), -23.0, 0.01) << "not the centre of its 0.1 LU bin, -22.95";
+    EXPECT_NEAR(waarde(l.lees().ware_piek), -23.0, 0.02);
+    l.wis();
+    speel(l, Signaal({{-23.0, 5.0, 1000.0, M_PI / 2}}, 2), 2);
+    for (const auto& w : {l.lees().momentaan, l.lees().kort, l.lees().geintegreerd})
+        EXPECT_EQ(luid_tekst(w), "-23.0");
+    EXPECT_NEAR(waarde(l.lees().ware_piek), -23.0, 0.02);
+    EXPECT_EQ(luid_tekst(l.lees().bereik), "  0.0");
+}
+
+TEST(Luidheid, WeigertVerkeerdeInvoer)
+{
+    Luidheid l;
+    EXPECT_FALSE(l.begin(3, SR));
+    EXPECT_FALSE(l.begin(0, SR));
+    EXPECT_FALSE(l.begin(2, 0.0));
+    EXPECT_FALSE(l.begin(2, std::numeric_limits<double>::quiet_NaN()));
+    // A refused stream measures nothing, and neither does a block whose
+    // column count differs from the stream's.
+    speel(l, Signaal({{-20.0, 1.0}}, 2), 2);
+    EXPECT_FALSE(l.lees().momentaan);
+    ASSERT_TRUE(l.begin(2, SR));
+    speel(l, Signaal({{-20.0, 1.0}}, 1), 1);
+    EXPECT_FALSE(l.lees().momentaan);
+    EXPECT_FALSE(l.lees().geintegreerd);
+}
+
+// A full ring drops what does not fit and counts it; more than the ring holds
+// between two cycles is lost, not blocked on.
+TEST(Luidheid, VolleRingVerliestFrames)
+{
+    Luidheid l;
+    l.begin(1, SR);
+    std::vector<float> blok(BLOK, 0.1f);
+    const std::size_t blokken = static_cast<std::size_t>(SR * LUID_RING_S) / BLOK + 10;
+    for (std::size_t i = 0; i < blokken; ++i)
+        l.voed(blok.data(), BLOK, 1);
+    EXPECT_EQ(l.verloren_frames(), blokken * BLOK - static_cast<std::size_t>(SR * LUID_RING_S));
+}
+
+TEST(Ringbuffer, VolgordeBlijftOverDeRand)
+{
+    Ringbuffer r;
+    r.maak(10);
+    std::vector<float> gelezen;
+    auto lees = [&](const float* p, std::size_t n) { gelezen.insert(gelezen.end(), p, p + n); };
+    float volgende = 0.0f;
+    for (int ronde = 0; ronde < 5; ++ronde) {
+        std::vector<float> in(7);
+        for (float& x : in)
+            x = volgende++;
+        EXPECT_EQ(r.schrijf(in.data(), in.size()), 7u);
+        EXPECT_EQ(r.lees(lees), 7u);
+    }
+    ASSERT_EQ(gelezen.size(), 35u);
+    for (std::size_t i = 0; i < gelezen.size(); ++i)
+        EXPECT_EQ(gelezen[i], static_cast<float>(i));
+}
+
+TEST(Ringbuffer, VolLatenVallenEnTellen)
+{
+    Ringbuffer r;
+    r.maak(10);
+    const std::vector<float> in = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(r.schrijf(in.data(), 6, 2), 6u);
+    // 4 places are left; of 8 samples in frames of 3 only one frame fits.
+    EXPECT_EQ(r.schrijf(in.data(), 6, 3), 3u);
+    EXPECT_EQ(r.verloren(), 3u);
+    EXPECT_EQ(r.vrij(), 1u);
+    std::vector<float> gelezen;
+    r.lees([&](const float* p, std::size_t n) { gelezen.insert(gelezen.end(), p, p + n); });
+    EXPECT_EQ(gelezen, (std::vector<float>{1, 2, 3, 4, 5, 6, 1, 2, 3}));
+    r.schrijf(in.data(), 4);
+    r.leeg();
+    EXPECT_EQ(r.lees([](const float*, std::size_t) {}), 0u);
+    EXPECT_EQ(r.vrij(), 10u);
+}
+
+// The producer and the consumer on two threads (a ThreadSanitizer build
+// checks the handover): every sample arrives once, in order.
+TEST(Ringbuffer, TweeDraden)
+{
+    Ringbuffer r;
+    r.maak(1000);
+    constexpr std::uint32_t N = 1u << 20; // floats hold every whole number up to 2^24
+    std::thread producent([&] {
+        std::vector<float> stuk(97);
+        std::uint32_t volgende = 0;
+        while (volgende < N) {
+            const std::size_t n = std::min<std::size_t>(stuk.size(), N - volgende);
+            for (std::size_t i = 0; i < n; ++i)
+                stuk[i] = static_cast<float>(volgende + i);
+            if (r.vrij() < n) {
+                std::this_thread::yield();
+                continue;
+            }
+            volgende += static_cast<std::uint32_t>(r.schrijf(stuk.data(), n));
+        }
+    });
+    std::uint32_t verwacht = 0;
+    bool op_volgorde = true;
+    while (verwacht < N) {
+        r.lees([&](const float* p, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i)
+                op_volgorde = op_volgorde && p[i] == static_cast<float>(verwacht++);
+        });
+    }
+    producent.join();
+    EXPECT_TRUE(op_volgorde);
+    EXPECT_EQ(r.verloren(), 0u);
+}
+
+// voed() on one thread while verwerk(), lees() run on another, as in the
+// program. After every 40 blocks the producer waits until a cycle that began
+// after them has finished, so the ring never holds more than 80 blocks and
+// nothing is lost however the threads are scheduled.
+TEST(Luidheid, VoedEnVerwerkOpTweeDraden)
+{
+    Luidheid l;
+    l.begin(2, SR);
+    std::atomic<int> cycli{0};
+    std::atomic<bool> klaar{false};
+    std::thread callback([&] {
+        Signaal s({{-20.0, 6.0}}, 2);
+        std::vector<float> blok;
+        int i = 0;
+        while (std::size_t n = s.volgende(blok)) {
+            if (++i % 40 == 0) {
+                const int nu = cycli.load();
+                while (cycli.load() < nu + 2)
+                    std::this_thread::yield();
+            }
+            l.voed(blok.data(), n, 2);
+        }
+        klaar = true;
+    });
+    int gelezen = 0;
+    while (!klaar) {
+        l.verwerk();
+        if (l.lees().momentaan) ++gelezen;
+        ++cycli;
+    }
+    callback.join();
+    l.verwerk();
+    EXPECT_EQ(l.verloren_frames(), 0u);
+    EXPECT_LE(gelezen, cycli.load());
+    EXPECT_NEAR(waarde(l.lees().momentaan), -20.0, 0.1);
+    EXPECT_NEAR(waarde(l.lees().geintegreerd), -20.0, 0.1);
+}
+
+TEST(LuidTekst, VijfBreedMetPunt)
+{
+    struct Geval {
+        std::optional<double> waarde;
+        const char* tekst;
+    };
+    const Geval gevallen[] = {
+        {-23.04, "-23.0"},  {-9.96, "-10.0"},
+        {-5.0, " -5.0"},    {3.01, "  3.0"},
+        {-0.04, " -0.0"},   {12.345, " 12.3"},
+        {-123.4, "-123.4"}, {std::nullopt, "  -"},
+        {-HUGE_VAL, "  -"}, {std::numeric_limits<double>::quiet_NaN(), "  -"},
+    };
+    for (const Geval& g : gevallen)
+        EXPECT_EQ(luid_tekst(g.waarde), g.tekst);
+}
+
+} // namespace

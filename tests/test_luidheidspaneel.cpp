@@ -1,0 +1,189 @@
+// The loudness panel of --loudness: only with the option, the window growing
+// by the panel alone, its readouts and bar, and "  -" where no input is measured.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+
+#include "audio/opname.h"
+#include "settings/instellingen.h"
+#include "steun/eigen_mappen.h"
+#include "steun/venster.h"
+#include "ui/luidheidsbalk.h"
+#include "ui/luidheidspaneel.h"
+#include "ui/statusregel.h"
+#include "ui/thema.h"
+
+namespace {
+
+constexpr const char* VELDEN[] = {"luid_m", "luid_s", "luid_i", "luid_lra", "luid_tp"};
+
+QRect in_venster(const QWidget* w, const QWidget* venster) { return {w->mapTo(venster, QPoint(0, 0)), w->size()}; }
+QColor tekstkleur(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+std::unique_ptr<Meter> maak(Testklok& klok, bool luidheid, bool proefbeeld = false)
+{
+    Startkeuzes k;
+    k.luidheid = luidheid;
+    k = testkeuzes(klok, k);
+    k.proefbeeld = proefbeeld;
+    auto m = std::make_unique<Meter>(Schalen(), std::move(k));
+    m->show();
+    QApplication::processEvents();
+    return m;
+}
+
+TEST(Luidheidspaneel, AlleenMetDeOptieEnHetVensterGroeitMetHetPaneelAlleen)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    auto zonder = maak(klok, false);
+    auto met = maak(klok, true);
+    EXPECT_EQ(zonder->findChild<Luidheidspaneel*>(), nullptr);
+    EXPECT_EQ(zonder->findChild<QWidget*>("luid_m"), nullptr);
+    auto* paneel = kind<Luidheidspaneel>(met.get(), "luidheid");
+    ASSERT_NE(paneel, nullptr);
+
+    const int groei = paneel->height() + 8;
+    EXPECT_EQ(paneel->height(), 2 + 34 + 16) << "as high as the correlation panel";
+    EXPECT_EQ(met->size(), zonder->size() + QSize(0, groei));
+    EXPECT_EQ(met->minimumSize(), zonder->minimumSize() + QSize(0, groei));
+
+    // Below the correlation panel, 8 apart, as wide; the control row moves down
+    // by the same amount and nothing above it moves.
+    const QRect fase = in_venster(kind<QWidget>(met.get(), "korrelatiebalk")->parentWidget(), met.get());
+    EXPECT_EQ(in_venster(paneel, met.get()), QRect(fase.left(), fase.bottom() + 1 + 8, fase.width(), paneel->height()));
+    for (const char* naam : {"niveaubalken", "korrelatiebalk", "piek_l", "memo"})
+        EXPECT_EQ(in_venster(kind<QWidget>(met.get(), naam), met.get()),
+                  in_venster(kind<QWidget>(zonder.get(), naam), zonder.get()))
+            << naam;
+    const QRect rij_met = in_venster(kind<QWidget>(met.get(), "status")->parentWidget(), met.get());
+    const QRect rij_zonder = in_venster(kind<QWidget>(zonder.get(), "status")->parentWidget(), zonder.get());
+    EXPECT_EQ(rij_met, rij_zonder.translated(0, groei));
+
+    // Caption at the left like "Fase", readouts in a row, then Wis, then the bar to the edge.
+    QLabel* kop = paneel->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(kop, nullptr);
+    EXPECT_EQ(kop->text(), "Luidheid");
+    EXPECT_EQ(kop->x(), 1 + 10);
+    int x = kop->geometry().right();
+    for (const char* naam : VELDEN) {
+        QWidget* veld = kind<QWidget>(paneel, naam)->parentWidget();
+        EXPECT_GT(veld->x(), x) << naam;
+        x = veld->geometry().right();
+    }
+    auto* wis = kind<QPushButton>(paneel, "luid_wis");
+    EXPECT_GT(wis->x(), x);
+    auto* balk = kind<Luidheidsbalk>(paneel, "luidbalk");
+    EXPECT_EQ(balk->x(), wis->geometry().right() + 1 + 6 + 6);
+    EXPECT_EQ(balk->geometry().right() + 1 + 10 + 1, paneel->width());
+    EXPECT_EQ(balk->height(), 34);
+    EXPECT_EQ(balk->aantal_blokken(), LUID_BLOKKEN);
+}
+
+// The saved size is the window's without the panel: a run with the option and
+// one without show the same meter.
+TEST(Luidheidspaneel, BewaardeMaatZonderHetPaneel)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    auto met = maak(klok, true);
+    const int groei = kind<Luidheidspaneel>(met.get(), "luidheid")->height() + 8;
+    met->resize(750, 400 + groei);
+    met->close();
+    EXPECT_EQ(lees_instellingen(instellingen_pad()).value("venster", ""), "750x400");
+
+    EXPECT_EQ(maak(klok, false)->size(), QSize(750, 400));
+    EXPECT_EQ(maak(klok, true)->size(), QSize(750, 400 + groei));
+}
+
+TEST(Luidheidspaneel, ProefbeeldEnToonOpDeMeterTonenStreepjes)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    auto m = maak(klok, true, true);
+    ASSERT_TRUE(m->opname().demo());
+    for (bool toon : {false, true}) {
+        kind<QCheckBox>(m.get(), "toon")->setChecked(toon);
+        for (int i = 0; i < 3; ++i) {
+            klok.nu += 20;
+            m->tik();
+        }
+        for (const char* naam : VELDEN) {
+            EXPECT_EQ(tekst_van(m.get(), naam), "  -") << naam;
+            EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), naam)), thema::AAN_AMBER) << naam;
+        }
+        auto* balk = kind<Luidheidsbalk>(m.get(), "luidbalk");
+        for (int i = 0; i < balk->aantal_blokken(); ++i)
+            ASSERT_EQ(balk->kleur_van(i), luid_blok_kleur(i, 0)) << i;
+    }
+}
+
+// Readings as the panel shows them: one decimal, right-aligned, red for
+// loudness more than 1 LU above -23 LUFS, whatever the range and the peak.
+TEST(Luidheidspaneel, UitlezingenEnHunKleur)
+{
+    Luidheidspaneel p(nullptr);
+    p.resize(900, p.sizeHint().height());
+    Luidheidwaarden w;
+    w.momentaan = -21.9;
+    w.kort = -22.04;
+    w.geintegreerd = -30.25;
+    w.bereik = 12.0;
+    w.ware_piek = 0.4;
+    p.toon(&w);
+    const struct {
+        const char* naam;
+        const char* tekst;
+        bool rood;
+    } verwacht[] = {
+        {"luid_m", "-21.9", true},    {"luid_s", "-22.0", false},  {"luid_i", "-30.2", false},
+        {"luid_lra", " 12.0", false}, {"luid_tp", "  0.4", false},
+    };
+    for (const auto& v : verwacht) {
+        EXPECT_EQ(tekst_van(&p, v.naam), v.tekst) << v.naam;
+        EXPECT_EQ(tekstkleur(kind<QWidget>(&p, v.naam)), v.rood ? thema::AAN_ROOD : thema::AAN_AMBER) << v.naam;
+    }
+    p.toon(nullptr);
+    EXPECT_EQ(tekst_van(&p, "luid_m"), "  -");
+    EXPECT_EQ(tekstkleur(kind<QWidget>(&p, "luid_m")), thema::AAN_AMBER);
+}
+
+TEST(Luidheidsbalk, BlokkenTotDeMetingRoodBovenHetDoelPlusEen)
+{
+    const struct {
+        std::optional<double> lufs;
+        int aan;
+    } gevallen[] = {
+        {std::nullopt, 0}, {-60.0, 0},  {-41.0, 0}, {-40.9, 1}, {-23.0, 36},
+        {-22.0, 38},       {-21.9, 39}, {-5.0, 72}, {3.0, 72},  {-INFINITY, 0},
+    };
+    for (const auto& g : gevallen)
+        EXPECT_EQ(luid_blokken_aan(g.lufs), g.aan) << (g.lufs ? *g.lufs : 0.0);
+
+    // The red zone starts with the block above -22 LUFS, as the readouts' red.
+    EXPECT_EQ(luid_blok_kleur(37, 72), thema::AAN_AMBER.rgb());
+    EXPECT_EQ(luid_blok_kleur(38, 72), thema::AAN_ROOD.rgb());
+    EXPECT_EQ(luid_blok_kleur(37, 0), thema::UIT_AMBER.rgb());
+    EXPECT_EQ(luid_blok_kleur(38, 0), thema::UIT_ROOD.rgb());
+    EXPECT_FALSE(luid_rood(-22.0));
+    EXPECT_TRUE(luid_rood(-21.99));
+    EXPECT_FALSE(luid_rood(std::nullopt));
+
+    Luidheidsbalk b;
+    b.resize(600, 34);
+    b.toon(-21.9);
+    for (int i = 0; i < b.aantal_blokken(); ++i)
+        ASSERT_EQ(b.kleur_van(i), luid_blok_kleur(i, 39)) << i;
+    // The picture: a lit red block left of the right end, an unlit one at it,
+    // and the target mark between blocks 35 and 36.
+    const QImage beeld = b.grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(4 + 38 * 592 / 72 + 2, 10), thema::AAN_ROOD);
+    EXPECT_EQ(beeld.pixelColor(4 + 70 * 592 / 72 + 2, 10), thema::UIT_ROOD);
+    EXPECT_EQ(beeld.pixelColor(4 + 296 - 1, 10), thema::DOEL);
+}
+
+} // namespace
