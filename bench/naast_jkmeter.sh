@@ -2,7 +2,7 @@
 # Korvel-meter side by side with jkmeter, each under an X server of its own,
 # both metering the same tone bursts from one private JACK dummy server.
 #
-#   bench/naast_jkmeter.sh [-d SECONDS] [-w SECONDS] [-i first|jack|luid|demo|all]
+#   bench/naast_jkmeter.sh [-d SECONDS] [-w SECONDS] [-i first|jack|luid|pipewire|demo|all]
 #                          [-n RUNS] [-p PROGRAM] [-s STARTS] [-k]
 #
 #   -d  measuring time per run (default 10)
@@ -11,6 +11,10 @@
 #         first  the ALSA device "jack" (the first entry of the input list)
 #         jack   the device "system" of the JACK host API
 #         luid   as jack, with --loudness (the loudness panel and its measurement)
+#         pipewire  ALSA's "pipewire" device on a private headless PipeWire,
+#                whose default source is the monitor of a null sink that plays
+#                the same tone bursts; jkmeter meters jack_metro on JACK as in
+#                the other rows (it speaks only JACK)
 #         demo   no input at all: Korvel-meter shows its demo picture; jkmeter
 #                runs on JACK without a signal (idle)
 #   -n  runs per input (default 1); with more than one, a summary follows
@@ -56,10 +60,10 @@ while getopts "d:w:i:n:p:s:kx:h" o; do
     esac
 done
 case $keuze in
-first | jack | luid | demo) ingangen=("$keuze") ;;
-all) ingangen=(first jack luid demo) ;;
+first | jack | luid | pipewire | demo) ingangen=("$keuze") ;;
+all) ingangen=(first jack luid pipewire demo) ;;
 *)
-    echo "unknown input: $keuze (first|jack|luid|demo|all)" >&2
+    echo "unknown input: $keuze (first|jack|luid|pipewire|demo|all)" >&2
     exit 2
     ;;
 esac
@@ -117,6 +121,7 @@ opruimen() {
     for ((i = ${#eigen[@]} - 1; i >= 0; i--)); do
         stop "${eigen[i]}"
     done
+    if [[ -n ${pw:-} ]]; then bash "$pw_steun" stop "$pw"; fi
     if ((bewaar)); then echo "logs in $werk"; else rm -rf "$werk"; fi
 }
 trap opruimen EXIT
@@ -169,10 +174,34 @@ metro_poort=$(jack_lsp | grep -E '^metro:' | head -1)
 
 # The input list of the program, as it sees it with this server running.
 "$korvel" --list >"$werk/lijst.txt" 2>/dev/null || true
-index_van() { # NAME HOST-API
+index_van() { # NAME HOST-API [LIST]
     awk -v naam="$1" -v host="$2" '{ sub(/^ +/, ""); split($0, f, /  +/); if (f[2] == naam && f[3] == host) { print f[1]; exit } }' \
-        "$werk/lijst.txt"
+        "${3:-$werk/lijst.txt}"
 }
+
+# The PipeWire row: a private headless PipeWire whose default source is the
+# monitor of its null sink, into which paplay plays tone bursts shaped like
+# jack_metro's (1 kHz, amplitude 0.6, 150 ms on, 150 ms off), over and over.
+pw_omgeving=()
+pw_steun=$(dirname "$0")/../tests/steun/pipewire.sh
+if [[ " ${ingangen[*]} " == *" pipewire "* ]]; then
+    for nodig in pipewire:pipewire pactl:pulseaudio-utils paplay:pulseaudio-utils sox:sox dbus-daemon:dbus; do
+        command -v "${nodig%%:*}" >/dev/null || {
+            echo "missing: ${nodig%%:*} (apt-get install ${nodig##*:})" >&2
+            exit 1
+        }
+    done
+    pw=$werk/pw
+    bash "$pw_steun" start "$pw"
+    pw_omgeving=(XDG_RUNTIME_DIR="$pw" DBUS_SESSION_BUS_ADDRESS="unix:path=$pw/bus" XDG_CONFIG_HOME="$pw/config"
+        XDG_STATE_HOME="$pw/state")
+    env "${pw_omgeving[@]}" pactl set-default-source auto_null.monitor
+    sox -n -r 48000 -c 2 -b 16 "$werk/stoot.wav" synth 0.15 sine 1000 vol 0.6 pad 0 0.15
+    sox "$werk/stoot.wav" "$werk/stoten.wav" repeat 199
+    (while env "${pw_omgeving[@]}" paplay "$werk/stoten.wav"; do :; done) >/dev/null 2>&1 &
+    eigen+=("$!")
+    env "${pw_omgeving[@]}" "$korvel" --list >"$werk/lijst-pw.txt" 2>/dev/null || true
+fi
 
 # How Korvel-meter runs on INPUT: sets korvel_omgeving (environment),
 # korvel_args and korvel_omschrijving.
@@ -188,6 +217,11 @@ korvel_opdracht() {
     jack | luid)
         index=$(index_van system "JACK Audio Connection Kit")
         korvel_omschrijving="device $index: system (JACK)"
+        ;;
+    pipewire)
+        index=$(index_van pipewire ALSA "$werk/lijst-pw.txt")
+        korvel_omgeving+=("${pw_omgeving[@]}")
+        korvel_omschrijving="device $index: pipewire (ALSA), headless PipeWire"
         ;;
     demo)
         # A JACK server name that does not exist: neither the JACK host API
@@ -259,7 +293,7 @@ meet() {
     if [[ $ingang != demo ]]; then
         jack_connect "$metro_poort" jkbench:in-1
         jack_connect "$metro_poort" jkbench:in-2
-        verbind_nieuwe_client '^(system|metro|jkbench)$'
+        if [[ $ingang != pipewire ]]; then verbind_nieuwe_client '^(system|metro|jkbench)$'; fi
     fi
     sleep "$opwarmen"
 
