@@ -38,7 +38,10 @@ foreach(t ${KORVEL_JACK_TESTS})
 endforeach()
 
 # The loudness panel read off a real X window (xvfb-run, Qt's X11 platform)
-# while the tests' own JACK client plays into the capture stream.
+# while the tests' own JACK client plays into the capture stream. Labelled
+# "e2e" like the other Xvfb tests, which the ThreadSanitizer run leaves out:
+# the X11 platform starts a D-Bus thread whose hand-offs inside Qt (not built
+# with ThreadSanitizer) it reports.
 find_program(XVFB_RUN xvfb-run REQUIRED)
 add_executable(xvfb_luidheid ${CMAKE_CURRENT_SOURCE_DIR}/jack/xvfb_luidheid.cpp)
 target_link_libraries(xvfb_luidheid PRIVATE korvel_teststeun PkgConfig::JACK)
@@ -48,4 +51,5 @@ set_tests_properties(luidheid_xvfb PROPERTIES
   FIXTURES_REQUIRED jack
   RESOURCE_LOCK jack_server
   TIMEOUT 120
+  LABELS e2e
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;JACK_DEFAULT_SERVER=${KORVEL_JACK_SERVER};JACK_NO_AUDIO_RESERVATION=1")
