@@ -176,6 +176,20 @@ TEST(MeterStart, DeAudiolaagStartNaHetVenster)
     EXPECT_GE(lijst->count(), 1);
 }
 
+// A close before the audio layer answered keeps the input saved last time:
+// the list is still empty then, and an empty name would lose the choice.
+TEST(MeterStart, SluitenVoorDeAudiolaagBewaartDeIngang)
+{
+    EigenMappen mappen;
+    std::ofstream(instellingen_pad(), std::ios::binary) << R"({"ingang": "2: system [JACK]"})";
+    Testklok klok;
+    auto keuzes = testkeuzes(klok);
+    keuzes.heeft_audio = std::nullopt;
+    Meter m(Schalen(), keuzes);
+    m.close();
+    EXPECT_EQ(lees_instellingen(instellingen_pad()).value("ingang", ""), "2: system [JACK]");
+}
+
 TEST(MeterDemo, BeweegtDeNaaldenBinnenHaarBereik)
 {
     EigenMappen mappen;

@@ -192,6 +192,7 @@ void Meter::tik()
 
 void Meter::audio_gestart(bool heeft_audio)
 {
+    audio_bekend = true;
     invoer->zet_audio(heeft_audio);
     toonuitgang.zet_audio(heeft_audio);
     vul_apparaten();
@@ -210,9 +211,7 @@ void Meter::vul_apparaten()
     }
     for (const auto& [index, tekst] : invoer->ingangen())
         keuze->addItem(QString::fromStdString(tekst));
-    const auto ingang = bewaard.find("ingang");
-    const std::string opgeslagen = ingang != bewaard.end() && ingang->is_string() ? ingang->get<std::string>() : "";
-    keuze->setCurrentIndex(static_cast<int>(kies_ingang(invoer->ingangen(), gevraagd_apparaat, opgeslagen)));
+    keuze->setCurrentIndex(static_cast<int>(kies_ingang(invoer->ingangen(), gevraagd_apparaat, bewaarde_ingang())));
     start_stream();
 }
 
@@ -291,10 +290,18 @@ void Meter::herstel_venster()
     resize(*maat);
 }
 
+std::string Meter::bewaarde_ingang() const
+{
+    const auto ingang = bewaard.find("ingang");
+    return ingang != bewaard.end() && ingang->is_string() ? ingang->get<std::string>() : "";
+}
+
 void Meter::bewaar_instellingen()
 {
     const Instellingen w{
-        keuze->currentText().toStdString(),
+        // Closed before the audio layer answered: the list is still empty,
+        // and the input saved last time still holds.
+        audio_bekend ? keuze->currentText().toStdString() : bewaarde_ingang(),
         naam_van_schaal,
         modus_tekst(meterstand.modus()),
         std::to_string(width()) + "x" + std::to_string(height() - luid_hoogte),

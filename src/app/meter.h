@@ -79,6 +79,7 @@ private:
     void herstel_venster();
     void audio_gestart(bool heeft_audio);
     void vul_apparaten();
+    std::string bewaarde_ingang() const; // "ingang" of the settings file, or ""
     void start_stream();
     void toon_status(const QString& tekst);
 
@@ -99,6 +100,7 @@ private:
     Meterstand meterstand;
     Opname* invoer = nullptr;
     std::optional<int> gevraagd_apparaat; // --device
+    bool audio_bekend = false;            // the audio layer's start has been answered
     Toonuitgang toonuitgang;
     bool toon_op_meter = false;
 

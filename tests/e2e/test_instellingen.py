@@ -94,6 +94,11 @@ with tempfile.TemporaryDirectory() as map:
     verwacht(status == 0, f"second run: exit status {status}")
     verwacht(maten == [(1000, 300)], f"second run: window size {maten}, expected 1000x300")
     tekst = lees(instellingen)
-    verwacht(tekst == verwachte_tekst(ingang, "Radio", "vu", "900x280"), f"second run wrote {tekst!r}")
+    # The input list is filled once the audio layer has started, while the
+    # window is up: a run closed before that keeps the saved input, one closed
+    # after it saves the list's entry.
+    ingang_nu = json.loads(tekst).get("ingang")
+    verwacht(ingang_nu in (ingang, "geen ingang gevonden"), f"second run: ingang {ingang_nu!r}")
+    verwacht(tekst == verwachte_tekst(ingang_nu, "Radio", "vu", "900x280"), f"second run wrote {tekst!r}")
 
 einde()

@@ -6,6 +6,7 @@ KORVEL_AFBREKEN_HERHALINGEN sets the number of kills (default 20);
 KORVEL_AFBREKEN_ZAAD the random seed (default: from the clock, printed)."""
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -67,6 +68,12 @@ with tempfile.TemporaryDirectory() as map:
     NIEUW = lees(pad)
     verwacht(NIEUW != OUD and NIEUW.startswith(b"{\n") and b'"venster": "1000x300"' in NIEUW,
              f"a clean close wrote {NIEUW!r}")
+    # The audio layer starts while the window is up. A close before it has
+    # answered keeps the saved input; one after it saves the list's entry
+    # ("geen ingang gevonden" on a machine without inputs). Either is a whole
+    # new file.
+    NIEUWE = {re.sub(rb'"ingang": "[^"]*"', b'"ingang": "' + ingang + b'"', NIEUW)
+              for ingang in (b"een ingang die niet bestaat", b"geen ingang gevonden")} | {NIEUW}
 
     # The moment of the write varies from run to run with the machine's load:
     # each kill lands near the present estimate, which moves later after a kill
@@ -90,7 +97,7 @@ with tempfile.TemporaryDirectory() as map:
         if inhoud == OUD:
             gezien["oud"] += 1
             schatting *= 1.3
-        elif inhoud == NIEUW:
+        elif inhoud in NIEUWE:
             gezien["nieuw"] += 1
             schatting /= 1.3
         else:
