@@ -96,16 +96,7 @@ void Meter::_bouw_paneel()
 
 QPushButton* Meter::_knop(QWidget* ouder, const QString& tekst, const char* naam, void (Meter::*opdracht)())
 {
-    auto* k = new QPushButton(tekst, ouder);
-    k->setObjectName(naam);
-    k->setStyle(knopstijl);
-    k->setFont(segoe(8));
-    QPalette pal = k->palette();
-    pal.setColor(QPalette::Button, thema::KNOP);
-    pal.setColor(QPalette::ButtonText, thema::KNOP_TEKST);
-    k->setPalette(pal);
-    k->setFixedWidth(tekens(k, 8));
-    k->setCursor(Qt::PointingHandCursor);
+    auto* k = paneelknop(ouder, tekst, naam, knopstijl, 8);
     rij(ouder)->voeg_toe(k, Kant::boven, {0, 0, 3, 3});
     connect(k, &QPushButton::clicked, this, opdracht);
     return k;

@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyleOptionComboBox>
 
+#include "ui/lettertype.h"
 #include "ui/rij.h"
 #include "ui/thema.h"
 
@@ -83,4 +85,19 @@ QCheckBox* vinkje(QWidget* ouder, QStyle* stijl)
     v->setBackgroundRole(QPalette::Window);
     v->setAutoFillBackground(true);
     return v;
+}
+
+QPushButton* paneelknop(QWidget* ouder, const QString& tekst, const char* naam, QStyle* stijl, int breedte)
+{
+    auto* k = new QPushButton(tekst, ouder);
+    k->setObjectName(naam);
+    k->setStyle(stijl);
+    k->setFont(segoe(8));
+    QPalette pal = k->palette();
+    pal.setColor(QPalette::Button, thema::KNOP);
+    pal.setColor(QPalette::ButtonText, thema::KNOP_TEKST);
+    k->setPalette(pal);
+    k->setFixedWidth(tekens(k, breedte));
+    k->setCursor(Qt::PointingHandCursor);
+    return k;
 }

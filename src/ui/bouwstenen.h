@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QStyle;
 class QWidget;
 class Rij;
@@ -40,3 +41,7 @@ int tekens(const QWidget* w, int n);
 QComboBox* keuzelijst(QWidget* ouder, int breedte);
 
 QCheckBox* vinkje(QWidget* ouder, QStyle* stijl);
+
+// A flat panel button in the theme's colours, 8-point Segoe UI, `breedte`
+// characters wide, with the object name `naam`.
+QPushButton* paneelknop(QWidget* ouder, const QString& tekst, const char* naam, QStyle* stijl, int breedte);

@@ -61,16 +61,7 @@ Luidheidspaneel::Luidheidspaneel(QStyle* knopstijl, QWidget* ouder) : QFrame(oud
         velden[i].label = l;
     }
 
-    auto* k = new QPushButton("Wis", this);
-    k->setObjectName("luid_wis");
-    k->setStyle(knopstijl);
-    k->setFont(segoe(8));
-    QPalette pal = k->palette();
-    pal.setColor(QPalette::Button, thema::KNOP);
-    pal.setColor(QPalette::ButtonText, thema::KNOP_TEKST);
-    k->setPalette(pal);
-    k->setFixedWidth(tekens(k, 5));
-    k->setCursor(Qt::PointingHandCursor);
+    auto* k = paneelknop(this, "Wis", "luid_wis", knopstijl, 5);
     r->voeg_toe(k, Kant::links, {4, 6, 8, 8});
     connect(k, &QPushButton::clicked, this, &Luidheidspaneel::wis);
 
