@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/console.h"
 #include "app/meter.h"
 #include "audio/audiolaag.h"
 #include "audio/terugluisteren.h"
@@ -67,6 +68,7 @@ std::optional<std::string> schakelaar_met_waarde(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    koppel_aan_console();
     // Names the user's configuration folder (~/.config/korvel-meter), which
     // the extra scales search needs before the application object exists.
     QCoreApplication::setApplicationName(QStringLiteral("korvel-meter"));

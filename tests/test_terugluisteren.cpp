@@ -1,5 +1,6 @@
-// Rules of --loopback on Linux: the PipeWire setting merged into the user's
-// own, which ALSA device reaches which server, and when it measures the output.
+// Rules of --loopback: on Linux the PipeWire setting merged into the user's
+// own, which ALSA device reaches which server, and when it measures the
+// output; on Windows which WASAPI device is opened for the chosen input.
 #include <gtest/gtest.h>
 
 #include "audio/terugluisteren.h"
@@ -59,12 +60,38 @@ TEST(Terugluisteren, WhenARouteMeasuresTheOutput)
         {Route::pipewire, "x.monitor", "", false, false},
         {Route::jack, "", "", true, true},
         {Route::jack, "x.monitor", "{ stream.capture.sink=true }", false, false},
-        {Route::wasapi, "", "", false, true},
         {Route::geen, "x.monitor", "{ stream.capture.sink=true }", true, false},
     };
     for (const auto& g : gevallen)
         EXPECT_EQ(route_meet_uitgang(g.route, g.source, g.props, g.volger), g.uitgang)
             << static_cast<int>(g.route) << " " << g.source << " " << g.props;
+}
+
+TEST(Terugluisteren, WasapiInputGivesWayToTheDefaultOutputsLoopback)
+{
+    // Endpoints are compared by identity only.
+    const int speakers = 0, hdmi = 0;
+    const void* const luidsprekers = &speakers;
+    const void* const scherm = &hdmi;
+    const int microfoon = 0;
+    // Device numbers as WASAPI lists them: capture endpoints, then one
+    // loopback device per output endpoint.
+    const std::vector<WasapiIngang> lijst{
+        {7, &microfoon, false}, {8, luidsprekers, true}, {9, scherm, true}};
+    const struct {
+        int gekozen;
+        const void* standaard;
+        int verwacht;
+    } gevallen[] = {
+        {7, luidsprekers, 8}, // a WASAPI input: what goes to the default output
+        {7, scherm, 9},
+        {9, luidsprekers, 9}, // a loopback device measures its own endpoint
+        {3, luidsprekers, 3}, // MME or DirectSound: measured itself
+        {7, nullptr, 7},      // no default output
+        {7, &microfoon, 7},   // the default output has no loopback device
+    };
+    for (const auto& g : gevallen)
+        EXPECT_EQ(wasapi_terugluister_keuze(lijst, g.gekozen, g.standaard), g.verwacht) << g.gekozen;
 }
 
 TEST(Terugluisteren, StatusText)

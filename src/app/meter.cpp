@@ -68,11 +68,10 @@ Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
     kies_begin_schaal(keuzes.schaal);
 
     registreer_vervangers();
-#ifndef _WIN32
-    // Widgets without a font of their own get what the toolkit's default is
-    // on Windows, so the layout's character widths mean the same everywhere.
+    // Widgets without a font of their own get Windows' desktop font, or its
+    // stand-in where it is missing, so the layout's character widths mean the
+    // same everywhere.
     setFont(standaard_letter());
-#endif
     setWindowTitle("Korvel-meter");
     QPalette pal = palette();
     pal.setColor(QPalette::Window, thema::VENSTER);

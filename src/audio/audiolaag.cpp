@@ -2,46 +2,16 @@
 #include "metering/getal.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
-#include <alsa/asoundlib.h>
-#include <jack/jack.h>
 #include <portaudio.h>
 
+#include "audio/platform.h"
+
 namespace {
-
-// ALSA and JACK report every device they fail to probe on stderr; the program
-// says what matters in its own texts.
-void alsa_stil(const char*, int, const char*, int, const char*, ...) {}
-void jack_stil(const char*) {}
-
-#ifndef _WIN32
-// Where the standard error stream points when the first guard starts, and
-// the null device: both opened once.
-struct Uitvoeren {
-    int echt = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    int nergens = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    bool bruikbaar() const { return echt >= 0 && nergens >= 0; }
-};
-
-const Uitvoeren& uitvoeren()
-{
-    static const Uitvoeren u;
-    return u;
-}
-
-std::atomic<int> stil_diepte{0};
-#endif
 
 struct Regel {
     std::string nr, naam, host_api, in, uit, hz, standaard;
@@ -78,30 +48,6 @@ std::string standaard_tekst(PaDeviceIndex i)
 
 } // namespace
 
-Stilte::Stilte()
-{
-#ifndef _WIN32
-    // Without a lock, a guard that starts while the last one is ending can
-    // let a line through; the stream always ends up restored.
-    const Uitvoeren& u = uitvoeren();
-    if (stil_diepte.fetch_add(1) == 0 && u.bruikbaar()) {
-        std::fflush(stderr);
-        dup2(u.nergens, STDERR_FILENO);
-    }
-#endif
-}
-
-Stilte::~Stilte()
-{
-#ifndef _WIN32
-    const Uitvoeren& u = uitvoeren();
-    if (stil_diepte.fetch_sub(1) == 1 && u.bruikbaar()) {
-        std::fflush(stderr);
-        dup2(u.echt, STDERR_FILENO);
-    }
-#endif
-}
-
 std::string pa_fouttekst(PaError e)
 {
     std::string tekst = Pa_GetErrorText(e);
@@ -114,17 +60,10 @@ std::string pa_fouttekst(PaError e)
 
 bool start_audiolaag()
 {
-    snd_lib_error_set_handler(alsa_stil);
-    jack_set_error_function(jack_stil);
-    jack_set_info_function(jack_stil);
+    stil_audiosystemen();
     const Stilte stil;
     const bool ok = Pa_Initialize() == paNoError;
-    // Probing ALSA's devices loads every plugin its configuration names, and
-    // with them libraries such as libavcodec (for the a52 plugin): 10 MB that
-    // stay resident for the whole run. Freeing the configuration lets ALSA
-    // unload the plugins that no open device uses; an open reads it again.
-    // No other thread uses ALSA yet.
-    snd_config_update_free_global();
+    na_audiostart();
     return ok;
 }
 

@@ -10,11 +10,6 @@
 #include "audio/opruimen.h"
 #include "audio/terugluisteren.h"
 
-#if defined(_WIN32) && __has_include(<pa_win_wasapi.h>)
-#include <pa_win_wasapi.h>
-#define KORVEL_WASAPI 1
-#endif
-
 namespace {
 
 constexpr unsigned long BLOK = 256;
@@ -56,9 +51,11 @@ int audio(const void* invoer, void*, unsigned long frames, const PaStreamCallbac
     return paContinue;
 }
 
-// Opens and starts the stream of device `index`; the status text of the outcome.
-QString open_apparaat(Opnamestaat& s, int index)
+// Opens and starts the stream of device `gekozen` (with --loopback, of the
+// device that measures its output); the status text of the outcome.
+QString open_apparaat(Opnamestaat& s, int gekozen)
 {
+    const int index = s.terugluisteren ? s.terugluisteren->te_openen(gekozen) : gekozen;
     const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
     if (!info) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(paInvalidDevice));
     if (is_jack(info) && jack_verloren.load()) {
@@ -71,17 +68,6 @@ QString open_apparaat(Opnamestaat& s, int index)
     p.channelCount = kanalen;
     p.sampleFormat = paFloat32;
     p.suggestedLatency = std::max(info->defaultLowInputLatency, LATENTIE_MIN);
-#ifdef KORVEL_WASAPI
-    PaWasapiStreamInfo wasapi{};
-    // Only a WASAPI device takes the WASAPI setting; other host APIs would refuse the open.
-    if (s.loopback && Pa_GetHostApiInfo(info->hostApi)->type == paWASAPI) {
-        wasapi.size = sizeof wasapi;
-        wasapi.hostApiType = paWASAPI;
-        wasapi.version = 1;
-        wasapi.flags = paWinWasapiLoopback;
-        p.hostApiSpecificStreamInfo = &wasapi;
-    }
-#endif
     const int sr = rate_voor(info->defaultSampleRate);
     s.kolommen.store(kanalen);
     s.sr_in.store(static_cast<double>(sr));

@@ -1,26 +1,9 @@
 #include "audio/terugluisteren.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <regex>
 
-#include <portaudio.h>
-
-#include "audio/jack_volger.h"
-
-#ifndef _WIN32
-#include <alsa/asoundlib.h>
-
-#include "audio/pulse_uitgang.h"
-#endif
-
 namespace {
-
-std::string omgeving(const char* naam)
-{
-    const char* w = std::getenv(naam);
-    return w ? w : "";
-}
 
 bool zet_vangst_van_uitgang(const std::string& props)
 {
@@ -28,39 +11,7 @@ bool zet_vangst_van_uitgang(const std::string& props)
     return std::regex_search(props, aan);
 }
 
-#ifndef _WIN32
-// The plugin type of an ALSA PCM definition ("pulse", "pipewire", "hw", ...),
-// or "" when ALSA has no such definition.
-std::string alsa_soort(const std::string& naam)
-{
-    snd_config_t* alles = nullptr;
-    if (snd_config_update_ref(&alles) < 0) return {};
-    std::string soort;
-    snd_config_t* definitie = nullptr;
-    if (snd_config_search_definition(alles, "pcm", naam.c_str(), &definitie) >= 0) {
-        snd_config_t* type = nullptr;
-        const char* tekst = nullptr;
-        if (snd_config_search(definitie, "type", &type) >= 0 && snd_config_get_string(type, &tekst) >= 0) soort = tekst;
-        snd_config_delete(definitie);
-    }
-    snd_config_unref(alles);
-    return soort;
-}
-#endif
-
 } // namespace
-
-void bereid_terugluisteren_voor()
-{
-#ifndef _WIN32
-    if (!std::getenv("PULSE_SOURCE")) {
-        // PipeWire's PulseAudio server does not know "@DEFAULT_MONITOR@", so
-        // the monitor is named after the default output.
-        if (const auto uitgang = pulse_standaard_uitgang()) setenv("PULSE_SOURCE", (*uitgang + ".monitor").c_str(), 1);
-    }
-    setenv("PIPEWIRE_PROPS", pipewire_props_met_uitgang(omgeving("PIPEWIRE_PROPS")).c_str(), 1);
-#endif
-}
 
 std::string pipewire_props_met_uitgang(const std::string& bestaand)
 {
@@ -93,8 +44,6 @@ bool route_meet_uitgang(Route r, const std::string& pulse_source, const std::str
         return zet_vangst_van_uitgang(pipewire_props);
     case Route::jack:
         return volger;
-    case Route::wasapi:
-        return true;
     case Route::geen:
         break;
     }
@@ -106,28 +55,12 @@ std::string terugluister_tekst(bool meet_uitgang)
     return meet_uitgang ? ", meet de uitgang" : ", meet de ingang: geen terugluisteren";
 }
 
-Terugluisteren::Terugluisteren() : pulse_source(omgeving("PULSE_SOURCE")), pipewire_props(omgeving("PIPEWIRE_PROPS"))
+int wasapi_terugluister_keuze(const std::vector<WasapiIngang>& lijst, int gekozen, const void* standaard_uitgang)
 {
-    const PaDeviceIndex aantal = std::max<PaDeviceIndex>(Pa_GetDeviceCount(), 0);
-    for (PaDeviceIndex i = 0; i < aantal; ++i) {
-        const PaDeviceInfo* d = Pa_GetDeviceInfo(i);
-        const PaHostApiInfo* h = d ? Pa_GetHostApiInfo(d->hostApi) : nullptr;
-        Route r = Route::geen;
-        if (h && h->type == paWASAPI) r = Route::wasapi;
-        if (h && h->type == paJACK) r = Route::jack;
-#ifndef _WIN32
-        if (h && h->type == paALSA) r = alsa_route(d->name, alsa_soort(d->name));
-#endif
-        routes.push_back(r);
-    }
-    if (std::find(routes.begin(), routes.end(), Route::jack) != routes.end()) volger = JackVolger::start();
-}
-
-Terugluisteren::~Terugluisteren() = default;
-
-bool Terugluisteren::meet_uitgang(int apparaat) const
-{
-    if (apparaat < 0 || apparaat >= static_cast<int>(routes.size())) return false;
-    // The follower stops for good when its JACK server goes away.
-    return route_meet_uitgang(routes[apparaat], pulse_source, pipewire_props, volger && volger->actief());
+    const auto bij = [&](auto past) { return std::find_if(lijst.begin(), lijst.end(), past); };
+    const auto keuze = bij([&](const WasapiIngang& i) { return i.apparaat == gekozen; });
+    if (keuze == lijst.end() || keuze->terugluister || !standaard_uitgang) return gekozen;
+    const auto uitgang =
+        bij([&](const WasapiIngang& i) { return i.terugluister && i.eindpunt == standaard_uitgang; });
+    return uitgang == lijst.end() ? gekozen : uitgang->apparaat;
 }

@@ -1,16 +1,16 @@
-// Loopback on Linux: measuring what goes to the output instead of an input.
-// PulseAudio and PipeWire do it for the whole process through environment
-// variables that must be set before the audio layer starts; on JACK a follower
-// of our own (jack_volger.h) mirrors what feeds the playback ports onto the
-// meter's capture ports. On Windows the capture code asks WASAPI for its
-// loopback setting itself; this file only answers what a stream measures.
+// Loopback: measuring what goes to the output instead of an input.
+// On Linux, PulseAudio and PipeWire do it for the whole process through
+// environment variables that must be set before the audio layer starts; on
+// JACK a follower of our own (jack_volger.h) mirrors what feeds the playback
+// ports onto the meter's capture ports. On Windows, WASAPI lists every output
+// endpoint a second time as a loopback input, and a WASAPI input is measured
+// through the loopback device of the default output. The rules are here; what
+// each platform finds is in linux_terugluisteren.cpp and windows_terugluisteren.cpp.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class JackVolger;
 
 // With --loopback, before the audio layer starts (before Pa_Initialize):
 // records of the process through PulseAudio take the monitor of the default
@@ -27,7 +27,7 @@ void bereid_terugluisteren_voor();
 std::string pipewire_props_met_uitgang(const std::string& bestaand);
 
 // What a PortAudio device reaches on the Linux side, for loopback.
-enum class Route { pulse, pipewire, jack, wasapi, geen };
+enum class Route { pulse, pipewire, jack, geen };
 
 // The route of an ALSA device name ("pulse", "pipewire", "jack"), following a
 // name whose ALSA definition is one of those plugins (such as "default" on a
@@ -36,15 +36,30 @@ Route alsa_route(const std::string& naam, const std::string& alsa_soort);
 
 // The loopback settings in effect make the route capture the output. The
 // environment values are passed in: PULSE_SOURCE naming a monitor, PIPEWIRE_PROPS
-// with stream.capture.sink true, a running JACK follower. WASAPI always can.
+// with stream.capture.sink true, a running JACK follower.
 bool route_meet_uitgang(Route r, const std::string& pulse_source, const std::string& pipewire_props, bool volger);
 
 // The end of the status text of an open stream with --loopback.
 std::string terugluister_tekst(bool meet_uitgang);
 
+// A capture device as WASAPI's loopback sees it: the endpoint it records, and
+// whether it is the loopback device of an output endpoint.
+struct WasapiIngang {
+    int apparaat = -1;
+    const void* eindpunt = nullptr;
+    bool terugluister = false;
+};
+
+// The device whose stream measures the output for the chosen capture device
+// `gekozen`: a loopback device measures its own endpoint; a WASAPI input gives
+// way to the loopback device of the default output endpoint
+// (`standaard_uitgang`); any other device, or a WASAPI input when that loopback
+// device is missing, is measured itself. `lijst` holds the WASAPI capture devices.
+int wasapi_terugluister_keuze(const std::vector<WasapiIngang>& lijst, int gekozen, const void* standaard_uitgang);
+
 // With --loopback: what every capture device measures. Built on the GUI thread
 // after the audio layer started and before the first open; afterwards only read,
-// from any thread. Owns the JACK follower, which runs as long as this lives.
+// from any thread. On Linux it owns the JACK follower, which runs as long as this lives.
 class Terugluisteren {
 public:
     Terugluisteren();
@@ -52,11 +67,12 @@ public:
     Terugluisteren(const Terugluisteren&) = delete;
     Terugluisteren& operator=(const Terugluisteren&) = delete;
 
-    // The capture stream of this PortAudio device measures the output.
+    // The PortAudio device to open for the chosen capture device `apparaat`.
+    int te_openen(int apparaat) const;
+    // The capture stream of `apparaat` (as te_openen gives it) measures the output.
     bool meet_uitgang(int apparaat) const;
 
 private:
-    std::unique_ptr<JackVolger> volger;
-    std::vector<Route> routes; // by device index
-    std::string pulse_source, pipewire_props;
+    struct Staat; // what the platform found
+    std::unique_ptr<Staat> staat;
 };

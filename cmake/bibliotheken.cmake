@@ -1,0 +1,37 @@
+# The libraries the program links. On Linux they come from Debian's packages
+# through pkg-config; the Windows cross build finds them in its toolchain cache
+# (scripts/windows_gereedschap.sh), where PortAudio brings a CMake package of
+# its own and the header-only libraries are plain headers.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+
+if(WIN32)
+  find_package(PortAudio CONFIG REQUIRED)
+  add_library(korvel::portaudio ALIAS PortAudio::portaudio)
+
+  find_path(KORVEL_EBUR128_KOP ebur128.h REQUIRED)
+  find_library(KORVEL_EBUR128_BIB ebur128 REQUIRED)
+  add_library(korvel_ebur128 INTERFACE)
+  target_include_directories(korvel_ebur128 INTERFACE ${KORVEL_EBUR128_KOP})
+  target_link_libraries(korvel_ebur128 INTERFACE ${KORVEL_EBUR128_BIB})
+  add_library(korvel::ebur128 ALIAS korvel_ebur128)
+
+  foreach(kop nlohmann/json.hpp CLI/CLI.hpp)
+    find_path(KORVEL_KOP_${kop} ${kop} REQUIRED)
+  endforeach()
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${KORVEL_KOP_nlohmann/json.hpp})
+  add_library(CLI11::CLI11 INTERFACE IMPORTED)
+  target_include_directories(CLI11::CLI11 INTERFACE ${KORVEL_KOP_CLI/CLI.hpp})
+else()
+  find_package(nlohmann_json REQUIRED)
+  find_package(CLI11 CONFIG REQUIRED)
+  find_package(PkgConfig REQUIRED)
+  foreach(naam_module PORTAUDIO:portaudio-2.0 EBUR128:libebur128 ALSA:alsa JACK:jack PULSE:libpulse)
+    string(REPLACE ":" ";" paar ${naam_module})
+    list(GET paar 0 naam)
+    list(GET paar 1 module)
+    pkg_check_modules(${naam} REQUIRED IMPORTED_TARGET ${module})
+    string(TOLOWER ${naam} klein)
+    add_library(korvel::${klein} ALIAS PkgConfig::${naam})
+  endforeach()
+endif()

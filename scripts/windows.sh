@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds Korvel-meter for Windows on this Debian machine and tests it under
+# Wine: installs the cross toolchain, builds the toolchain cache once per
+# machine (Qt takes the better part of an hour the first time; see
+# scripts/windows_gereedschap.sh), then the program and its tests in
+# build-windows/, runs the tests, and makes the zip and the installer.
+# build-windows/ is then a program folder: korvel-meter.exe starts from it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PAKKETTEN=(g++-mingw-w64-x86-64-posix wine64 nsis qt6-base-dev qt6-base-dev-tools dpkg-dev
+  cmake ninja-build xvfb xauth python3 python3-xlib sox pulseaudio-utils
+  pipewire pipewire-pulse wireplumber dbus)
+ontbreekt=()
+for p in "${PAKKETTEN[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || ontbreekt+=("$p")
+done
+if ((${#ontbreekt[@]} > 0)); then
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  echo "installing: ${ontbreekt[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${ontbreekt[@]}"
+fi
+
+begin=$SECONDS
+PREFIX=$(bash scripts/windows_gereedschap.sh | tail -n 1)
+echo "toolchain cache: $PREFIX ($((SECONDS - begin)) s)"
+
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+  -DKORVEL_WINDOWS_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+cmake --build build-windows
+ctest --test-dir build-windows --output-on-failure
+(cd build-windows && cpack >/dev/null && ls -l korvel-meter-*-windows-x64.*)

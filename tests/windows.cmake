@@ -1,0 +1,45 @@
+# Windows tests beyond the unit and widget tests, all under Wine: a private
+# prefix made anew for each run, the program end to end under Xvfb, and the
+# meter on real audio through WASAPI from the tests' headless PipeWire.
+set(KORVEL_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(KORVEL_WINE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine.sh)
+add_test(NAME wine_start COMMAND ${KORVEL_WINE_SCRIPT} start ${KORVEL_WINEPREFIX})
+add_test(NAME wine_stop COMMAND ${KORVEL_WINE_SCRIPT} stop ${KORVEL_WINEPREFIX})
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# One Wine server per prefix: the tests take turns.
+get_property(KORVEL_WINDOWS_TESTS DIRECTORY PROPERTY TESTS)
+list(REMOVE_ITEM KORVEL_WINDOWS_TESTS wine_start wine_stop)
+set(KORVEL_WINE_OMGEVING "WINEPREFIX=${KORVEL_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+set_tests_properties(${KORVEL_WINDOWS_TESTS} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine)
+foreach(t ${KORVEL_WINDOWS_TESTS})
+  set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT ${KORVEL_WINE_OMGEVING})
+endforeach()
+
+find_program(XVFB_RUN xvfb-run REQUIRED)
+find_program(KORVEL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_test(NAME wine_venster
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x900x24" ${KORVEL_PYTHON}
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_venster.py ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/wine_venster.ppm)
+set_tests_properties(wine_venster PROPERTIES
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 180 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
+
+# Real audio: Wine's PulseAudio driver finds the tests' PipeWire through XDG_RUNTIME_DIR.
+string(MD5 KORVEL_PW_HASH ${CMAKE_BINARY_DIR})
+string(SUBSTRING ${KORVEL_PW_HASH} 0 8 KORVEL_PW_HASH)
+set(KORVEL_PW_MAP /tmp/korvel-pw-${KORVEL_PW_HASH})
+add_test(NAME pipewire_start COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/steun/pipewire.sh start ${KORVEL_PW_MAP})
+add_test(NAME pipewire_stop COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/steun/pipewire.sh stop ${KORVEL_PW_MAP})
+set_tests_properties(pipewire_start PROPERTIES FIXTURES_SETUP pipewire)
+set_tests_properties(pipewire_stop PROPERTIES FIXTURES_CLEANUP pipewire)
+
+add_executable(test_wasapi ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wasapi.cpp)
+target_link_libraries(test_wasapi PRIVATE korvel_teststeun)
+target_compile_options(test_wasapi PRIVATE ${KORVEL_WAARSCHUWINGEN})
+add_test(NAME wine_wasapi
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wasapi.sh ${KORVEL_PW_MAP}
+    $<TARGET_FILE:korvel-meter> $<TARGET_FILE:test_wasapi>)
+set_tests_properties(wine_wasapi PROPERTIES
+  FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 180
+  ENVIRONMENT "${KORVEL_WINE_OMGEVING};QT_QPA_PLATFORM=offscreen")

@@ -1,0 +1,71 @@
+"""The Windows program end to end under Wine: started from a copy of its
+program folder, its window appears with its title and size, and a real close
+request writes the settings file there with CR LF line ends.
+Arguments: the program folder of the build; optionally a file for a screenshot."""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+from venster_steun import einde, fouten, scherm, sluit_netjes, verwacht, zoek_venster  # noqa: E402
+
+BOUWMAP = sys.argv[1]
+PLAATJE = sys.argv[2] if len(sys.argv) > 2 else None
+WINE = "/usr/lib/wine/wine64"
+
+
+def kopieer_programmamap(doel):
+    shutil.copy(os.path.join(BOUWMAP, "korvel-meter.exe"), doel)
+    for dll in glob.glob(os.path.join(BOUWMAP, "*.dll")):
+        shutil.copy(dll, doel)
+    for map in ("platforms", "styles"):
+        shutil.copytree(os.path.join(BOUWMAP, map), os.path.join(doel, map))
+
+
+def schermafdruk(venster, pad):
+    g = venster.get_geometry()
+    beeld = venster.get_image(0, 0, g.width, g.height, 2, 0xFFFFFFFF)
+    # A binary PPM from the 32-bit BGRX pixels; the caller converts it if it likes.
+    rgb = bytearray()
+    data = beeld.data
+    for i in range(0, len(data), 4):
+        rgb += bytes((data[i + 2], data[i + 1], data[i]))
+    with open(pad, "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (g.width, g.height) + bytes(rgb))
+
+
+SCHERM = scherm()
+with tempfile.TemporaryDirectory() as map:
+    kopieer_programmamap(map)
+    # No audio device is needed: without one the meter shows its demo picture.
+    proces = subprocess.Popen([WINE, os.path.join(map, "korvel-meter.exe")], cwd=map,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        venster = zoek_venster(SCHERM, proces, wachttijd=60.0)
+        verwacht(venster is not None, "no window titled Korvel-meter appeared")
+        if venster is not None:
+            time.sleep(2.0)
+            g = venster.get_geometry()
+            verwacht((g.width, g.height) == (1200, 270), f"window is {g.width}x{g.height}, not 1200x270")
+            if PLAATJE:
+                schermafdruk(venster, PLAATJE)
+            sluit_netjes(SCHERM, venster)
+            verwacht(proces.wait(timeout=30) == 0, f"exit status {proces.returncode}")
+            pad = os.path.join(map, "instellingen-peakmeter.json")
+            verwacht(os.path.exists(pad), "no settings file in the program folder")
+            if os.path.exists(pad):
+                with open(pad, "rb") as f:
+                    tekst = f.read()
+                regels = tekst.split(b"\r\n")
+                verwacht(len(regels) == 6 and b"\n" not in b"".join(regels),
+                         f"not six lines ending in CR LF: {tekst!r}")
+                verwacht(regels[0] == b"{" and b'"venster": "1200x270"' in tekst, f"unexpected text: {tekst!r}")
+    finally:
+        if proces.poll() is None:
+            proces.kill()
+            proces.wait()
+einde()
