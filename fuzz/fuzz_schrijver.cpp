@@ -4,6 +4,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
+#include "scales/schaal.h"
 #include "settings/instellingen.h"
 #include "steun.h"
 
