@@ -1,6 +1,7 @@
 # Installing like any desktop program (cmake --install) and the Debian
 # package (cpack -G DEB): the program, its desktop entry, its icon in every
-# usual size and its AppStream metadata.
+# usual size, its AppStream metadata, its manual page, and the copyright file
+# and changelog that every Debian package carries.
 include(GNUInstallDirs)
 
 set(KORVEL_ID nl.korvel.meter)
@@ -28,12 +29,35 @@ foreach(maat 16 22 24 32 48 64 128 256)
 endforeach()
 add_custom_target(pictogrammen ALL DEPENDS ${KORVEL_PICTOGRAMMEN})
 
+# The manual page and the changelog are installed compressed, as Debian's
+# policy asks: at the highest level and without a time stamp (-n), so that
+# every build of the same text gives the same bytes.
+find_program(KORVEL_GZIP gzip REQUIRED)
+set(KORVEL_DOC ${CMAKE_CURRENT_BINARY_DIR}/doc)
+set(KORVEL_HANDLEIDING ${KORVEL_DOC}/korvel-meter.1.gz)
+set(KORVEL_WIJZIGINGEN ${KORVEL_DOC}/changelog.gz)
+foreach(bron korvel-meter.1 changelog)
+  add_custom_command(
+    OUTPUT ${KORVEL_DOC}/${bron}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${KORVEL_DATA}/${bron} ${KORVEL_DOC}/${bron}
+    COMMAND ${KORVEL_GZIP} -9nf ${KORVEL_DOC}/${bron}
+    DEPENDS ${KORVEL_DATA}/${bron}
+    VERBATIM)
+endforeach()
+add_custom_target(documentatie ALL DEPENDS ${KORVEL_HANDLEIDING} ${KORVEL_WIJZIGINGEN})
+install(FILES ${KORVEL_HANDLEIDING} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${KORVEL_DATA}/copyright ${KORVEL_WIJZIGINGEN} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_PACKAGE_NAME korvel-meter)
 set(CPACK_PACKAGE_VERSION 0.1.0)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "digitale peakmeter voor twee kanalen")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Korvel-meter toont het niveau van links en rechts van een audio-ingang als twee balken op een dB-schaal, met PPM-, VU- of piekweergave, piekvasthouden, een oversturingslampje en een fasecorrelatiemeter.")
-set(CPACK_PACKAGE_CONTACT "Korvel-meter-ontwikkelaars")
+# Each line of the long description is one line of the package's control
+# file, which Debian keeps under 80 characters.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Korvel-meter toont het niveau van links en rechts van een audio-ingang als\n"
+  "twee balken op een dB-schaal, met PPM-, VU- of piekweergave, piekvasthouden,\n"
+  "een oversturingslampje en een fasecorrelatiemeter.")
+set(CPACK_PACKAGE_CONTACT "Korvel-meter-ontwikkelaars <ontwikkelaars@korvel.nl>")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

@@ -1,5 +1,5 @@
 // The settings file as the window reads it at start. Whatever its bytes, the
-// reader gives an object, the start choices come from their allowed sets, and
+// start choices come from their allowed sets, and
 // the restored size fits the screen without going below the window's minimum.
 #include <QSize>
 #include <QWidget>
@@ -35,19 +35,12 @@ struct StartKeuze {
     std::string ingang;
 };
 
-const std::string* tekst_onder(const Json& bewaard, const char* sleutel)
-{
-    const auto it = bewaard.find(sleutel);
-    return it != bewaard.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
-
-StartKeuze start_keuze(const Json& bewaard)
+StartKeuze start_keuze(const Instellingen& bewaard)
 {
     StartKeuze k;
-    if (const auto* s = tekst_onder(bewaard, "schaal"); s && SCHALEN.bevat(*s)) k.schaal = *s;
-    if (const auto* b = tekst_onder(bewaard, "ballistiek"); b && (*b == "ppm" || *b == "vu" || *b == "peak"))
-        k.ballistiek = *b;
-    if (const auto* i = tekst_onder(bewaard, "ingang")) k.ingang = *i;
+    if (bewaard.schaal && SCHALEN.bevat(*bewaard.schaal)) k.schaal = bewaard.schaal;
+    if (const auto& b = bewaard.ballistiek; b == "ppm" || b == "vu" || b == "peak") k.ballistiek = *b;
+    k.ingang = bewaard.ingang.value_or("");
     return k;
 }
 
@@ -66,8 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte)
 {
     const auto pad = schrijf_invoer(INSTELLINGEN_BESTAND, data, grootte);
-    const Json bewaard = lees_instellingen(pad);
-    eis(bewaard.is_object(), "gelezen instellingen zijn geen object");
+    const Instellingen bewaard = lees_instellingen(pad);
 
     const StartKeuze k = start_keuze(bewaard);
     eis(std::holds_alternative<Schaal>(SCHALEN.activeer(k.schaal.value_or(SCHALEN.namen().front()))),
@@ -77,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
 
     // Restored as the window does: cut down to the screen, then the toolkit
     // holds it at the minimum.
-    const auto maat = bewaarde_maat(bewaard);
+    const auto maat = bewaarde_maat(bewaard.venster);
     eis(!maat || (maat->width() >= 0 && maat->height() >= 0), "negatieve bewaarde maat");
     for (const QSize& scherm : SCHERMEN) {
         venster->resize(START_MAAT);

@@ -4,6 +4,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
+#include "scales/schaal.h"
 #include "settings/instellingen.h"
 #include "steun.h"
 
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     FuzzedDataProvider invoer(data, grootte);
     const std::string regeleinde = invoer.ConsumeBool() ? "\r\n" : "\n";
     Instellingen w;
-    for (std::string* veld : {&w.ingang, &w.schaal, &w.ballistiek, &w.venster})
+    for (auto* veld : {&w.ingang, &w.schaal, &w.ballistiek, &w.venster})
         *veld = invoer.ConsumeRandomLengthString(grootte);
 
     const std::string tekst = instellingen_tekst(w, regeleinde.c_str());
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
 
     const Json terug = Json::parse(tekst);
     const char* sleutels[] = {"ingang", "schaal", "ballistiek", "venster"};
-    const std::string* waarden[] = {&w.ingang, &w.schaal, &w.ballistiek, &w.venster};
+    const std::string* waarden[] = {&*w.ingang, &*w.schaal, &*w.ballistiek, &*w.venster};
     eis(terug.is_object() && terug.size() == 4, "teruggelezen is geen object met vier sleutels");
     auto it = terug.begin();
     for (int i = 0; i < 4; ++i, ++it) {

@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Korvel-meter needs.
+# Installs the Debian packages Korvel-meter needs, in one of two sets:
+#   bouwen  building, packaging and running the program (scripts/start.sh);
+#   testen  that, and what the tests, the fuzzers and the benchmarks use
+#           (scripts/test.sh; the default).
 # Idempotent: when everything is present it returns at once without touching apt.
 set -euo pipefail
 
-PAKKETTEN=(
+BOUWEN=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   portaudio19-dev libasound2-dev libjack-jackd2-dev libpulse-dev
   nlohmann-json3-dev libcli11-dev libebur128-dev
+  # the icon's bitmaps (drawn at build time) and the Debian package
+  librsvg2-bin dpkg-dev
+  fonts-dejavu-core fonts-liberation2
+)
+
+TESTEN=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # clang and its runtimes (libFuzzer; its sanitizers) for scripts/fuzz.sh
   clang libclang-rt-14-dev
   jackd2 libasound2-plugins
   pipewire pipewire-alsa pipewire-pulse wireplumber pulseaudio-utils dbus sox
-  xvfb xauth xdotool python3 python3-xlib
+  xvfb xauth xdotool x11-utils python3 python3-xlib
   # the meter that bench/naast_jkmeter.sh measures against
   jkmeter
-  fonts-dejavu-core fonts-liberation2 locales
-  librsvg2-bin dpkg-dev desktop-file-utils appstream e2fsprogs
+  locales desktop-file-utils appstream lintian e2fsprogs
 )
+
+case "${1:-testen}" in
+  bouwen) PAKKETTEN=("${BOUWEN[@]}") ;;
+  testen) PAKKETTEN=("${BOUWEN[@]}" "${TESTEN[@]}") ;;
+  *)
+    echo "gebruik: $0 [bouwen|testen]" >&2
+    exit 2
+    ;;
+esac
 
 ontbreekt=()
 for p in "${PAKKETTEN[@]}"; do

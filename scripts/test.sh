@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh testen
 
 tijden=()
 stap() {
@@ -26,8 +26,8 @@ bouw() {
     cmake --build "$map"
 }
 
-stap "build normal" bouw build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_BENCH=ON
-stap "build sanitizer" bouw build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON
+stap "build normal" bouw build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_TESTS=ON -DKORVEL_BENCH=ON
+stap "build sanitizer" bouw build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON
 
 echo "== normal build =="
 stap "tests normal" ctest --test-dir build --output-on-failure -j2

@@ -14,6 +14,7 @@
 #include "metering/getal.h"
 #include "scales/extra_schalen.h"
 #include "settings/mappen.h"
+#include "ui/pictogram.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
     // the extra scales search needs before the application object exists.
     QCoreApplication::setApplicationName(QStringLiteral("korvel-meter"));
     // Lets the desktop (Wayland above all) match the window to its desktop entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("nl.korvel.meter"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(PROGRAMMA_ID));
     CLI::App parser{"Digitale peakmeter, twee kanalen"};
     nederlands(parser);
     bool lijst = false;
@@ -134,6 +135,9 @@ int main(int argc, char** argv)
     // user set is kept.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    // X11 shows no icon of the window's own without it (Wayland takes the
+    // desktop entry's).
+    app.setWindowIcon(programma_pictogram());
     Startkeuzes keuzes;
     keuzes.apparaat = apparaat;
     keuzes.modus = modus;

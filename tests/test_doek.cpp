@@ -76,6 +76,12 @@ TEST(Doek, HerkleurenSchildertAlleenDatItem)
     ASSERT_EQ(teller.vlakken.size(), 1u);
     EXPECT_EQ(teller.vlakken[0], QRect(4, 4, 2, 16));
     EXPECT_EQ(d.grab().toImage().pixel(4, 10), qRgb(200, 0, 0));
+
+    // The same colour again, as the display cycle gives it every 20 ms: no repaint.
+    teller.vlakken.clear();
+    d.kleur(a, qRgb(200, 0, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(teller.vlakken.empty());
 }
 
 TEST(Doek, ElkeNieuweMaatWordtGemeld)

@@ -13,6 +13,13 @@
 #include "settings/mappen.h"
 #include "steun/venster.h"
 
+// A failed comparison shows each choice, or that it is not there.
+void PrintTo(const Instellingen& w, std::ostream* uit)
+{
+    for (const auto* veld : {&w.ingang, &w.schaal, &w.ballistiek, &w.venster})
+        *uit << (*veld ? "\"" + **veld + "\" " : std::string("- "));
+}
+
 namespace {
 
 std::string lees(const std::filesystem::path& pad)
@@ -81,7 +88,7 @@ TEST(InstellingenTekst, EscapesEverythingOutsidePrintableAscii)
     QTemporaryDir tmp;
     const std::filesystem::path pad = tmp.path().toStdString() + "/i.json";
     schrijf(pad, tekst);
-    EXPECT_EQ(lees_instellingen(pad)["ingang"], naam);
+    EXPECT_EQ(lees_instellingen(pad), (Instellingen{naam, "Radio", "vu", "800x300"}));
 }
 
 TEST(InstellingenTekst, InvalidUtf8BecomesReplacementCharacter)
@@ -90,21 +97,43 @@ TEST(InstellingenTekst, InvalidUtf8BecomesReplacementCharacter)
     EXPECT_NE(instellingen_tekst(w, "\n").find("\"kapot \\ufffd\\ufffd\""), std::string::npos);
 }
 
-TEST(LeesInstellingen, UnusableFilesGiveEmptySettings)
+TEST(InstellingenTekst, AMissingChoiceIsWrittenEmpty)
+{
+    const Instellingen w{std::nullopt, "Radio", std::nullopt, "800x300"};
+    EXPECT_EQ(instellingen_tekst(w, "\n"), "{\n"
+                                           "  \"ingang\": \"\",\n"
+                                           "  \"schaal\": \"Radio\",\n"
+                                           "  \"ballistiek\": \"\",\n"
+                                           "  \"venster\": \"800x300\"\n"
+                                           "}");
+}
+
+TEST(SchrijfInstellingen, MakesItsFolderAndReadsBackTheSame)
+{
+    QTemporaryDir tmp;
+    const std::filesystem::path pad = tmp.path().toStdString() + "/config/korvel-meter/i.json";
+    const Instellingen w{"0: jack  [ALSA]", "Radio", "peak", "900x280"};
+    ASSERT_TRUE(schrijf_instellingen(pad, w));
+    EXPECT_EQ(lees_instellingen(pad), w);
+}
+
+TEST(LeesInstellingen, OnlyTextsUnderTheFourKeysCount)
 {
     QTemporaryDir tmp;
     const std::filesystem::path pad = tmp.path().toStdString() + "/i.json";
-    EXPECT_EQ(lees_instellingen(pad), Json::object()) << "missing file";
+    EXPECT_EQ(lees_instellingen(pad), Instellingen{}) << "missing file";
 
-    const std::pair<std::string, Json> gevallen[] = {
-        {"\xEF\xBB\xBF{\"schaal\": \"Radio\"}", Json::object()},
-        {"{\"schaal\": \"Radio\"", Json::object()},
-        {"[\"schaal\", \"Radio\"]", Json::object()},
-        {"\"Radio\"", Json::object()},
-        {"{\"ingang\": \"a\xFF\"}", Json::object()},
-        {"{\"ingang\": \"a\"}\xFF", Json::object()},
-        {"", Json::object()},
-        {"{\r\n  \"schaal\": \"Radio\",\r\n  \"x\": 1\r\n}", Json{{"schaal", "Radio"}, {"x", 1}}},
+    const std::pair<std::string, Instellingen> gevallen[] = {
+        {"\xEF\xBB\xBF{\"schaal\": \"Radio\"}", {}},
+        {"{\"schaal\": \"Radio\"", {}},
+        {"[\"schaal\", \"Radio\"]", {}},
+        {"\"Radio\"", {}},
+        {"{\"ingang\": \"a\xFF\"}", {}},
+        {"{\"ingang\": \"a\"}\xFF", {}},
+        {"", {}},
+        {"{\r\n  \"schaal\": \"Radio\",\r\n  \"x\": 1\r\n}", {{}, "Radio", {}, {}}},
+        {R"({"ingang": null, "schaal": ["Radio"], "ballistiek": {"vu": 1}, "venster": 750})", {}},
+        {R"({"ingang": "", "venster": "1x2", "Schaal": "Radio"})", {"", {}, {}, "1x2"}},
     };
     for (const auto& [inhoud, verwacht] : gevallen) {
         schrijf(pad, inhoud);
@@ -114,7 +143,7 @@ TEST(LeesInstellingen, UnusableFilesGiveEmptySettings)
 
 TEST(BewaardeMaat, OnlyWidthXHeightCounts)
 {
-    const std::pair<Json, std::optional<QSize>> gevallen[] = {
+    const std::pair<std::optional<std::string>, std::optional<QSize>> gevallen[] = {
         {"1000x300", QSize(1000, 300)},
         {"1000x300+20+40", QSize(1000, 300)},
         {"100x50", QSize(100, 50)},
@@ -129,18 +158,13 @@ TEST(BewaardeMaat, OnlyWidthXHeightCounts)
         {"-1200x300", std::nullopt},
         {"+1200x300", std::nullopt},
         {"", std::nullopt},
-        {nullptr, std::nullopt},
-        {false, std::nullopt},
-        {0, std::nullopt},
-        {Json::array({1000, 300}), std::nullopt},
+        {std::nullopt, std::nullopt},
     };
     for (const auto& [venster, verwacht] : gevallen) {
-        EXPECT_EQ(bewaarde_maat(Json{{"venster", venster}}), verwacht) << venster.dump();
+        EXPECT_EQ(bewaarde_maat(venster), verwacht) << venster.value_or("(none)");
     }
-    EXPECT_EQ(bewaarde_maat(Json::object()), std::nullopt);
-    EXPECT_EQ(bewaarde_maat(Json::array()), std::nullopt);
     // Far too many digits: held at the window system's limit, not wrapped.
-    EXPECT_EQ(bewaarde_maat(Json{{"venster", "99999999999999999999x300"}}), QSize((1 << 24) - 1, 300));
+    EXPECT_EQ(bewaarde_maat("99999999999999999999x300"), QSize((1 << 24) - 1, 300));
 }
 
 TEST_F(MetMap, StartUsesSavedScaleModeAndSize)
@@ -194,7 +218,7 @@ TEST_F(MetMap, CloseWritesTheFourChoices)
                                "  \"ballistiek\": \"peak\",\n"
                                "  \"venster\": \"900x280\"\n"
                                "}");
-    EXPECT_EQ(lees_instellingen(bestand())["ingang"], "Ingang \xC3\xBC \xF0\x9F\x8E\xA4");
+    EXPECT_EQ(lees_instellingen(bestand()).ingang, "Ingang \xC3\xBC \xF0\x9F\x8E\xA4");
 }
 
 TEST_F(MetMap, UnwritableFolderIsSilent)

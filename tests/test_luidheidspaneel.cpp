@@ -94,7 +94,7 @@ TEST(Luidheidspaneel, BewaardeMaatZonderHetPaneel)
     const int groei = kind<Luidheidspaneel>(met.get(), "luidheid")->height() + 8;
     met->resize(750, 400 + groei);
     met->close();
-    EXPECT_EQ(lees_instellingen(instellingen_pad()).value("venster", ""), "750x400");
+    EXPECT_EQ(lees_instellingen(instellingen_pad()).venster, "750x400");
 
     EXPECT_EQ(maak(klok, false)->size(), QSize(750, 400));
     EXPECT_EQ(maak(klok, true)->size(), QSize(750, 400 + groei));

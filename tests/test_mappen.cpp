@@ -1,6 +1,6 @@
 // Where the settings live and which folders are searched, for a portable copy
-// (a writable program folder) and for an installed program (a folder the user
-// cannot write, such as /usr/bin).
+// (a writable program folder, or one the user cannot write) and for an
+// installed copy (recognised by the layout an install leaves around it).
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -89,6 +89,24 @@ protected:
     fs::path gebruiker() const { return fs::path(mappen.config.path().toStdString()) / "korvel-meter"; }
     fs::path bron() const { return mappen.bron.path().toStdString(); }
 
+    fs::path installeer() const { return installeer_in(programma(), "bin", "nl.korvel.meter.desktop", false); }
+
+    // The program in PREFIX/`bin` beside PREFIX/share/applications/`bureaublad`,
+    // as an install leaves it with "bin" and the program's desktop entry; the
+    // entry a folder when `als_map`. Returns the program folder.
+    static fs::path installeer_in(const fs::path& prefix, const char* bin, const char* bureaublad, bool als_map)
+    {
+        const fs::path applications = prefix / "share" / "applications";
+        fs::create_directories(applications);
+        fs::create_directories(prefix / bin);
+        if (als_map)
+            fs::create_directories(applications / bureaublad);
+        else
+            schrijf(applications / bureaublad, "[Desktop Entry]\n");
+        zet_eigen_map(prefix / bin);
+        return prefix / bin;
+    }
+
     EigenMappen mappen;
 };
 
@@ -133,8 +151,8 @@ TEST_F(Mappen, ChoicesOfAnInstalledProgramSurviveARestart)
     }
     const auto bestand = gebruiker() / INSTELLINGEN_BESTAND;
     ASSERT_TRUE(fs::exists(bestand)) << "the user's folder is made at the first close";
-    EXPECT_EQ(lees_instellingen(bestand)["schaal"], "Radio");
-    EXPECT_EQ(lees_instellingen(bestand)["ballistiek"], "ppm");
+    EXPECT_EQ(lees_instellingen(bestand).schaal, "Radio");
+    EXPECT_EQ(lees_instellingen(bestand).ballistiek, "ppm");
 
     auto keuzes = testkeuzes(klok);
     keuzes.modus = "vu";
@@ -183,4 +201,59 @@ TEST_F(Mappen, SearchOrderOfAnInstalledProgram)
                   logo ? QFileInfo(*logo).absoluteFilePath() : QString())
             << (g.verwacht ? g.verwacht : "none");
     }
+}
+
+TEST_F(Mappen, AnInstalledCopyKeepsTheUsersFilesInTheUserFolder)
+{
+    const fs::path bin = installeer();
+    ASSERT_TRUE(schrijfbaar(bin)) << "write access does not matter here";
+    EXPECT_TRUE(geinstalleerd());
+    EXPECT_EQ(gedeelde_map(), programma() / "share");
+    EXPECT_EQ(instellingen_map(), gebruiker());
+    EXPECT_EQ(bron_map(), gebruiker());
+    EXPECT_EQ(zoek_mappen(), (std::vector<fs::path>{bin, gebruiker()}));
+    // The working folder is wherever the program was started from (a menu
+    // starts it in the home folder): its files are not the program's.
+    schrijf(bron() / "schalen.json", "{}");
+    EXPECT_EQ(zoek_bestand("schalen.json", zoek_mappen()), std::nullopt);
+    fs::create_directories(gebruiker());
+    schrijf(gebruiker() / "schalen.json", "{}");
+    EXPECT_EQ(zoek_bestand("schalen.json", zoek_mappen()), gebruiker() / "schalen.json");
+}
+
+TEST_F(Mappen, OnlyTheWholeLayoutMakesAnInstalledCopy)
+{
+    struct Geval {
+        const char* bin;
+        const char* bureaublad;
+        bool als_map;
+    };
+    const Geval gevallen[] = {
+        {"lib", "nl.korvel.meter.desktop", false}, // not a bin folder
+        {"bin", "ander.desktop", false},           // another program's entry
+        {"bin", "nl.korvel.meter.desktop", true},  // a folder of that name
+    };
+    for (const auto& g : gevallen) {
+        EigenMappen eigen;
+        const fs::path map = installeer_in(eigen.programma.path().toStdString(), g.bin, g.bureaublad, g.als_map);
+        const std::string geval = std::string(g.bin) + " " + g.bureaublad + (g.als_map ? "/" : "");
+        EXPECT_FALSE(geinstalleerd()) << geval;
+        EXPECT_EQ(gedeelde_map(), fs::path()) << geval;
+        EXPECT_EQ(instellingen_map(), map) << geval;
+        EXPECT_EQ(zoek_mappen(), (std::vector<fs::path>{map, fs::path()})) << geval;
+    }
+}
+
+TEST_F(Mappen, AnInstalledCopyWritesNothingBesideItselfWhereItCould)
+{
+    const fs::path bin = installeer();
+    Testklok klok;
+    {
+        auto keuzes = testkeuzes(klok);
+        keuzes.schaal = "Radio";
+        Meter m(Schalen(), keuzes);
+        m.close();
+    }
+    EXPECT_TRUE(fs::is_empty(bin));
+    EXPECT_EQ(lees_instellingen(gebruiker() / INSTELLINGEN_BESTAND).schaal, "Radio");
 }

@@ -187,7 +187,7 @@ TEST(MeterStart, SluitenVoorDeAudiolaagBewaartDeIngang)
     keuzes.heeft_audio = std::nullopt;
     Meter m(Schalen(), keuzes);
     m.close();
-    EXPECT_EQ(lees_instellingen(instellingen_pad()).value("ingang", ""), "2: system [JACK]");
+    EXPECT_EQ(lees_instellingen(instellingen_pad()).ingang, "2: system [JACK]");
 }
 
 TEST(MeterDemo, BeweegtDeNaaldenBinnenHaarBereik)

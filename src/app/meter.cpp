@@ -32,13 +32,10 @@ std::int64_t monotone_ms()
 }
 
 // The saved "ballistiek" when it names a mode exactly, else the one passed.
-Modus kies_modus(const Json& bewaard, const std::string& gegeven)
+Modus kies_modus(const Instellingen& bewaard, const std::string& gegeven)
 {
-    const auto it = bewaard.find("ballistiek");
-    if (it != bewaard.end() && it->is_string()) {
-        const auto& b = it->get_ref<const std::string&>();
-        if (b == "ppm" || b == "vu" || b == "peak") return modus_uit_tekst(b);
-    }
+    const auto& b = bewaard.ballistiek;
+    if (b == "ppm" || b == "vu" || b == "peak") return modus_uit_tekst(*b);
     return modus_uit_tekst(gegeven);
 }
 
@@ -118,11 +115,7 @@ Meter::~Meter()
 
 void Meter::kies_begin_schaal(std::optional<std::string> gekozen)
 {
-    if (!gekozen) {
-        const auto it = bewaard.find("schaal");
-        if (it != bewaard.end() && it->is_string() && schalen.bevat(it->get<std::string>()))
-            gekozen = it->get<std::string>();
-    }
+    if (!gekozen && bewaard.schaal && schalen.bevat(*bewaard.schaal)) gekozen = bewaard.schaal;
     naam_van_schaal = gekozen && schalen.bevat(*gekozen) ? *gekozen : schalen.namen().front();
     auto uitkomst = schalen.activeer(naam_van_schaal);
     if (auto* s = std::get_if<Schaal>(&uitkomst)) {
@@ -279,7 +272,7 @@ void Meter::wissel_uitgang()
 
 void Meter::herstel_venster()
 {
-    auto maat = bewaarde_maat(bewaard);
+    auto maat = bewaarde_maat(bewaard.venster);
     if (!maat) return;
     // The saved size is the window's without the loudness panel, so a run with
     // and one without --loudness keep the same meter.
@@ -289,11 +282,7 @@ void Meter::herstel_venster()
     resize(*maat);
 }
 
-std::string Meter::bewaarde_ingang() const
-{
-    const auto ingang = bewaard.find("ingang");
-    return ingang != bewaard.end() && ingang->is_string() ? ingang->get<std::string>() : "";
-}
+std::string Meter::bewaarde_ingang() const { return bewaard.ingang.value_or(""); }
 
 void Meter::bewaar_instellingen()
 {
@@ -305,13 +294,8 @@ void Meter::bewaar_instellingen()
         modus_tekst(meterstand.modus()),
         std::to_string(width()) + "x" + std::to_string(height() - luid_hoogte),
     };
-    // The user's configuration folder is made at the first save; a failure
-    // shows in the write below. A settings file that cannot be written is
-    // simply not written.
-    const auto pad = instellingen_pad();
-    std::error_code geen;
-    std::filesystem::create_directories(pad.parent_path(), geen);
-    schrijf_veilig(pad, instellingen_tekst(w));
+    // A settings file that cannot be written is simply not written.
+    schrijf_instellingen(instellingen_pad(), w);
 }
 
 void Meter::sluit()

@@ -16,6 +16,7 @@
 #include "audio/toonuitgang.h"
 #include "metering/meterstand.h"
 #include "scales/schalen.h"
+#include "settings/instellingen.h"
 
 class QCheckBox;
 class QComboBox;
@@ -94,7 +95,7 @@ private:
     void sluit();
 
     Schalen schalen;
-    Json bewaard; // the settings as found at start
+    Instellingen bewaard; // the settings as found at start
     std::string naam_van_schaal;
     Schaal schaal;
     Meterstand meterstand;

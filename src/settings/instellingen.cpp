@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <system_error>
 
 #include "scales/json_bestand.h"
 #include "settings/mappen.h"
@@ -12,7 +13,31 @@ namespace {
 // The largest width or height the toolkit gives a window (GROOTSTE_MAAT).
 constexpr long long GROOTSTE_MAAT = (1 << 24) - 1;
 
+using Json = nlohmann::ordered_json;
+
+// The four keys in the order they are written, each with its field.
+constexpr std::pair<const char*, std::optional<std::string> Instellingen::*> VELDEN[] = {
+    {"ingang", &Instellingen::ingang},
+    {"schaal", &Instellingen::schaal},
+    {"ballistiek", &Instellingen::ballistiek},
+    {"venster", &Instellingen::venster},
+};
+
 std::string als_json_tekst(const std::string& s) { return Json(s).dump(-1, ' ', true, Json::error_handler_t::replace); }
+
+// Replaces the file's content as a whole; see schrijf_instellingen.
+bool schrijf_veilig(const std::filesystem::path& pad, const std::string& tekst)
+{
+    // QFile knows how the system encodes path names; QSaveFile takes only text.
+    QSaveFile bestand(QFile(pad).fileName());
+    // Unbuffered, so that a short write (a full disk) shows in write's result;
+    // the buffered path lets it pass unnoticed and would commit a cut-off file.
+    if (!bestand.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    const auto lengte = static_cast<qint64>(tekst.size());
+    // Without commit the temporary file is discarded and the old one stays.
+    if (bestand.write(tekst.data(), lengte) != lengte) return false;
+    return bestand.commit();
+}
 
 // A decimal number of at least one digit; a number too large for the window
 // system is held at its limit, which the screen then cuts down.
@@ -33,47 +58,47 @@ std::filesystem::path instellingen_pad() { return instellingen_map() / INSTELLIN
 
 std::string instellingen_tekst(const Instellingen& w, const char* regeleinde)
 {
-    const std::pair<const char*, const std::string*> regels[] = {
-        {"ingang", &w.ingang}, {"schaal", &w.schaal}, {"ballistiek", &w.ballistiek}, {"venster", &w.venster}};
     std::string tekst = std::string("{") + regeleinde;
-    for (std::size_t i = 0; i < std::size(regels); ++i) {
-        tekst += "  " + als_json_tekst(regels[i].first) + ": " + als_json_tekst(*regels[i].second);
-        tekst += (i + 1 < std::size(regels) ? "," : "");
+    for (std::size_t i = 0; i < std::size(VELDEN); ++i) {
+        const auto& [sleutel, veld] = VELDEN[i];
+        tekst += "  " + als_json_tekst(sleutel) + ": " + als_json_tekst((w.*veld).value_or(""));
+        tekst += (i + 1 < std::size(VELDEN) ? "," : "");
         tekst += regeleinde;
     }
     return tekst + "}";
 }
 
-Json lees_instellingen(const std::filesystem::path& pad)
+Instellingen lees_instellingen(const std::filesystem::path& pad)
 {
+    Json j;
     try {
-        Json j = lees_json(pad);
-        if (j.is_object()) return j;
+        j = lees_json(pad);
     } catch (const std::exception&) {
         // An unreadable file means no settings; the defaults decide.
+        return {};
     }
-    return Json::object();
+    Instellingen w;
+    if (!j.is_object()) return w;
+    for (const auto& [sleutel, veld] : VELDEN) {
+        const auto it = j.find(sleutel);
+        if (it != j.end() && it->is_string()) w.*veld = it->get<std::string>();
+    }
+    return w;
 }
 
-bool schrijf_veilig(const std::filesystem::path& pad, const std::string& tekst)
+bool schrijf_instellingen(const std::filesystem::path& pad, const Instellingen& w)
 {
-    // QFile knows how the system encodes path names; QSaveFile takes only text.
-    QSaveFile bestand(QFile(pad).fileName());
-    // Unbuffered, so that a short write (a full disk) shows in write's result;
-    // the buffered path lets it pass unnoticed and would commit a cut-off file.
-    if (!bestand.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    const auto lengte = static_cast<qint64>(tekst.size());
-    // Without commit the temporary file is discarded and the old one stays.
-    if (bestand.write(tekst.data(), lengte) != lengte) return false;
-    return bestand.commit();
+    // The user's configuration folder may not exist yet; a folder that cannot
+    // be made shows as a failed write below.
+    std::error_code geen;
+    std::filesystem::create_directories(pad.parent_path(), geen);
+    return schrijf_veilig(pad, instellingen_tekst(w));
 }
 
-std::optional<QSize> bewaarde_maat(const Json& bewaard)
+std::optional<QSize> bewaarde_maat(const std::optional<std::string>& venster)
 {
-    if (!bewaard.is_object()) return std::nullopt;
-    const auto it = bewaard.find("venster");
-    if (it == bewaard.end() || !it->is_string()) return std::nullopt;
-    const std::string& tekst = it->get_ref<const std::string&>();
+    if (!venster) return std::nullopt;
+    const std::string& tekst = *venster;
     const std::string maat = tekst.substr(0, tekst.find('+'));
     const auto x = maat.find('x');
     if (x == std::string::npos) return std::nullopt;

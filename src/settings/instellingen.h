@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "scales/schaal.h"
-
 inline constexpr const char* INSTELLINGEN_BESTAND = "instellingen-peakmeter.json";
 
 // Where the settings file is read and written: in the program folder while
@@ -22,27 +20,32 @@ inline constexpr const char* REGELEINDE = "\r\n";
 inline constexpr const char* REGELEINDE = "\n";
 #endif
 
-// The four remembered choices, in the order they are written.
+// The four remembered choices, in the order they are written. Read back from
+// a file, a choice is there only when the file holds a text under its key.
 struct Instellingen {
-    std::string ingang;
-    std::string schaal;
-    std::string ballistiek;
-    std::string venster;
+    std::optional<std::string> ingang;
+    std::optional<std::string> schaal;
+    std::optional<std::string> ballistiek;
+    std::optional<std::string> venster;
+
+    bool operator==(const Instellingen&) const = default;
 };
 
 // The file's exact text: six lines, ASCII only, every other character escaped.
-// Bytes that are not valid UTF-8 become U+FFFD instead of failing the write.
+// Bytes that are not valid UTF-8 become U+FFFD instead of failing the write. A
+// choice that is not there is written as the empty text.
 std::string instellingen_tekst(const Instellingen& w, const char* regeleinde = REGELEINDE);
 
-// The settings object read from `pad`; an empty object when the file is
-// missing, unreadable or not a JSON object.
-Json lees_instellingen(const std::filesystem::path& pad);
+// The choices saved in `pad`; none when the file is missing, unreadable or not
+// a JSON object. Other keys are ignored.
+Instellingen lees_instellingen(const std::filesystem::path& pad);
 
-// Replaces the file's content as a whole: a failure at any moment leaves the
-// old file as it was. Returns whether the new content is in place.
-bool schrijf_veilig(const std::filesystem::path& pad, const std::string& tekst);
+// Writes the choices to `pad`, making its folder first when needed. The file's
+// content is replaced as a whole: a failure at any moment leaves the old file
+// as it was. Returns whether the new content is in place.
+bool schrijf_instellingen(const std::filesystem::path& pad, const Instellingen& w);
 
 // The window size saved under "venster": width "x" height, with anything from
 // the first "+" on ignored. Nothing when the value is missing, empty or not
 // exactly two decimal numbers joined by "x".
-std::optional<QSize> bewaarde_maat(const Json& bewaard);
+std::optional<QSize> bewaarde_maat(const std::optional<std::string>& venster);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <optional>
 #include <system_error>
 
@@ -50,7 +51,29 @@ std::filesystem::path eigen_map()
 
 void zet_eigen_map(const std::filesystem::path& map) { vervangen_map() = map; }
 
-std::filesystem::path bron_map() { return {}; }
+bool geinstalleerd()
+{
+    const auto eigen = eigen_map();
+#ifdef _WIN32
+    return !schrijfbaar(eigen);
+#else
+    std::error_code geen;
+    return eigen.filename() == "bin" &&
+           std::filesystem::is_regular_file(
+               eigen.parent_path() / "share" / "applications" / (std::string(PROGRAMMA_ID) + ".desktop"), geen);
+#endif
+}
+
+std::filesystem::path gedeelde_map()
+{
+#ifdef _WIN32
+    return {};
+#else
+    return geinstalleerd() ? eigen_map().parent_path() / "share" : std::filesystem::path{};
+#endif
+}
+
+std::filesystem::path bron_map() { return geinstalleerd() ? gebruikers_map() : std::filesystem::path{}; }
 
 bool schrijfbaar(const std::filesystem::path& map)
 {
@@ -68,17 +91,18 @@ std::filesystem::path gebruikers_map()
 std::filesystem::path instellingen_map()
 {
     const auto eigen = eigen_map();
-    if (schrijfbaar(eigen)) return eigen;
+    if (!geinstalleerd() && schrijfbaar(eigen)) return eigen;
     const auto gebruiker = gebruikers_map();
-    // Without a configuration folder the program folder stays: its settings
-    // are then read but not kept, as for any folder without write access.
+    // Should the system name no configuration folder, the program folder is
+    // all there is; without write access its settings are read but not kept.
     return gebruiker.empty() ? eigen : gebruiker;
 }
 
 std::vector<std::filesystem::path> zoek_mappen()
 {
-    const auto eigen = eigen_map();
-    const auto instellingen = instellingen_map();
-    if (instellingen == eigen) return {eigen, bron_map()};
-    return {eigen, instellingen, bron_map()};
+    std::vector<std::filesystem::path> mappen{eigen_map()};
+    for (auto map : {instellingen_map(), bron_map()}) {
+        if (std::find(mappen.begin(), mappen.end(), map) == mappen.end()) mappen.push_back(std::move(map));
+    }
+    return mappen;
 }

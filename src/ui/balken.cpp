@@ -7,11 +7,10 @@
 
 namespace {
 
-constexpr int MARGE = 4;  // bars' distance from every edge of the canvas
 constexpr int MAJEUR = 6; // tick length at a label
 constexpr int MINEUR = 3; // tick length halfway between labels
 
-double x_van(const Schaal& s, double db, int b) { return MARGE + s.plaats(db) * (b - 2 * MARGE); }
+double x_van(const Schaal& s, double db, int b) { return BALK_MARGE + s.plaats(db) * (b - 2 * BALK_MARGE); }
 
 } // namespace
 

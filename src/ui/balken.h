@@ -9,6 +9,7 @@
 #include "scales/schaal.h"
 
 inline constexpr int BALK_MIN_BREEDTE = 50; // below this canvas width nothing is drawn
+inline constexpr int BALK_MARGE = 4;        // every bar's distance from the edges of its canvas
 
 // Index of the segment that marks a held peak at bar position p on a bar of n
 // segments: the one whose centre lies nearest, an exact half going to the even

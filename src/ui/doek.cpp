@@ -69,6 +69,7 @@ int Doek::tekst(QPointF punt, Qt::Alignment anker, const QString& inhoud, const 
 void Doek::kleur(int i, QRgb kleur)
 {
     Item& it = items[static_cast<std::size_t>(i)];
+    if (it.kleur == kleur) return;
     it.kleur = kleur;
     update(it.vlak);
 }

@@ -1,6 +1,7 @@
 // Doek: a small drawing canvas. A layout creates filled rectangles, vertical
-// lines and text items; afterwards they are only recoloured, and each recolour
-// repaints just that item's rectangle. Coordinates are the widget's pixels.
+// lines and text items; afterwards they are only recoloured, and a recolour
+// that changes the colour repaints just that item's rectangle. Coordinates are
+// the widget's pixels.
 #pragma once
 
 #include <QFont>
@@ -41,6 +42,8 @@ public:
     // punt's x; the text is centred vertically on punt's y.
     int tekst(QPointF punt, Qt::Alignment anker, const QString& tekst, const QFont& font, QRgb kleur);
 
+    // Gives the item another colour. The display cycle recolours every item
+    // 50 times a second, so an unchanged colour costs nothing: no repaint.
     void kleur(int item, QRgb kleur);
 
     const Item& item(int i) const { return items[static_cast<std::size_t>(i)]; }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int X0 = 4;
 constexpr int HOOGTE = 34; // the height the canvas asks for
 
 } // namespace
@@ -34,19 +33,17 @@ void Korrelatiebalk::leg_uit()
 {
     wis();
     blokken.clear();
-    kleuren.clear();
 
     const int b = width();
     if (b < BALK_MIN_BREEDTE) return;
 
-    const double w = b - 2 * X0;
+    const double w = b - 2 * BALK_MARGE;
     const double s = w / KORR_BLOKKEN;
     for (int i = 0; i < KORR_BLOKKEN; ++i) {
         // Below 130 pixels the pitch is under 2 pixels; the canvas keeps each
         // block at least 1 pixel wide.
-        const double x = X0 + i * s;
+        const double x = BALK_MARGE + i * s;
         blokken.push_back(rechthoek({x, 4.0}, {x + s - 2, 18.0}, thema::UIT_AMBER.rgb()));
-        kleuren.push_back(thema::UIT_AMBER.rgb());
     }
 
     const QFont font = segoe(8);
@@ -55,7 +52,7 @@ void Korrelatiebalk::leg_uit()
         const char* tekst; // null: no label
     };
     for (const Tik t : {Tik{-1.0, "-1"}, Tik{-0.5, nullptr}, Tik{0.0, "0"}, Tik{0.5, nullptr}, Tik{1.0, "+1"}}) {
-        const double x = std::clamp(X0 + (t.v + 1.0) / 2.0 * w, X0 + 6.0, X0 + w - 6.0);
+        const double x = std::clamp(BALK_MARGE + (t.v + 1.0) / 2.0 * w, BALK_MARGE + 6.0, BALK_MARGE + w - 6.0);
         lijn(x, 20, 24, thema::STREEP.rgb());
         if (t.tekst) tekst({x, 28.0}, Qt::AlignHCenter, t.tekst, font, thema::OPSCHRIFT.rgb());
     }
@@ -66,11 +63,6 @@ void Korrelatiebalk::toon(double korr)
     if (blokken.empty()) return;
     const int n = aantal_blokken();
     const int m = korr_marker(korr, n);
-    for (int i = 0; i < n; ++i) {
-        const QRgb nieuw = korr_blok_kleur(i, n, m, korr);
-        auto& getoond = kleuren[static_cast<std::size_t>(i)];
-        if (nieuw == getoond) continue;
-        kleur(blokken[static_cast<std::size_t>(i)], nieuw);
-        getoond = nieuw;
-    }
+    for (int i = 0; i < n; ++i)
+        kleur(blok(i), korr_blok_kleur(i, n, m, korr));
 }

@@ -31,11 +31,10 @@ public:
     // first layout.
     int aantal_blokken() const { return static_cast<int>(blokken.size()); }
     int blok(int i) const { return blokken[static_cast<std::size_t>(i)]; }
-    QRgb kleur_van(int i) const { return kleuren[static_cast<std::size_t>(i)]; }
+    QRgb kleur_van(int i) const { return item(blok(i)).kleur; }
 
 private:
     void leg_uit();
 
     std::vector<int> blokken;
-    std::vector<QRgb> kleuren;
 };

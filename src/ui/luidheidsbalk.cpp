@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int X0 = 4;
 constexpr int HOOGTE = 34; // as the correlation canvas
 constexpr double BLOK_LU = (LUID_BOVEN - LUID_ONDER) / LUID_BLOKKEN;
 constexpr int ROOD_VANAF = static_cast<int>((LUID_DOEL + 1.0 - LUID_ONDER) / BLOK_LU); // first red-zone block
@@ -40,18 +39,16 @@ void Luidheidsbalk::leg_uit()
 {
     wis();
     blokken.clear();
-    kleuren.clear();
 
     const int b = width();
     if (b < BALK_MIN_BREEDTE) return;
 
-    const double w = b - 2 * X0;
+    const double w = b - 2 * BALK_MARGE;
     const double s = w / LUID_BLOKKEN;
     for (int i = 0; i < LUID_BLOKKEN; ++i) {
-        const double x = X0 + i * s;
+        const double x = BALK_MARGE + i * s;
         const QRgb k = luid_blok_kleur(i, aan);
         blokken.push_back(rechthoek({x, 4.0}, {x + s - 2, 18.0}, k));
-        kleuren.push_back(k);
     }
 
     // Ticks every 6 LU sit in the gap before their block; the target's
@@ -60,7 +57,8 @@ void Luidheidsbalk::leg_uit()
     for (double lufs = LUID_ONDER; lufs <= LUID_BOVEN; lufs += 6.0) {
         const bool doel = lufs == LUID_DOEL;
         const QRgb k = (doel ? thema::DOEL : thema::STREEP).rgb();
-        const double x = std::clamp(X0 + (lufs - LUID_ONDER) / BLOK_LU * s - 1.0, X0 + 6.0, X0 + w - 6.0);
+        const double x =
+            std::clamp(BALK_MARGE + (lufs - LUID_ONDER) / BLOK_LU * s - 1.0, BALK_MARGE + 6.0, BALK_MARGE + w - 6.0);
         lijn(x, doel ? 1.0 : 20.0, 24, k);
         tekst({x, 28.0}, Qt::AlignHCenter, QString::number(static_cast<int>(lufs)), font,
               (doel ? thema::DOEL : thema::OPSCHRIFT).rgb());
@@ -70,11 +68,6 @@ void Luidheidsbalk::leg_uit()
 void Luidheidsbalk::toon(std::optional<double> lufs)
 {
     aan = luid_blokken_aan(lufs);
-    for (int i = 0; i < aantal_blokken(); ++i) {
-        const QRgb nieuw = luid_blok_kleur(i, aan);
-        auto& getoond = kleuren[static_cast<std::size_t>(i)];
-        if (nieuw == getoond) continue;
-        kleur(blokken[static_cast<std::size_t>(i)], nieuw);
-        getoond = nieuw;
-    }
+    for (int i = 0; i < aantal_blokken(); ++i)
+        kleur(blokken[static_cast<std::size_t>(i)], luid_blok_kleur(i, aan));
 }

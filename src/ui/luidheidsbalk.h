@@ -35,12 +35,11 @@ public:
     void toon(std::optional<double> lufs);
 
     int aantal_blokken() const { return static_cast<int>(blokken.size()); }
-    QRgb kleur_van(int i) const { return kleuren[static_cast<std::size_t>(i)]; }
+    QRgb kleur_van(int i) const { return item(blokken[static_cast<std::size_t>(i)]).kleur; }
 
 private:
     void leg_uit();
 
     std::vector<int> blokken;
-    std::vector<QRgb> kleuren;
     int aan = 0; // blocks lit now
 };

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int MARGE = 4;   // bars' distance from every edge of the canvas
 constexpr int BALK_H = 16; // segment height
 constexpr int STEEK = 4;   // segment pitch
 constexpr int HOOGTE = 92; // the height the canvas asks for
@@ -29,21 +28,18 @@ void Niveaubalken::leg_uit()
     wis();
     for (auto& s : segmenten)
         s.clear();
-    for (auto& k : kleuren)
-        k.clear();
 
     const int b = width();
     const int h = height();
     if (b < BALK_MIN_BREEDTE) return;
 
-    const int boven[2] = {MARGE, h - BALK_H - MARGE};
-    segmenten_per_balk = (b - 2 * MARGE) / STEEK;
+    const int boven[2] = {BALK_MARGE, h - BALK_H - BALK_MARGE};
+    segmenten_per_balk = (b - 2 * BALK_MARGE) / STEEK;
     for (int r = 0; r < 2; ++r) {
         for (int i = 0; i < segmenten_per_balk; ++i) {
             const QRgb k = (seg_plaats(i) >= schaal.rood_plaats ? thema::UIT_ROOD : thema::UIT_AMBER).rgb();
-            const double x = MARGE + STEEK * i;
+            const double x = BALK_MARGE + STEEK * i;
             segmenten[r].push_back(rechthoek({x, double(boven[r])}, {x + STEEK - 2, double(boven[r] + BALK_H)}, k));
-            kleuren[r].push_back(k);
         }
     }
 
@@ -63,12 +59,7 @@ void Niveaubalken::toon(const std::array<double, 2>& db, const std::array<double
         if (segmenten[r].empty()) continue;
         const double p_nu = schaal.plaats(db[r]);
         const int k = piek[r] > schaal.db_min ? piek_segment(schaal.plaats(piek[r]), segmenten_per_balk) : -1;
-        for (int i = 0; i < segmenten_per_balk; ++i) {
-            const QRgb nieuw = segment_kleur(i, segmenten_per_balk, p_nu, k, schaal.rood_plaats);
-            auto& getoond = kleuren[r][static_cast<std::size_t>(i)];
-            if (nieuw == getoond) continue;
-            kleur(segmenten[r][static_cast<std::size_t>(i)], nieuw);
-            getoond = nieuw;
-        }
+        for (int i = 0; i < segmenten_per_balk; ++i)
+            kleur(segment(r, i), segment_kleur(i, segmenten_per_balk, p_nu, k, schaal.rood_plaats));
     }
 }

@@ -1,7 +1,6 @@
 // Niveaubalken: the level canvas with its two bars of narrow segments, the
 // tick marks and the scale's labels between them. It lays itself out on every
-// resize and on a new scale, and afterwards only recolours the segments whose
-// colour changes.
+// resize and on a new scale, and afterwards only recolours its segments.
 #pragma once
 
 #include <array>
@@ -27,7 +26,7 @@ public:
     double seg_plaats(int i) const { return (i + 0.5) / segmenten_per_balk; }
     // The canvas item of segment i of bar r, and the colour it shows.
     int segment(int r, int i) const { return segmenten[r][static_cast<std::size_t>(i)]; }
-    QRgb kleur_van(int r, int i) const { return kleuren[r][static_cast<std::size_t>(i)]; }
+    QRgb kleur_van(int r, int i) const { return item(segment(r, i)).kleur; }
 
 private:
     void leg_uit();
@@ -35,5 +34,4 @@ private:
     Schaal schaal;
     int segmenten_per_balk = 1; // 1 until the first layout
     std::array<std::vector<int>, 2> segmenten;
-    std::array<std::vector<QRgb>, 2> kleuren;
 };

@@ -1,51 +1,22 @@
 """The installed program: cmake --install puts the program, its desktop entry,
-icon and AppStream metadata in their places, the desktop tools accept them,
-and a copy installed in a folder the user cannot write keeps its settings in
-the user's configuration folder (and finds an extra scales file there)."""
-import contextlib
+icon, AppStream metadata and manual page in their places, the desktop tools
+accept them, and the installed copy, under a prefix of its own and started
+from another folder, keeps its settings in the user's configuration folder
+(and finds an extra scales file there) and shows its icon."""
 import json
 import os
-import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 import time
 
-from venster_steun import einde, fouten, scherm, sluit_netjes, verwacht, zoek_venster
+from venster_steun import einde, fouten, pictogram_maten, scherm, sluit_netjes, verwacht, zoek_venster
 
 PROGRAMMA = sys.argv[1]
 BOUWMAP = os.path.dirname(os.path.abspath(PROGRAMMA))
 ID = "nl.korvel.meter"
 MATEN = (16, 22, 24, 32, 48, 64, 128, 256)
-OVERSLAAN = 77  # ctest's SKIP_RETURN_CODE for the e2e tests
-
-
-def kan_schrijven(map):
-    """Asks the system itself: a file made and removed again."""
-    try:
-        fd, pad = tempfile.mkstemp(dir=map)
-    except OSError:
-        return False
-    os.close(fd)
-    os.remove(pad)
-    return True
-
-
-@contextlib.contextmanager
-def alleen_lezen(map):
-    """Takes write access to `map` away. The permission bits stop an ordinary
-    user; root passes them, so then the folder is made immutable as well."""
-    os.chmod(map, 0o555)
-    onveranderlijk = False
-    if kan_schrijven(map) and shutil.which("chattr"):
-        onveranderlijk = subprocess.run(["chattr", "+i", map], capture_output=True).returncode == 0
-    try:
-        yield not kan_schrijven(map)
-    finally:
-        if onveranderlijk:
-            subprocess.run(["chattr", "-i", map], check=True)
-        os.chmod(map, 0o755)
 
 
 def png_maat(pad):
@@ -57,8 +28,8 @@ def png_maat(pad):
 
 
 def draai(programma, omgeving, werkmap, *args):
-    """Starts the installed program, closes it with a real close request and
-    returns its exit status."""
+    """Starts the installed program, checks its window's icon, closes it with
+    a real close request and returns its exit status."""
     proces = subprocess.Popen([programma, *args], cwd=werkmap, env=omgeving,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     try:
@@ -67,6 +38,10 @@ def draai(programma, omgeving, werkmap, *args):
             fouten.append(f"{args}: no window appeared; output: {proces.communicate(timeout=10)[0]!r}")
             return None
         time.sleep(0.5)
+        # The icon theme does not search this prefix: the icon comes from the
+        # bitmaps installed beside the program.
+        maten = pictogram_maten(venster)
+        verwacht(all((m, m) in maten for m in MATEN), f"{args}: window icon sizes {maten}")
         sluit_netjes(SCHERM, venster)
         return proces.wait(timeout=20)
     finally:
@@ -87,6 +62,12 @@ with tempfile.TemporaryDirectory() as tmp:
     metainfo = os.path.join(prefix, "share", "metainfo", f"{ID}.metainfo.xml")
     iconen = os.path.join(prefix, "share", "icons", "hicolor")
     verwacht(os.access(programma, os.X_OK), "bin/korvel-meter missing or not executable")
+    handleiding = os.path.join(prefix, "share", "man", "man1", "korvel-meter.1.gz")
+    if verwacht(os.path.isfile(handleiding), "manual page missing"):
+        opgemaakt = subprocess.run(["man", "-l", handleiding], capture_output=True, text=True,
+                                   env=dict(os.environ, MANWIDTH="80"))
+        verwacht(opgemaakt.returncode == 0 and "OPTIES" in opgemaakt.stdout and "--loudness" in opgemaakt.stdout,
+                 f"manual page: {opgemaakt.returncode} {opgemaakt.stderr}")
     verwacht(os.path.isfile(os.path.join(iconen, "scalable", "apps", f"{ID}.svg")), "scalable icon missing")
     for maat in MATEN:
         pad = os.path.join(iconen, f"{maat}x{maat}", "apps", f"{ID}.png")
@@ -106,9 +87,10 @@ with tempfile.TemporaryDirectory() as tmp:
         verwacht(f"<launchable type=\"desktop-id\">{ID}.desktop</launchable>" in f.read(),
                  "metainfo does not name the desktop entry")
 
-    # The installed program, started from a folder nobody can write, as from
-    # /usr/bin. Its settings and the user's extra scales live in a private
-    # configuration home.
+    # The installed program, started from another folder, with its settings
+    # and the user's extra scales in a private configuration home. Its bin
+    # folder stays writable (for root it always is): the layout around it,
+    # not the write access, makes it an installed copy.
     home = os.path.join(tmp, "thuis")
     config = os.path.join(home, ".config")
     gebruiker = os.path.join(config, "korvel-meter")
@@ -122,25 +104,20 @@ with tempfile.TemporaryDirectory() as tmp:
         json.dump({"Eigen schaal": eigen}, f)
     bestand = os.path.join(gebruiker, "instellingen-peakmeter.json")
 
-    with alleen_lezen(os.path.join(prefix, "bin")) as gelukt:
-        if not gelukt:
-            print("overgeslagen: write access to the installed bin folder cannot be taken away here "
-                  "(root, and the file system refuses the immutable flag)")
-            sys.exit(OVERSLAAN)
-        # First run: a scale that only the user's extra scales file defines.
-        status = draai(programma, omgeving, werkmap, "--scale", "Eigen schaal")
-        verwacht(status == 0, f"first run: exit status {status}")
-        opgeslagen = json.load(open(bestand)) if os.path.isfile(bestand) else None
-        verwacht(opgeslagen is not None and opgeslagen.get("schaal") == "Eigen schaal",
-                 f"first run: settings in the configuration folder: {opgeslagen}")
-        # Second run without options: the saved choice is read back and kept.
-        status = draai(programma, omgeving, werkmap)
-        verwacht(status == 0, f"second run: exit status {status}")
-        opgeslagen = json.load(open(bestand)) if os.path.isfile(bestand) else None
-        verwacht(opgeslagen is not None and opgeslagen.get("schaal") == "Eigen schaal",
-                 f"second run: settings in the configuration folder: {opgeslagen}")
-        verwacht(sorted(os.listdir(os.path.join(prefix, "bin"))) == ["korvel-meter"],
-                 f"bin folder holds {os.listdir(os.path.join(prefix, 'bin'))}")
-        verwacht(os.listdir(werkmap) == [], f"working folder holds {os.listdir(werkmap)}")
+    # First run: a scale that only the user's extra scales file defines.
+    status = draai(programma, omgeving, werkmap, "--scale", "Eigen schaal")
+    verwacht(status == 0, f"first run: exit status {status}")
+    opgeslagen = json.load(open(bestand)) if os.path.isfile(bestand) else None
+    verwacht(opgeslagen is not None and opgeslagen.get("schaal") == "Eigen schaal",
+             f"first run: settings in the configuration folder: {opgeslagen}")
+    # Second run without options: the saved choice is read back and kept.
+    status = draai(programma, omgeving, werkmap)
+    verwacht(status == 0, f"second run: exit status {status}")
+    opgeslagen = json.load(open(bestand)) if os.path.isfile(bestand) else None
+    verwacht(opgeslagen is not None and opgeslagen.get("schaal") == "Eigen schaal",
+             f"second run: settings in the configuration folder: {opgeslagen}")
+    verwacht(sorted(os.listdir(os.path.join(prefix, "bin"))) == ["korvel-meter"],
+             f"bin folder holds {os.listdir(os.path.join(prefix, 'bin'))}")
+    verwacht(os.listdir(werkmap) == [], f"working folder holds {os.listdir(werkmap)}")
 
 einde()

@@ -1,6 +1,7 @@
 """The Debian package from cpack -G DEB: it depends on the libraries the
-program links and on its fonts, and holds the program with its desktop entry,
-icons and AppStream metadata under /usr."""
+program links and on its fonts, holds the program with its desktop entry,
+icons, AppStream metadata, manual page, copyright file and changelog under
+/usr, and lintian finds no error in it."""
 import glob
 import os
 import subprocess
@@ -37,10 +38,17 @@ with tempfile.TemporaryDirectory() as tmp:
         for pad in ("./usr/bin/korvel-meter", f"./usr/share/applications/{ID}.desktop",
                     f"./usr/share/metainfo/{ID}.metainfo.xml", f"./usr/share/icons/hicolor/scalable/apps/{ID}.svg",
                     f"./usr/share/icons/hicolor/16x16/apps/{ID}.png",
-                    f"./usr/share/icons/hicolor/256x256/apps/{ID}.png"):
+                    f"./usr/share/icons/hicolor/256x256/apps/{ID}.png",
+                    "./usr/share/man/man1/korvel-meter.1.gz", "./usr/share/doc/korvel-meter/copyright",
+                    "./usr/share/doc/korvel-meter/changelog.gz"):
             verwacht(pad in paden, f"package lacks {pad}")
         verwacht(not any(p.startswith("./usr/local") for p in paden), "package installs under /usr/local")
         verwacht(any(r.startswith("-rwxr-xr-x root/root") and r.endswith("./usr/bin/korvel-meter")
                      for r in inhoud.splitlines()), "the program is not an executable owned by root")
+
+        # Errors only: warnings and notes (hardening flags a distribution's
+        # own build would add, for instance) do not stop a package.
+        lint = subprocess.run(["lintian", "--fail-on", "error", deb], capture_output=True, text=True)
+        verwacht(lint.returncode == 0, f"lintian: {lint.returncode}\n{lint.stdout}{lint.stderr}")
 
 einde()

@@ -2,6 +2,7 @@
 program's window on the X display, and a real close request."""
 import contextlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -15,8 +16,10 @@ fouten = []
 
 
 def verwacht(voorwaarde, tekst):
+    """Notes a failure when the condition does not hold; returns the condition."""
     if not voorwaarde:
         fouten.append(tekst)
+    return voorwaarde
 
 
 def scherm():
@@ -65,6 +68,15 @@ def sluit_netjes(scherm, venster):
                                            data=(32, [verwijder, X.CurrentTime, 0, 0, 0]))
     venster.send_event(bericht, event_mask=X.NoEventMask)
     scherm.flush()
+
+
+def pictogram_maten(venster):
+    """The sizes of the icons the window carries in _NET_WM_ICON, as xprop
+    reads them; empty when the property is not set."""
+    # xprop cuts a property off after a few kilobytes unless told otherwise.
+    uit = subprocess.run(["xprop", "-len", "10000000", "-id", str(venster.id), "_NET_WM_ICON"],
+                         capture_output=True, text=True).stdout
+    return [(int(b), int(h)) for b, h in re.findall(r"Icon \((\d+) x (\d+)\):", uit)]
 
 
 def einde():
