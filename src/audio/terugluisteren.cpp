@@ -128,6 +128,7 @@ Terugluisteren::~Terugluisteren() = default;
 bool Terugluisteren::meet_uitgang(int apparaat) const
 {
     if (apparaat < 0 || apparaat >= static_cast<int>(routes.size())) return false;
-    // The follower stops for good when its JACK server goes away.
-    return route_meet_uitgang(routes[apparaat], pulse_source, pipewire_props, volger && volger->actief());
+    // The follower rests while its JACK server is gone, and joins it again when it is back.
+    const Route r = routes[apparaat];
+    return route_meet_uitgang(r, pulse_source, pipewire_props, r == Route::jack && volger && volger->actief());
 }
