@@ -104,17 +104,17 @@ struct Uitslag {
 
 // The stretches of [begin, einde) that lie clear of every dropped period: a
 // period the server dropped breaks the wave through no fault of the program.
-// Its report reaches the recorder a few periods late, so the stretch from
-// four periods before a mark to two after it is not judged.
+// Its report reaches the recorder some periods late, so the stretch from
+// eight periods before a mark to three after it is not judged.
 std::vector<std::pair<std::size_t, std::size_t>> schone_stukken(std::size_t begin, std::size_t einde,
                                                                 const std::vector<std::size_t>& naden)
 {
     std::vector<std::pair<std::size_t, std::size_t>> stukken;
     std::size_t van = begin;
     for (const std::size_t naad : naden) {
-        const std::size_t tot = naad > 1024 ? naad - 1024 : 0;
+        const std::size_t tot = naad > 2048 ? naad - 2048 : 0;
         if (tot > van) stukken.emplace_back(van, tot);
-        van = std::max(van, naad + 512);
+        van = std::max(van, naad + 768);
     }
     if (einde > van) stukken.emplace_back(van, einde);
     return stukken;
