@@ -195,7 +195,17 @@ if [[ " ${ingangen[*]} " == *" pipewire "* ]]; then
     bash "$pw_steun" start "$pw"
     pw_omgeving=(XDG_RUNTIME_DIR="$pw" DBUS_SESSION_BUS_ADDRESS="unix:path=$pw/bus" XDG_CONFIG_HOME="$pw/config"
         XDG_STATE_HOME="$pw/state")
-    env "${pw_omgeving[@]}" pactl set-default-source auto_null.monitor
+    # pipewire.sh waits for the monitor source; the choice is still retried
+    # until the server reports it, as a node's first moments may refuse it.
+    for _ in $(seq 100); do
+        env "${pw_omgeving[@]}" pactl set-default-source auto_null.monitor 2>/dev/null || true
+        [[ $(env "${pw_omgeving[@]}" pactl get-default-source) == auto_null.monitor ]] && break
+        sleep 0.05
+    done
+    [[ $(env "${pw_omgeving[@]}" pactl get-default-source) == auto_null.monitor ]] || {
+        echo "the private PipeWire does not take auto_null.monitor as its default source" >&2
+        exit 1
+    }
     sox -n -r 48000 -c 2 -b 16 "$werk/stoot.wav" synth 0.15 sine 1000 vol 0.6 pad 0 0.15
     sox "$werk/stoot.wav" "$werk/stoten.wav" repeat 199
     (while env "${pw_omgeving[@]}" paplay "$werk/stoten.wav"; do :; done) >/dev/null 2>&1 &

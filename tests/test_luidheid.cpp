@@ -302,6 +302,24 @@ TEST(Luidheid, HerstartMiddenInEenToon)
     EXPECT_EQ(luid_tekst(l.lees().bereik), "  0.0");
 }
 
+// A stream starts before its ports are connected: digital silence, then the
+// input in mid-wave. The true peak reads the sine's own from the first
+// second, whatever the lead-in and the phase of the jump (a jump at the crest
+// rang to -22.0 dBTP).
+TEST(Luidheid, StilteVoorDeToon)
+{
+    for (const double stil : {0.0, 0.002, 256 / SR, 0.5}) {
+        for (const double graden : {0.0, 60.0, 90.0, 135.0, 270.0}) {
+            // The phase runs on through the silence, so start it back by that much.
+            const double fase = graden * M_PI / 180.0 - 2.0 * M_PI * 1000.0 * std::round(stil * SR) / SR;
+            Luidheid l;
+            l.begin(2, SR, true);
+            speel(l, Signaal({{-HUGE_VAL, stil, 1000.0, fase}, {-23.0, 1.0}}, 2), 2);
+            EXPECT_NEAR(waarde(l.lees().ware_piek), -23.0, 0.05) << stil << " s stil, " << graden << " graden";
+        }
+    }
+}
+
 TEST(Luidheid, WeigertVerkeerdeInvoer)
 {
     Luidheid l;

@@ -34,10 +34,10 @@ std::unique_ptr<JackVolger> JackVolger::start()
 JackVolger::JackVolger(jack_client_t* k, std::string pa)
     : klant(k), pa_klant(std::move(pa)), alsa_merk(".C." + std::to_string(getpid()))
 {
-    jack_set_port_connect_callback(klant, &JackVolger::bij_verbinding, this);
-    jack_set_port_registration_callback(klant, &JackVolger::bij_poort, this);
-    jack_on_shutdown(klant, &JackVolger::bij_einde, this);
-    if (jack_activate(klant) != 0) weg.store(true);
+    {
+        const std::lock_guard slot_dicht(slot);
+        meld_aan();
+    }
     draad = std::thread(&JackVolger::volg, this);
 }
 
@@ -49,6 +49,39 @@ JackVolger::~JackVolger()
     draad.join();
     // A client whose server died is left as it is: closing it may not return.
     if (!weg.load()) jack_client_close(klant);
+}
+
+void JackVolger::meld_aan()
+{
+    jack_set_port_connect_callback(klant, &JackVolger::bij_verbinding, this);
+    jack_set_port_registration_callback(klant, &JackVolger::bij_poort, this);
+    jack_on_shutdown(klant, &JackVolger::bij_einde, this);
+    weg.store(jack_activate(klant) != 0);
+}
+
+// The client of the server that went away is not closed: libjack frees it
+// itself when the next client of the process opens.
+bool JackVolger::sluit_aan()
+{
+    jack_status_t status{};
+    jack_client_t* nieuw = jack_client_open("korvel-volger", JackNoStartServer, &status);
+    if (!nieuw) return false;
+    klant = nieuw;
+    meld_aan();
+    if (weg.load()) {
+        jack_client_close(klant);
+        return false;
+    }
+    // The follower's thread brings the connections in line.
+    bij_verbinding(0, 0, 0, this);
+    return true;
+}
+
+bool JackVolger::actief()
+{
+    if (!weg.load()) return true;
+    const std::lock_guard slot_dicht(slot);
+    return !weg.load() || sluit_aan();
 }
 
 void JackVolger::bij_verbinding(jack_port_id_t, jack_port_id_t, int, void* volger)
@@ -69,9 +102,12 @@ void JackVolger::bij_einde(void* volger)
 
 void JackVolger::volg()
 {
-    while (!stoppen.load() && !weg.load()) {
+    while (!stoppen.load()) {
         const unsigned gezien = wijzigingen.load();
-        zet_gelijk();
+        {
+            const std::lock_guard slot_dicht(slot);
+            if (!weg.load()) zet_gelijk();
+        }
         wijzigingen.wait(gezien);
     }
 }

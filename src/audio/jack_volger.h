@@ -1,11 +1,12 @@
 // Loopback on JACK: a JACK client of the program's own that keeps the meter's
 // capture ports fed by whatever feeds the first two playback ports, and by
 // nothing else. Connections made or broken elsewhere are followed as they
-// happen.
+// happen, and a restarted server is joined again.
 #pragma once
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,11 +21,16 @@ public:
     JackVolger(const JackVolger&) = delete;
     JackVolger& operator=(const JackVolger&) = delete;
 
-    // False once the server has gone away: nothing is followed after that.
-    bool actief() const { return !weg.load(); }
+    // Whether the follower is at work. After its server went away it first
+    // tries to join the server running now (a restarted one), so a capture
+    // stream opened on that server is followed again. Not for the audio
+    // thread: it may wait for the server.
+    bool actief();
 
 private:
     JackVolger(jack_client_t* klant, std::string pa_klant);
+    void meld_aan();  // with `slot` held
+    bool sluit_aan(); // with `slot` held
     bool van_ons(const std::string& poort) const;
     static void bij_verbinding(jack_port_id_t, jack_port_id_t, int, void* volger);
     static void bij_poort(jack_port_id_t, int, void* volger);
@@ -44,5 +50,8 @@ private:
     std::atomic<unsigned> wijzigingen{0};
     std::atomic<bool> stoppen{false};
     std::atomic<bool> weg{false};
+    // Held while the client is used or replaced: by the follower's thread
+    // while it connects, by actief() while it joins a restarted server.
+    std::mutex slot;
     std::thread draad;
 };

@@ -81,7 +81,8 @@ int Terugluisteren::te_openen(int apparaat) const { return apparaat; }
 bool Terugluisteren::meet_uitgang(int apparaat) const
 {
     if (apparaat < 0 || apparaat >= static_cast<int>(staat->routes.size())) return false;
-    // The follower stops for good when its JACK server goes away.
-    return route_meet_uitgang(staat->routes[apparaat], staat->pulse_source, staat->pipewire_props,
-                              staat->volger && staat->volger->actief());
+    // The follower rests while its JACK server is gone, and joins it again when it is back.
+    const Route r = staat->routes[apparaat];
+    return route_meet_uitgang(r, staat->pulse_source, staat->pipewire_props,
+                              r == Route::jack && staat->volger && staat->volger->actief());
 }

@@ -17,9 +17,11 @@ inline constexpr double SLUITEN_MAX = 1.0;
 // close has returned. Waits at most max_wacht seconds for that; a negative
 // max_wacht waits as long as it takes.
 //
-// A stream that its server has dropped (no longer active, though nobody
-// stopped it) is left alone: with the JACK server gone, PortAudio's stop, abort,
-// close and terminate never return for it. It is never closed, so `houder`
-// is kept for the rest of the run. Returns verlaten for it, and for a stream
-// whose close did not return within max_wacht.
+// A stream that stopped by itself (no longer active, though nobody stopped
+// it) is closed the same way, but never waited for longer than SLUITEN_MAX:
+// an ALSA device that failed stays busy until its stream is closed. Only a
+// stream of the JACK host API whose server dropped it is left alone: for it,
+// PortAudio's stop, abort, close and terminate never return. It is never
+// closed, so `houder` is kept for the rest of the run. Returns verlaten for
+// it, and for a stream whose close did not return within the wait.
 Einde ruim_op(PaStream* s, std::shared_ptr<const void> houder, bool stoppen, double max_wacht);

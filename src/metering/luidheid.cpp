@@ -71,6 +71,7 @@ void Luidheid::wis()
 void Luidheid::herstart()
 {
     gemeten_ = 0; // the 100 ms grid starts again with the new state
+    ingeloopt_ = 0;
     sinds_herstart_ = 0;
     bak_energie_.fill(0.0);
     bak_aantal_.fill(0);
@@ -104,14 +105,25 @@ void Luidheid::meet(const float* frames, std::size_t aantal)
         const std::size_t tot_grens = honderd_ms_ - gemeten_ % honderd_ms_;
         std::size_t stuk = std::min(aantal, tot_grens);
         const float* invoer = frames;
-        if (gemeten_ < aanloop_) {
-            // A raised cosine over the first frames after the restart.
-            stuk = std::min<std::size_t>(stuk, aanloop_ - gemeten_);
+        if (ingeloopt_ < aanloop_) {
+            // A raised cosine over the first frames after the restart that
+            // are not digital silence: a stream's ports often carry silence
+            // until they are connected, and the input then starts in
+            // mid-wave.
+            stuk = std::min<std::size_t>(stuk, aanloop_);
             for (std::size_t f = 0; f < stuk; ++f) {
-                const double x = (static_cast<double>(gemeten_ + f) + 0.5) / static_cast<double>(aanloop_);
-                const auto g = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x));
+                const float* frame = frames + f * k;
+                if (ingeloopt_ == 0 && std::all_of(frame, frame + k, [](float x) { return x == 0.0f; })) {
+                    std::fill_n(zacht_.get() + f * k, k, 0.0f);
+                    continue;
+                }
+                float g = 1.0f;
+                if (ingeloopt_ < aanloop_) {
+                    const double x = (static_cast<double>(ingeloopt_++) + 0.5) / static_cast<double>(aanloop_);
+                    g = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x));
+                }
                 for (std::size_t c = 0; c < k; ++c)
-                    zacht_[f * k + c] = frames[f * k + c] * g;
+                    zacht_[f * k + c] = frame[c] * g;
             }
             invoer = zacht_.get();
         }

@@ -29,8 +29,11 @@
 //
 // A restart (begin, wis) meets the input in mid-wave; to a fresh state that
 // is a jump from silence, which rings in the K-weighting and oversampling
-// filters (the true peak of a -23 dBFS sine read -21.7 dBTP after Wis). The
-// first 5 ms after a restart are faded in, which the readings cannot show.
+// filters (the true peak of a -23 dBFS sine read up to -22.0 dBTP). The
+// first 5 ms of input after a restart are faded in, which the readings cannot
+// show. Digital silence before them does not count: a stream that starts
+// before its ports are connected delivers silence, and the input then jumps
+// in at a block boundary.
 //
 // Cost: libebur128 reads the momentary and short-term loudness by summing its
 // whole 400 ms or 3 s window again on every call (about 25 and 180 us for two
@@ -121,6 +124,7 @@ private:
     std::uint64_t blokken_ = 0;                      // 100 ms blocks finished since begin
     std::array<double, 30> energie_{};               // of the last 30 blocks, by blokken_ modulo 30
     std::uint64_t aanloop_ = 0;                      // frames faded in after a restart
+    std::uint64_t ingeloopt_ = 0;                    // of those, done since the restart
     std::unique_ptr<float[]> zacht_;                 // room for them, made by begin()
     std::uint64_t sinds_herstart_ = 0;               // 100 ms blocks finished since begin or wis
     std::array<double, BAKKEN> bak_energie_{};       // gating blocks since begin or wis: energy sum

@@ -154,21 +154,36 @@ TEST_F(LuidheidXvfb, ToonOpDeMeterToontStreepjes)
 }
 
 // Choosing the input again re-opens the stream: the measurement starts anew
-// on the new stream and reads the tone again.
+// on the new stream and reads the tone again, the true peak included from the
+// first second on. The new stream starts on the silent capture ports, and the
+// tone comes in when it is connected. A re-open during which the server
+// dropped a period (a jump in what the meter hears, which rightly rings in the
+// true peak) has its true peak left unjudged.
 TEST_F(LuidheidXvfb, HeropenenBegintOpnieuw)
 {
     ASSERT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0"; }, 10.0));
-    for (int keer = 0; keer < 3; ++keer) {
+    int beoordeeld = 0;
+    for (int keer = 0; keer < 8; ++keer) {
+        const int xruns = bron.xruns();
         auto* keuze = kind<QComboBox>(m.get(), "ingang");
         emit keuze->activated(keuze->currentIndex());
         ASSERT_TRUE(m->opname().bezig());
         ASSERT_TRUE(wacht_op([&] { return !m->opname().bezig(); }, 10.0));
         ASSERT_NE(m->opname().stream(), nullptr) << tekst_van(m.get(), "status").toStdString();
         verbind();
+        wacht(1.0);
+        const std::string piek = lees("luid_tp");
+        if (bron.xruns() == xruns) {
+            ++beoordeeld;
+            EXPECT_NEAR(getal("luid_tp"), -23.0, 0.15) << "open " << keer + 1 << ": " << piek << " dBTP";
+        } else {
+            std::printf("open %d: %d xrun(s), true peak %s not judged\n", keer + 1, bron.xruns() - xruns, piek.c_str());
+        }
         EXPECT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0" && lees("luid_i") != "  -"; }, 5.0))
             << lees("luid_m");
         EXPECT_NEAR(getal("luid_i"), -23.0, 0.25);
     }
+    if (beoordeeld == 0) GTEST_SKIP() << "every open met a dropped period: no true peak judged";
 }
 
 } // namespace

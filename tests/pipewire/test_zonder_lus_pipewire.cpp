@@ -30,7 +30,7 @@ TEST(ZonderLusPipewire, MeasuresTheDefaultInput)
 
     // The sine was there all along: with the output's monitor as the default
     // input, the same entry measures it.
-    pactl({"set-default-source", "korvel-uit.monitor"});
+    zet_standaard("source", "korvel-uit.monitor");
     emit kind<QComboBox>(&m, "ingang")->activated(kind<QComboBox>(&m, "ingang")->currentIndex());
     ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig(); }, 5));
     kind<QPushButton>(&m, "reset")->click();

@@ -59,6 +59,19 @@ void JackKlant::sinus(double a, int f)
     nieuw.store(true);
 }
 
+std::vector<std::string> JackKlant::verbindingen(const std::string& poort) const
+{
+    std::vector<std::string> namen;
+    const jack_port_t* p = jack_port_by_name(klant, poort.c_str());
+    if (!p) return namen;
+    if (const char** lijst = jack_port_get_all_connections(klant, p)) {
+        for (const char** n = lijst; *n; ++n)
+            namen.emplace_back(*n);
+        jack_free(lijst);
+    }
+    return namen;
+}
+
 JackKlant::Meting JackKlant::meet_in()
 {
     Meting m;

@@ -22,6 +22,8 @@ public:
     bool ontkoppel(const std::string& bron, const std::string& doel);
     // Full names of the ports whose names match the regular expression.
     std::vector<std::string> poorten(const std::string& patroon, unsigned long vlaggen = 0) const;
+    // Full names of the ports connected to this one.
+    std::vector<std::string> verbindingen(const std::string& poort) const;
 
     // From the next block on, "uit" carries amplitude * sin(2 pi hz n / rate) for
     // frames n = 0, 1, ...; 0 is silence. A whole hz puts samples on the exact

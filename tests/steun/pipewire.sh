@@ -3,7 +3,8 @@
 # WirePlumber) for the tests, in its own runtime folder so it never meets a
 # desktop session's sound server.
 #   pipewire.sh start FOLDER   -- returns once the PulseAudio side answers and
-#                                 the null sink "auto_null" exists
+#                                 the null sink "auto_null" and its monitor
+#                                 source "auto_null.monitor" exist
 #   pipewire.sh stop FOLDER
 # Clients reach it with XDG_RUNTIME_DIR=FOLDER and
 # DBUS_SESSION_BUS_ADDRESS=unix:path=FOLDER/bus.
@@ -54,8 +55,13 @@ start)
     echo $! >"$map/wireplumber.pid"
     pipewire-pulse >"$map/pipewire-pulse.log" 2>&1 &
     echo $! >"$map/pipewire-pulse.pid"
+    # The sink shows before its monitor source does, and until then the
+    # source cannot be chosen ("Failure: Not supported").
     for _ in $(seq 200); do
-        if timeout 2 pactl list short sinks 2>/dev/null | grep -q auto_null; then exit 0; fi
+        if timeout 2 pactl list short sinks 2>/dev/null | grep -q $'\tauto_null\t' &&
+            timeout 2 pactl list short sources 2>/dev/null | grep -q $'\tauto_null.monitor\t'; then
+            exit 0
+        fi
         sleep 0.05
     done
     echo "PipeWire in $map did not come up:" >&2

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,14 +20,33 @@ inline std::string pactl(const QStringList& args)
     return p.readAllStandardOutput().trimmed().toStdString();
 }
 
+// Makes `naam` the server's default sink or source (soort), once it is there:
+// a null sink's monitor source shows a moment after the module has loaded,
+// and until then choosing it fails ("Failure: Not supported").
+inline void zet_standaard(const char* soort, const QString& naam)
+{
+    const QString meervoud = QString(soort) + "s";
+    for (int poging = 0; poging < 100; ++poging) {
+        bool er = false;
+        for (const QString& regel : QString::fromStdString(pactl({"list", "short", meervoud})).split('\n'))
+            er = er || regel.section('\t', 1, 1) == naam;
+        if (er) {
+            QProcess::execute("pactl", {QString("set-default-") + soort, naam});
+            if (QString::fromStdString(pactl({QString("get-default-") + soort})) == naam) return;
+        }
+        QThread::msleep(50);
+    }
+    throw std::runtime_error("pactl set-default-" + std::string(soort) + " " + naam.toStdString() + " neemt niet");
+}
+
 class PipewireGeluid {
 public:
     explicit PipewireGeluid(double amplitude)
     {
         for (const char* naam : {"korvel-uit", "korvel-in"})
             modules.push_back(pactl({"load-module", "module-null-sink", QString("sink_name=") + naam}));
-        pactl({"set-default-sink", "korvel-uit"});
-        pactl({"set-default-source", "korvel-in.monitor"});
+        zet_standaard("sink", "korvel-uit");
+        zet_standaard("source", "korvel-in.monitor");
         // An endless sine straight from sox into the default output; float
         // samples, so a 1 kHz sine at 48000 Hz lands exactly on its peaks.
         sox.setStandardOutputProcess(&pacat);

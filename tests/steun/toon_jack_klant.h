@@ -34,7 +34,10 @@ inline void wacht(double seconden)
 
 class JackKlant {
 public:
-    explicit JackKlant(const char* naam) : client(jack_client_open(naam, JackNoStartServer, nullptr)) {}
+    explicit JackKlant(const char* naam) : client(jack_client_open(naam, JackNoStartServer, nullptr))
+    {
+        if (client) jack_set_xrun_callback(client, &JackKlant::bij_xrun, this);
+    }
     ~JackKlant()
     {
         if (!client) return;
@@ -60,13 +63,27 @@ public:
 
     std::string naam(jack_port_t* p) const { return jack_port_name(p); }
 
+    // Periods the server dropped since this client started (xruns): on a
+    // loaded machine a client, the meter's included, may miss its turn, which
+    // breaks the signal there through no fault of the program.
+    int xruns() const { return xrun_teller.load(); }
+
     jack_client_t* client;
+
+private:
+    static int bij_xrun(void* klant)
+    {
+        static_cast<JackKlant*>(klant)->xrun_teller.fetch_add(1);
+        return 0;
+    }
+    std::atomic<int> xrun_teller{0};
 };
 
-// Records both input ports, from begin() on, into buffers made beforehand.
+// Records both input ports, from begin() on, into buffers made beforehand,
+// and marks where the server reported a dropped period.
 class Opnemer : public JackKlant {
 public:
-    Opnemer(const char* naam, std::size_t frames) : JackKlant(naam), links(frames), rechts(frames)
+    Opnemer(const char* naam, std::size_t frames) : JackKlant(naam), links(frames), rechts(frames), naden_(256)
     {
         if (!client) return;
         in[0] = jack_port_register(client, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
@@ -78,10 +95,19 @@ public:
     void begin()
     {
         pos.store(0);
+        aantal_naden_.store(0);
         aan.store(true);
     }
     bool vol() const { return pos.load() == links.size(); }
     std::size_t opgenomen() const { return pos.load(); }
+
+    // Positions in the recording of the first block that saw a new xrun
+    // report. The report comes from the server's notification thread, a
+    // little after the dropped period: the break lies a few periods before.
+    std::vector<std::size_t> naden() const
+    {
+        return {naden_.begin(), naden_.begin() + static_cast<long>(aantal_naden_.load())};
+    }
 
     jack_port_t* in[2] = {nullptr, nullptr};
     std::vector<float> links, rechts;
@@ -90,10 +116,18 @@ private:
     static int verwerk(jack_nframes_t n, void* arg)
     {
         auto* o = static_cast<Opnemer*>(arg);
+        const int xruns = o->xruns();
+        const bool nieuwe_xrun = xruns != o->gezien_;
+        o->gezien_ = xruns;
         if (!o->aan.load()) return 0;
         const auto* l = static_cast<const float*>(jack_port_get_buffer(o->in[0], n));
         const auto* r = static_cast<const float*>(jack_port_get_buffer(o->in[1], n));
         const std::size_t p = o->pos.load();
+        const std::size_t naad = o->aantal_naden_.load();
+        if (nieuwe_xrun && naad < o->naden_.size() && p < o->links.size()) {
+            o->naden_[naad] = p;
+            o->aantal_naden_.store(naad + 1);
+        }
         const std::size_t k = std::min<std::size_t>(n, o->links.size() - p);
         std::copy(l, l + k, o->links.begin() + static_cast<long>(p));
         std::copy(r, r + k, o->rechts.begin() + static_cast<long>(p));
@@ -102,6 +136,9 @@ private:
     }
     std::atomic<bool> aan{false};
     std::atomic<std::size_t> pos{0};
+    std::vector<std::size_t> naden_;
+    std::atomic<std::size_t> aantal_naden_{0};
+    int gezien_ = 0; // xruns seen, process thread only
 };
 
 // Plays a sine of amplitude amp on uit_1 and teken times the same sine on uit_2.
