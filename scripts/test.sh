@@ -3,7 +3,10 @@
 # normal build (build/) and an AddressSanitizer + UBSan build (build-asan/);
 # then runs the fuzzers for a short while (build-fuzz/, KORVEL_FUZZ_SECONDEN
 # seconds each, default 30), and the benchmarks once, briefly, so that they
-# keep working (their figures are printed, never judged here). Prints how long each stage took. The
+# keep working (their figures are printed, never judged here); last, the
+# Windows build and its tests under Wine (scripts/windows.sh; the first run on
+# a machine also builds Qt for Windows, about 45 minutes). Prints how long
+# each stage took. The
 # ThreadSanitizer run is a command of its own: scripts/tsan.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,5 +53,8 @@ meet_kort() {
     bash bench/naast_jkmeter.sh -i all -d 2 -w 1
 }
 stap "benchmarks" meet_kort
+
+echo "== Windows (cross-built, tested under Wine) =="
+stap "windows" bash scripts/windows.sh
 
 printf '%s\n' "${tijden[@]}"

@@ -55,7 +55,10 @@ bool geinstalleerd()
 {
     const auto eigen = eigen_map();
 #ifdef _WIN32
-    return !schrijfbaar(eigen);
+    // The installer leaves its uninstaller beside the program, and keeps it
+    // under Program Files, which only an administrator can write.
+    std::error_code geen;
+    return std::filesystem::is_regular_file(eigen / "Uninstall.exe", geen) || !schrijfbaar(eigen);
 #else
     std::error_code geen;
     return eigen.filename() == "bin" &&
