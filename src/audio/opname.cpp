@@ -35,7 +35,9 @@ constexpr double LATENTIE_MIN = 0.020;
 // server has lost it, the JACK host API is not used again in this run, on
 // whichever device the loss was seen.
 std::atomic<bool> jack_verloren{false};
-std::atomic<bool> open_via_jack{false}; // the capture stream last opened runs through the JACK server
+// Through which way the capture stream last opened reaches the JACK server.
+enum class Jackweg { geen, jack, alsa_jack };
+std::atomic<Jackweg> open_via{Jackweg::geen};
 
 bool is_jack(const PaDeviceInfo* info)
 {
@@ -44,10 +46,11 @@ bool is_jack(const PaDeviceInfo* info)
 }
 
 // The JACK host API, or ALSA's "jack" device (the JACK plugin of alsa-plugins).
-bool via_jack(const PaDeviceInfo* info)
+Jackweg jackweg(const PaDeviceInfo* info)
 {
+    if (is_jack(info)) return Jackweg::jack;
     const PaHostApiInfo* h = Pa_GetHostApiInfo(info->hostApi);
-    return is_jack(info) || (h && h->type == paALSA && std::string_view(info->name) == "jack");
+    return h && h->type == paALSA && std::string_view(info->name) == "jack" ? Jackweg::alsa_jack : Jackweg::geen;
 }
 
 // The input callback: stamps the block's arrival and analyses it. Never
@@ -111,7 +114,7 @@ QString open_apparaat(Opnamestaat& s, int index)
         }
     }
     if (e != paNoError) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(e));
-    open_via_jack.store(via_jack(info));
+    open_via.store(jackweg(info));
     s.stream.store(stream);
     s.laatste_audio.store(monotone_tijd());
     QString uitkomst = QStringLiteral("actief, %1 kanaal(en), %2 Hz").arg(kanalen).arg(sr);
@@ -158,7 +161,9 @@ void Opname::zoek_ingangen()
     if (staat->loopback && !staat->terugluisteren) staat->terugluisteren = std::make_shared<Terugluisteren>();
 }
 
-void Opname::open(std::size_t positie)
+void Opname::open(std::size_t positie) { open(positie, false); }
+
+void Opname::open(std::size_t positie, bool stilgevallen)
 {
     if (!audio || lijst.empty() || open_bezig) return;
     open_bezig = true;
@@ -166,19 +171,26 @@ void Opname::open(std::size_t positie)
     emit status(QStringLiteral("bron openen"));
     positie_open = positie < lijst.size() ? positie : 0;
     const int index = lijst[positie_open].first;
-    std::thread(&Opname::open_op_werker, staat, index, QPointer<Opname>(this)).detach();
+    std::thread(&Opname::open_op_werker, staat, index, stilgevallen, QPointer<Opname>(this)).detach();
 }
 
-void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, QPointer<Opname> eigenaar)
+void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, bool stilgevallen,
+                            QPointer<Opname> eigenaar)
 {
     // Waits for the old stream as long as its server lives: PortAudio's abort
     // returns once a frozen server resumes or dies. A stream whose server is
     // already gone is abandoned at once.
     if (PaStream* oud = s->stream.exchange(nullptr)) {
-        // A stream through JACK that ended by itself lost its server.
+        // A JACK stream that ended by itself lost its server. A stream on
+        // ALSA's jack device keeps running without blocks instead, as it does
+        // on a frozen server; since an open through PortAudio's dead JACK
+        // client can crash once a new server runs, its silence counts as the
+        // loss of the server too.
         const bool vanzelf_gestopt = Pa_IsStreamActive(oud) != 1;
         ruim_op(oud, s, false, -1);
-        if (vanzelf_gestopt && open_via_jack.load()) jack_verloren.store(true);
+        const Jackweg weg = open_via.load();
+        if ((weg == Jackweg::jack && vanzelf_gestopt) || (weg == Jackweg::alsa_jack && stilgevallen))
+            jack_verloren.store(true);
     }
     const QString uitkomst = open_apparaat(*s, index);
     s->demo.store(false);
@@ -236,7 +248,7 @@ void Opname::bewaak()
     const double nu = monotone_tijd();
     if (nu - staat->laatste_audio.load() < STIL_NA || nu - hervat_klok < HERVAT_MIN) return;
     hervat_klok = nu;
-    open(positie_open);
+    open(positie_open, true);
     // The open is under way, and its outcome replaces this text.
     if (open_bezig) emit status(QStringLiteral("bron viel weg, opnieuw openen"));
 }

@@ -106,7 +106,10 @@ signals:
     void open_klaar();
 
 private:
-    static void open_op_werker(const std::shared_ptr<Opnamestaat>& staat, int index, QPointer<Opname> eigenaar);
+    // stilgevallen: the watchdog opens again a stream that delivers no blocks.
+    void open(std::size_t positie, bool stilgevallen);
+    static void open_op_werker(const std::shared_ptr<Opnamestaat>& staat, int index, bool stilgevallen,
+                               QPointer<Opname> eigenaar);
     void klaar(const QString& uitkomst);
 
     std::shared_ptr<Opnamestaat> staat = std::make_shared<Opnamestaat>();

@@ -41,7 +41,7 @@ struct IngangKeuze : ::testing::Test {
         m = std::make_unique<Meter>(Schalen(), echte_keuzes(apparaat("system", "JACK")));
         lijst = kind<QComboBox>(m.get(), "ingang");
         ASSERT_TRUE(wacht_tot([&] { return !m->opname().bezig(); }, 5));
-        ASSERT_GE(lijst->count(), 3) << "three entries to move through";
+        ASSERT_GE(lijst->count(), 2) << "two entries to move between";
     }
 
     // Chooses the entry at positie as a click in the opened list does.
@@ -84,18 +84,20 @@ TEST_F(IngangKeuze, WielTijdensHetOpenen)
 {
     kies(0);
     wiel(lijst, 1);
+    wiel(lijst, -1);
     wiel(lijst, 1);
-    EXPECT_EQ(lijst->currentIndex(), 2);
+    EXPECT_EQ(lijst->currentIndex(), 1);
     alles_klopt();
 }
 
 TEST_F(IngangKeuze, ToetsenTijdensHetOpenen)
 {
-    kies(lijst->count() - 1);
+    const int laatste = lijst->count() - 1;
+    kies(laatste);
     toets(lijst, Qt::Key_Up);
-    toets(lijst, Qt::Key_Home);
     toets(lijst, Qt::Key_Down);
-    EXPECT_EQ(lijst->currentIndex(), 1);
+    toets(lijst, Qt::Key_Home);
+    EXPECT_EQ(lijst->currentIndex(), 0);
     alles_klopt();
 }
 

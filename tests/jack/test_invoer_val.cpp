@@ -51,17 +51,23 @@ TEST(InvoerVal, NaHetVerliesVallenUitlezingenEnBalkenNaarDeVloer)
             seconden);
     };
     auto lees = [&](const char* naam) { return tekst_van(&m, naam).toStdString(); };
+    const std::string onder = "<" + std::to_string(static_cast<int>(schaal.db_min));
     ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig(); }, 5));
     ASSERT_EQ(lees("status"), "actief, 2 kanaal(en), 48000 Hz");
+
+    // Silence first: what the bars show without a signal.
+    ASSERT_TRUE(tik_tot([&] { return lees("piek_l") == onder && std::abs(m.stand().korrelatie()) < 0.001; }, 5));
+    const QImage stil_balken = kind<Niveaubalken>(&m, "niveaubalken")->grab().toImage();
+    const QImage stil_korrelatie = kind<Korrelatiebalk>(&m, "korrelatiebalk")->grab().toImage();
 
     {
         JackKlant bron("korvel-bron-val");
         for (const auto& p : bron.poorten("^PortAudio:in_", JackPortIsInput))
             ASSERT_TRUE(bron.verbind(bron.uit(), p));
         bron.sinus(db2lin(-10.5));
-        ASSERT_TRUE(tik_tot([&] { return lees("piek_l") == "-10.5" && lees("piek_r") == "-10.5"; }, 5))
-            << lees("piek_l");
-        ASSERT_GT(m.stand().korrelatie(), 0.9);
+        ASSERT_TRUE(tik_tot(
+            [&] { return lees("piek_l") == "-10.5" && lees("piek_r") == "-10.5" && m.stand().korrelatie() > 0.9; }, 5))
+            << lees("piek_l") << " " << m.stand().korrelatie();
         ASSERT_FALSE(m.opname().verloren());
 
         ASSERT_EQ(std::system(("kill -TERM " + server_pid(SERVER)).c_str()), 0);
@@ -71,7 +77,6 @@ TEST(InvoerVal, NaHetVerliesVallenUitlezingenEnBalkenNaarDeVloer)
     // From the first cycle that knows the loss: the held peak's time, then the
     // fall from -10.5 dB to below the scale at the mode's rate.
     const int cycli = PIEKHOUD_MS / 20 + static_cast<int>(std::ceil((schaal.db_min + 10.5) / -TERUGVAL / CYCLUS_S)) + 1;
-    const std::string onder = "<" + std::to_string(static_cast<int>(schaal.db_min));
     for (int i = 0; i < cycli; ++i)
         tik();
     EXPECT_EQ(lees("piek_l"), onder);
@@ -82,17 +87,9 @@ TEST(InvoerVal, NaHetVerliesVallenUitlezingenEnBalkenNaarDeVloer)
     }
     EXPECT_NEAR(m.stand().korrelatie(), 0.0, 0.01);
 
-    // The widgets show what a window that never measured anything shows.
-    auto* balken = kind<Niveaubalken>(&m, "niveaubalken");
-    Niveaubalken stil(schaal);
-    stil.resize(balken->size());
-    stil.toon({-200.0, -200.0}, {-200.0, -200.0});
-    EXPECT_EQ(balken->grab().toImage(), stil.grab().toImage());
-    auto* korrelatie = kind<Korrelatiebalk>(&m, "korrelatiebalk");
-    Korrelatiebalk midden;
-    midden.resize(korrelatie->size());
-    midden.toon(0.0);
-    EXPECT_EQ(korrelatie->grab().toImage(), midden.grab().toImage());
+    // The bars and the correlation bar look as they did on silence, before the tone.
+    EXPECT_EQ(kind<Niveaubalken>(&m, "niveaubalken")->grab().toImage(), stil_balken);
+    EXPECT_EQ(kind<Korrelatiebalk>(&m, "korrelatiebalk")->grab().toImage(), stil_korrelatie);
 
     ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig(); }, 5));
     m.opname().sluit();

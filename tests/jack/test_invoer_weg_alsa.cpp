@@ -33,7 +33,6 @@ TEST(InvoerWegAlsa, HetVerliesGeldtOokVoorDeJackIngang)
     ASSERT_TRUE(wacht_tot([&] { return m.opname().verloren(); }, 5));
     ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig() && status() != "bron viel weg, opnieuw openen"; }, 10))
         << status();
-    std::printf("na het verlies: %s\n", status().c_str());
 
     auto* lijst = kind<QComboBox>(&m, "ingang");
     const int jack = lijst->findText(QString("%1: system  [JACK Audio Connection Kit]").arg(*system));

@@ -26,6 +26,9 @@ TEST(ToonWeg, DodeServerHoudtHetVensterNietVast)
     ASSERT_TRUE(toon_uit->isChecked()) << tekst_van(m.get(), "status").toStdString();
     draai(0.5);
 
+    // The tone on the meter too: the capture's watchdog rests, so its outcome
+    // on the dead server does not replace the status text looked for here.
+    kind<QCheckBox>(m.get(), "toon")->click();
     ASSERT_EQ(std::system(("kill -9 " + server_pid(SERVER)).c_str()), 0);
     // The display cycle notices that nothing plays any more: the box is unticked, and the status says why.
     ASSERT_TRUE(wacht_tot([&] { return !toon_uit->isChecked(); }, 5));
