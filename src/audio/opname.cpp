@@ -161,9 +161,7 @@ void Opname::zoek_ingangen()
     if (staat->loopback && !staat->terugluisteren) staat->terugluisteren = std::make_shared<Terugluisteren>();
 }
 
-void Opname::open(std::size_t positie) { open(positie, false); }
-
-void Opname::open(std::size_t positie, bool stilgevallen)
+void Opname::open(std::size_t positie)
 {
     if (!audio || lijst.empty() || open_bezig) return;
     open_bezig = true;
@@ -171,11 +169,10 @@ void Opname::open(std::size_t positie, bool stilgevallen)
     emit status(QStringLiteral("bron openen"));
     positie_open = positie < lijst.size() ? positie : 0;
     const int index = lijst[positie_open].first;
-    std::thread(&Opname::open_op_werker, staat, index, stilgevallen, QPointer<Opname>(this)).detach();
+    std::thread(&Opname::open_op_werker, staat, index, QPointer<Opname>(this)).detach();
 }
 
-void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, bool stilgevallen,
-                            QPointer<Opname> eigenaar)
+void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, QPointer<Opname> eigenaar)
 {
     // Waits for the old stream as long as its server lives: PortAudio's abort
     // returns once a frozen server resumes or dies. A stream whose server is
@@ -187,6 +184,7 @@ void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, bo
         // client can crash once a new server runs, its silence counts as the
         // loss of the server too.
         const bool vanzelf_gestopt = Pa_IsStreamActive(oud) != 1;
+        const bool stilgevallen = monotone_tijd() - s->laatste_audio.load() >= STIL_NA;
         ruim_op(oud, s, false, -1);
         const Jackweg weg = open_via.load();
         if ((weg == Jackweg::jack && vanzelf_gestopt) || (weg == Jackweg::alsa_jack && stilgevallen))
@@ -248,7 +246,7 @@ void Opname::bewaak()
     const double nu = monotone_tijd();
     if (nu - staat->laatste_audio.load() < STIL_NA || nu - hervat_klok < HERVAT_MIN) return;
     hervat_klok = nu;
-    open(positie_open, true);
+    open(positie_open);
     // The open is under way, and its outcome replaces this text.
     if (open_bezig) emit status(QStringLiteral("bron viel weg, opnieuw openen"));
 }

@@ -106,10 +106,7 @@ signals:
     void open_klaar();
 
 private:
-    // stilgevallen: the watchdog opens again a stream that delivers no blocks.
-    void open(std::size_t positie, bool stilgevallen);
-    static void open_op_werker(const std::shared_ptr<Opnamestaat>& staat, int index, bool stilgevallen,
-                               QPointer<Opname> eigenaar);
+    static void open_op_werker(const std::shared_ptr<Opnamestaat>& staat, int index, QPointer<Opname> eigenaar);
     void klaar(const QString& uitkomst);
 
     std::shared_ptr<Opnamestaat> staat = std::make_shared<Opnamestaat>();
