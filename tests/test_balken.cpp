@@ -222,7 +222,7 @@ TEST(Schaalkeuze, BouwtDeBalkenOpnieuwEnWistDePieken)
         return n;
     };
     auto stel_in = [&](double db) {
-        for (auto& k : m.opname().meting().kanalen)
+        for (auto& k : naalden(m).kanalen)
             k.a = db2lin(db);
     };
     EXPECT_GT(rode(), 0);

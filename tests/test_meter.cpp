@@ -30,7 +30,7 @@ struct MeterTest : ::testing::Test {
     // Holds both needles at a level.
     void zet_niveau(double db)
     {
-        for (auto& k : m.opname().meting().kanalen)
+        for (auto& k : naalden(m).kanalen)
             k.a = db2lin(db);
     }
     void klik(const char* naam) { kind<QPushButton>(&m, naam)->click(); }
@@ -105,7 +105,7 @@ TEST_F(MeterTest, UitlezingTekentRechtsUitgelijnd)
 TEST_F(MeterTest, OverlampBlijftTotReset)
 {
     zet_niveau(-40.0);
-    m.opname().meting().over = true;
+    naalden(m).over = true;
     m.tik();
     m.tik();
     EXPECT_EQ(achtergrond(lamp()), AAN_ROOD);

@@ -2,6 +2,8 @@
 // caller's clock, Memo and reset.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "metering/decibel.h"
 #include "metering/meterstand.h"
 
@@ -46,9 +48,7 @@ TEST(Meterstand, MemoEnResetEnPlus20)
     zet(m, -40.0);
     stand.stap(100'000, m, Bron::opname, -9.0);
     EXPECT_NEAR(stand.piek()[0], -6.0, 1e-9);
-    m.over = true;
-    stand.reset(m);
-    EXPECT_FALSE(m.over.load());
+    stand.reset();
     EXPECT_EQ(stand.piek()[0], -200.0);
     stand.stap(100'020, m, Bron::opname, -9.0);
     EXPECT_NEAR(stand.piek()[0], -40.0, 1e-9);
@@ -82,6 +82,47 @@ TEST(Meterstand, BronnenVanDeNaalden)
         EXPECT_LT(d, 3.5);
     }
     EXPECT_FALSE(m.over.load());
+    EXPECT_NEAR(lin2db(m.kanalen[0].a.load()), -33.0, 1e-9) << "the captured needles are only read";
+}
+
+// A lost capture: from the level last shown, the needles fall as on silence
+// with the mode's own ballistics, and the correlation returns to the centre.
+TEST(Meterstand, NaVerliesVallenDeNaaldenAlsOpStilte)
+{
+    const struct {
+        Modus modus;
+        double na_10; // dB after 10 cycles (0.2 s)
+    } gevallen[] = {
+        {Modus::ppm, -10.5 - TERUGVAL * 0.2},
+        {Modus::peak, -10.5 - TERUGVAL * 0.2},
+        {Modus::vu, -10.5 + 20.0 * std::log10(std::exp(-0.2 / TAU_VU))},
+    };
+    for (const auto& g : gevallen) {
+        Meetwaarden m;
+        zet(m, -10.5);
+        m.korr = 0.8;
+        Meterstand stand(g.modus);
+        stand.stap(0, m, Bron::opname, -9.0);
+        std::int64_t nu = 0;
+        for (int i = 0; i < 10; ++i)
+            stand.stap(nu += 20, m, Bron::verloren, -9.0);
+        EXPECT_NEAR(stand.db()[0], g.na_10, 1e-6) << modus_tekst(g.modus);
+        EXPECT_NEAR(stand.db()[1], g.na_10, 1e-6) << modus_tekst(g.modus);
+        EXPECT_NEAR(stand.korrelatie(), 0.8 * std::exp(-0.2 / TAU_KORR), 1e-9);
+        EXPECT_NEAR(stand.piek()[0], -10.5, 1e-9) << "the held peak keeps its own rule";
+
+        // Five seconds on, everything is at the floor and in the centre.
+        for (int i = 0; i < 250; ++i)
+            stand.stap(nu += 20, m, Bron::verloren, -9.0);
+        EXPECT_LT(stand.db()[0], -60.0) << modus_tekst(g.modus);
+        EXPECT_LT(stand.piek()[1], -60.0) << modus_tekst(g.modus);
+        EXPECT_NEAR(stand.korrelatie(), 0.0, 1e-6);
+
+        // A capture that comes back is shown again as it is.
+        stand.stap(nu += 20, m, Bron::opname, -9.0);
+        EXPECT_NEAR(stand.db()[0], -10.5, 1e-9);
+        EXPECT_EQ(stand.korrelatie(), 0.8);
+    }
 }
 
 } // namespace

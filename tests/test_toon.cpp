@@ -146,31 +146,28 @@ TEST_F(ToonMeterTest, ProefbeeldStaatStilEnGaatVerderWaarHetWas)
     bouw();
     ASSERT_TRUE(m->opname().demo());
     tik(10);
-    const double demo_naald = m->opname().meting().kanalen[0].a.load();
 
-    m->opname().meting().over = true;
+    naalden(*m).over = true;
     toon->click();
     EXPECT_EQ(m->stand().piek(), (std::array{-200.0, -200.0}));
     EXPECT_FALSE(m->opname().meting().over.load());
 
     tik(25);
-    const double toon_naald = m->opname().meting().kanalen[0].a.load();
-    EXPECT_NEAR(lin2db(toon_naald), -9.0, 0.01);
+    EXPECT_NEAR(m->stand().db()[0], -9.0, 0.01);
+    EXPECT_EQ(naalden(*m).kanalen[0].a.load(), VLOER) << "the tone has needles of its own";
 
-    m->opname().meting().over = true;
+    naalden(*m).over = true;
     toon->click();
     EXPECT_EQ(m->stand().piek(), (std::array{-200.0, -200.0}));
     EXPECT_FALSE(m->opname().meting().over.load());
 
     // The demo's next step is its 11th: the same as an untouched demo's.
-    Meetwaarden ongestoord;
+    Meetwaarden geen;
     Meterstand demo(Modus::ppm);
     for (int i = 0; i < 11; ++i)
-        demo.stap(0, ongestoord, Bron::demo, -9.0);
-    m->opname().meting().kanalen[0].a = demo_naald;
+        demo.stap(0, geen, Bron::demo, -9.0);
     tik(1);
-    EXPECT_NE(m->opname().meting().kanalen[0].a.load(), toon_naald);
-    EXPECT_DOUBLE_EQ(m->opname().meting().kanalen[0].a.load(), ongestoord.kanalen[0].a.load());
+    EXPECT_DOUBLE_EQ(m->stand().db()[0], demo.db()[0]);
 }
 
 TEST_F(ToonMeterTest, ZonderAudiolaagGaatDeUitgangMeteenWeerUit)

@@ -262,7 +262,7 @@ TEST_F(VensterTest, KnoppenEnLijstenRoepenHunHandelingAan)
     k_plus->click();
     EXPECT_TRUE(m->stand().plus20());
     m->tik();
-    m->opname().meting().over = true;
+    naalden(*m).over = true;
     for (auto* k : k_memo->parentWidget()->findChildren<QPushButton*>()) {
         if (k->text() == "Reset") k->click();
     }

@@ -79,6 +79,7 @@ Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
 
     invoer = new Opname(meterstand.modus(), keuzes.loopback, this);
     connect(invoer, &Opname::status, this, &Meter::toon_status);
+    connect(invoer, &Opname::open_klaar, this, &Meter::open_geeindigd);
 
     _bouw_paneel();
     _bouw_korrelatie();
@@ -139,9 +140,13 @@ void Meter::kies_begin_schaal(std::optional<std::string> gekozen)
 void Meter::tik()
 {
     const std::int64_t nu = klok();
-    invoer->bewaak(static_cast<std::size_t>(std::max(keuze->currentIndex(), 0)));
+    invoer->bewaak();
+    bewaak_uitgang();
 
-    const Bron bron = toon_op_meter ? Bron::toon : proefbeeld && invoer->demo() ? Bron::demo : Bron::opname;
+    const Bron bron = invoer->toon_actief()          ? Bron::toon
+                      : proefbeeld && invoer->demo() ? Bron::demo
+                      : invoer->verloren()           ? Bron::verloren
+                                                     : Bron::opname;
     meterstand.stap(nu, invoer->meting(), bron, schaal.toon_db);
 
     // Labels are touched only when what they show changes: a steady reading
@@ -170,12 +175,13 @@ void Meter::tik()
         getoond_over = over;
     }
 
-    korrelatie->toon(invoer->meting().korr.load());
+    korrelatie->toon(meterstand.korrelatie());
     if (luidpaneel) {
         Luidheid* luid = invoer->luidheid();
         luid->verwerk();
         // The tone on the meter is not the input, and the demo picture has none.
-        luidpaneel->toon(bron == Bron::opname ? &luid->lees() : nullptr);
+        const bool invoer_getoond = bron == Bron::opname || bron == Bron::verloren;
+        luidpaneel->toon(invoer_getoond ? &luid->lees() : nullptr);
     }
     balken->toon(meterstand.db(), meterstand.piek());
 
@@ -188,6 +194,8 @@ void Meter::audio_gestart(bool heeft_audio)
     invoer->zet_audio(heeft_audio);
     toonuitgang.zet_audio(heeft_audio);
     vul_apparaten();
+    // A tone ticked while the audio layer was starting has waited for it.
+    if (v_toon_uit->isChecked()) wissel_uitgang();
 }
 
 void Meter::vul_apparaten()
@@ -209,6 +217,15 @@ void Meter::vul_apparaten()
 
 void Meter::start_stream() { invoer->open(static_cast<std::size_t>(std::max(keuze->currentIndex(), 0))); }
 
+void Meter::open_geeindigd()
+{
+    // A choice made while the open ran was not taken; the list shows it, so
+    // it is opened now, and list, stream and saved name agree again.
+    if (!invoer->ingangen().empty() &&
+        static_cast<std::size_t>(std::max(keuze->currentIndex(), 0)) != invoer->geopend())
+        start_stream();
+}
+
 void Meter::toon_status(const QString& tekst) { status->zet_tekst(tekst); }
 
 void Meter::wissel_memo()
@@ -223,7 +240,11 @@ void Meter::wissel_plus20()
     kleur_knop(k_plus, meterstand.plus20());
 }
 
-void Meter::reset_piek() { meterstand.reset(invoer->meting()); }
+void Meter::reset_piek()
+{
+    meterstand.reset();
+    invoer->wis_over();
+}
 
 void Meter::benoem_toon()
 {
@@ -253,21 +274,31 @@ void Meter::kies_schaal()
 
 void Meter::wissel_toon()
 {
-    toon_op_meter = v_toon->isChecked();
-    invoer->zet_toon_actief(toon_op_meter);
+    invoer->zet_toon_actief(v_toon->isChecked());
     reset_piek();
 }
 
 void Meter::wissel_uitgang()
 {
     toonuitgang.stop();
-    if (!v_toon_uit->isChecked()) return;
-    if (auto fout = toonuitgang.start(schaal.toon_db)) {
-        // Unticks the check button without running this handler again.
-        const QSignalBlocker blokker(v_toon_uit);
-        v_toon_uit->setChecked(false);
-        status->zet_tekst(QString::fromStdString(*fout));
-    }
+    // Until the audio layer has answered, a ticked tone waits for it.
+    if (!v_toon_uit->isChecked() || !audio_bekend) return;
+    if (auto fout = toonuitgang.start(schaal.toon_db)) zet_uitgang_uit(QString::fromStdString(*fout));
+}
+
+void Meter::bewaak_uitgang()
+{
+    if (!toonuitgang.weg()) return;
+    toonuitgang.stop();
+    zet_uitgang_uit(QStringLiteral("uitgang viel weg, toon gestopt"));
+}
+
+void Meter::zet_uitgang_uit(const QString& reden)
+{
+    // Unticks the check button without running its handler again.
+    const QSignalBlocker blokker(v_toon_uit);
+    v_toon_uit->setChecked(false);
+    status->zet_tekst(reden);
 }
 
 void Meter::herstel_venster()

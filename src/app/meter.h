@@ -82,6 +82,7 @@ private:
     void vul_apparaten();
     std::string bewaarde_ingang() const; // "ingang" of the settings file, or ""
     void start_stream();
+    void open_geeindigd();
     void toon_status(const QString& tekst);
 
     void wissel_memo();
@@ -91,6 +92,8 @@ private:
     void kies_schaal();
     void wissel_toon();
     void wissel_uitgang();
+    void bewaak_uitgang();
+    void zet_uitgang_uit(const QString& reden);
     void bewaar_instellingen();
     void sluit();
 
@@ -103,7 +106,6 @@ private:
     std::optional<int> gevraagd_apparaat; // --device
     bool audio_bekend = false;            // the audio layer's start has been answered
     Toonuitgang toonuitgang;
-    bool toon_op_meter = false;
 
     QStyle* knopstijl = nullptr; // the flat look of the panel's buttons
     QPushButton* k_memo = nullptr;

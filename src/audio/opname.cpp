@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
+#include <string_view>
 #include <thread>
 
 #include "audio/audiolaag.h"
@@ -22,18 +23,29 @@ constexpr double HERVAT_MIN = 2.5; // s between two restarts of the watchdog
 // JACK ignores it: the server's period rules there.
 constexpr double LATENTIE_MIN = 0.020;
 
-// PortAudio keeps one JACK client for the whole run. When the server drops
-// a running stream, that client is dead: stop, abort, close and terminate never
-// return for the stream, and an open through the dead client fails or, once a
-// new server runs, crashes inside libjack. So after that the JACK host API is
-// not used again in this run.
+// PortAudio keeps one JACK client for the whole run. When the server goes
+// away, that client is dead: stop, abort, close and terminate never return for
+// a stream of it, and an open through the dead client fails or, once a new
+// server runs, crashes inside libjack. So once a stream through the JACK
+// server has lost it, the JACK host API is not used again in this run, on
+// whichever device the loss was seen.
 std::atomic<bool> jack_verloren{false};
-std::atomic<bool> open_op_jack{false}; // the capture stream last opened is a JACK stream
+// Through which way the capture stream last opened reaches the JACK server.
+enum class Jackweg { geen, jack, alsa_jack };
+std::atomic<Jackweg> open_via{Jackweg::geen};
 
 bool is_jack(const PaDeviceInfo* info)
 {
     const PaHostApiInfo* h = Pa_GetHostApiInfo(info->hostApi);
     return h && h->type == paJACK;
+}
+
+// The JACK host API, or ALSA's "jack" device (the JACK plugin of alsa-plugins).
+Jackweg jackweg(const PaDeviceInfo* info)
+{
+    if (is_jack(info)) return Jackweg::jack;
+    const PaHostApiInfo* h = Pa_GetHostApiInfo(info->hostApi);
+    return h && h->type == paALSA && std::string_view(info->name) == "jack" ? Jackweg::alsa_jack : Jackweg::geen;
 }
 
 // The input callback: stamps the block's arrival and analyses it. Never
@@ -71,6 +83,11 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
     const int sr = rate_voor(info->defaultSampleRate);
     s.kolommen.store(kanalen);
     s.sr_in.store(static_cast<double>(sr));
+    // A new stream starts from silence, not from what the last one left. No
+    // callback runs now: the old stream is stopped, or its server is gone.
+    for (auto& k : s.meting.kanalen)
+        k.a.store(VLOER);
+    s.meting.korr.store(0.0);
 
     PaStream* stream = nullptr;
     PaError e = paNoError;
@@ -83,7 +100,7 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
         }
     }
     if (e != paNoError) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(e));
-    open_op_jack.store(is_jack(info));
+    open_via.store(jackweg(info));
     s.stream.store(stream);
     s.laatste_audio.store(monotone_tijd());
     QString uitkomst = QStringLiteral("actief, %1 kanaal(en), %2 Hz").arg(kanalen).arg(sr);
@@ -136,7 +153,8 @@ void Opname::open(std::size_t positie)
     open_bezig = true;
     staat->luid_voeden.store(nullptr);
     emit status(QStringLiteral("bron openen"));
-    const int index = lijst[positie < lijst.size() ? positie : 0].first;
+    positie_open = positie < lijst.size() ? positie : 0;
+    const int index = lijst[positie_open].first;
     std::thread(&Opname::open_op_werker, staat, index, QPointer<Opname>(this)).detach();
 }
 
@@ -146,7 +164,17 @@ void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, QP
     // returns once a frozen server resumes or dies. A stream whose server is
     // already gone is abandoned at once.
     if (PaStream* oud = s->stream.exchange(nullptr)) {
-        if (ruim_op(oud, s, false, -1) == Einde::verlaten && open_op_jack.load()) jack_verloren.store(true);
+        // A JACK stream that ended by itself lost its server. A stream on
+        // ALSA's jack device keeps running without blocks instead, as it does
+        // on a frozen server; since an open through PortAudio's dead JACK
+        // client can crash once a new server runs, its silence counts as the
+        // loss of the server too.
+        const bool vanzelf_gestopt = Pa_IsStreamActive(oud) != 1;
+        const bool stilgevallen = monotone_tijd() - s->laatste_audio.load() >= STIL_NA;
+        ruim_op(oud, s, false, -1);
+        const Jackweg weg = open_via.load();
+        if ((weg == Jackweg::jack && vanzelf_gestopt) || (weg == Jackweg::alsa_jack && stilgevallen))
+            jack_verloren.store(true);
     }
     const QString uitkomst = open_apparaat(*s, index);
     s->demo.store(false);
@@ -190,6 +218,7 @@ void Opname::klaar(const QString& uitkomst)
             staat->luid_voeden.store(l, std::memory_order_release);
     }
     emit status(uitkomst);
+    emit open_klaar();
 }
 
 void Opname::meet_luidheid()
@@ -197,15 +226,21 @@ void Opname::meet_luidheid()
     if (!staat->luidheid) staat->luidheid = std::make_shared<Luidheid>();
 }
 
-void Opname::bewaak(std::size_t positie)
+void Opname::bewaak()
 {
     if (!audio || !staat->stream.load() || open_bezig || staat->toon_actief.load()) return;
     const double nu = monotone_tijd();
     if (nu - staat->laatste_audio.load() < STIL_NA || nu - hervat_klok < HERVAT_MIN) return;
     hervat_klok = nu;
-    open(positie);
+    open(positie_open);
     // The open is under way, and its outcome replaces this text.
     if (open_bezig) emit status(QStringLiteral("bron viel weg, opnieuw openen"));
+}
+
+bool Opname::verloren() const
+{
+    if (!audio || staat->demo.load()) return false;
+    return !staat->stream.load() || monotone_tijd() - staat->laatste_audio.load() >= STIL_NA;
 }
 
 void Opname::zet_toon_actief(bool aan) { staat->toon_actief.store(aan); }

@@ -35,7 +35,7 @@ struct Opnamestaat {
     std::atomic<double> sr_in{48000.0};
     std::atomic<double> laatste_audio{0.0}; // monotonic time of the last block or start
     std::atomic<bool> demo{false};
-    std::atomic<bool> toon_actief{false}; // the callback leaves the needles alone
+    std::atomic<bool> toon_actief{false}; // the tone is on the meter: the callback leaves the values alone
     // With --loudness: the measurement, made on the GUI thread before the
     // first open, and the one the callback feeds, which is published only
     // while it may (see Opname::klaar).
@@ -61,18 +61,26 @@ public:
     void zet_audio(bool heeft_audio);
 
     // Opens the input at position `positie` of the list on a worker thread,
-    // closing the old stream first. Nothing happens while an open is under way.
+    // closing the old stream first. Nothing happens while an open is under
+    // way; open_klaar() tells when it has ended.
     void open(std::size_t positie);
     bool bezig() const { return open_bezig; }
+    // Position in the list of the entry opened last, or being opened.
+    std::size_t geopend() const { return positie_open; }
 
     // The watchdog, once per display cycle: a stream that delivered no block
-    // for 1.5 s is opened again, at most once every 2.5 s, as the entry at
-    // `positie` of the list (the one the input list shows).
-    void bewaak(std::size_t positie);
+    // for 1.5 s is opened again, at most once every 2.5 s.
+    void bewaak();
 
-    // While the tone is on the meter, the callback leaves the needles alone
-    // and the watchdog rests.
+    // Whether the capture is lost: audio runs and no demo, but no stream is
+    // open (a failed open, or one under way) or the open stream has delivered
+    // no block for as long as the watchdog waits.
+    bool verloren() const;
+
+    // The tone on the meter. While it is on, the callback leaves the needles,
+    // the over lamp and the correlation alone, and the watchdog rests.
     void zet_toon_actief(bool aan);
+    bool toon_actief() const { return staat->toon_actief.load(); }
 
     // Measures the loudness of every stream opened from now on; before the
     // first open. luidheid() is null without it, and its verwerk, lees and
@@ -81,7 +89,10 @@ public:
     Luidheid* luidheid() const { return staat->luidheid.get(); }
 
     bool demo() const { return staat->demo.load(); }
-    Meetwaarden& meting() { return staat->meting; }
+    // What the capture measures; only its callback writes it.
+    const Meetwaarden& meting() const { return staat->meting; }
+    // Puts the over lamp out (Reset).
+    void wis_over() { staat->meting.over.store(false); }
     // Monotonic time of the last captured block.
     double laatste_blok() const { return staat->laatste_audio.load(); }
     PaStream* stream() const { return staat->stream.load(); }
@@ -91,6 +102,8 @@ public:
 
 signals:
     void status(const QString& tekst);
+    // An open has ended, whatever its outcome; its status text went out first.
+    void open_klaar();
 
 private:
     static void open_op_werker(const std::shared_ptr<Opnamestaat>& staat, int index, QPointer<Opname> eigenaar);
@@ -100,5 +113,6 @@ private:
     bool audio = false;
     std::vector<Ingang> lijst;
     bool open_bezig = false;
+    std::size_t positie_open = 0;
     double hervat_klok = 0.0; // monotonic time of the watchdog's last restart
 };

@@ -4,16 +4,20 @@
 #include <numbers>
 
 #include "audio/audiolaag.h"
+#include "audio/klok.h"
 #include "audio/opruimen.h"
 #include "metering/decibel.h"
 #include "metering/getal.h"
 
 namespace {
 
+constexpr double STIL_NA = 1.5; // s without a block before a tone counts as gone
+
 int toon_naar_buiten(const void*, void* uitvoer, unsigned long frames, const PaStreamCallbackTimeInfo*,
                      PaStreamCallbackFlags, void* gebruiker)
 {
     auto* s = static_cast<Toonstaat*>(gebruiker);
+    s->laatste.store(monotone_tijd(), std::memory_order_relaxed);
     const long fase = s->fase.load(std::memory_order_relaxed);
     const int sr = s->sr.load(std::memory_order_relaxed);
     const double amp = db2lin(s->toon_db.load(std::memory_order_relaxed));
@@ -51,6 +55,7 @@ std::optional<std::string> Toonuitgang::start(double db)
     staat->toon_db.store(db);
     staat->sr.store(48000);
     staat->fase.store(0);
+    staat->laatste.store(monotone_tijd());
 
     const Stilte stil;
     if (Pa_GetDefaultOutputDevice() == paNoDevice)
@@ -66,6 +71,12 @@ std::optional<std::string> Toonuitgang::start(double db)
     }
     stream = s;
     return std::nullopt;
+}
+
+bool Toonuitgang::weg() const
+{
+    if (!stream) return false;
+    return Pa_IsStreamActive(stream) != 1 || monotone_tijd() - staat->laatste.load() >= STIL_NA;
 }
 
 void Toonuitgang::stop()

@@ -29,6 +29,7 @@ struct Toonstaat {
     std::atomic<double> toon_db{-9.0};
     std::atomic<int> sr{48000};
     std::atomic<long> fase{0};
+    std::atomic<double> laatste{0.0}; // monotonic time of the last block or the start
 };
 
 class Toonuitgang {
@@ -49,6 +50,11 @@ public:
     void stop();
 
     bool speelt() const { return stream != nullptr; }
+
+    // Whether a tone that should play has stopped by itself: its stream
+    // ended without being stopped (its server went away), or asked for no
+    // block for as long as the capture's watchdog waits.
+    bool weg() const;
 
     // Whether the audio layer started; until then a start fails.
     void zet_audio(bool heeft_audio) { audio = heeft_audio; }

@@ -10,7 +10,6 @@
 #include "audio/audiolaag.h"
 #include "audio/opname.h"
 #include "jack_wacht.h"
-#include "metering/decibel.h"
 #include "steun/venster.h"
 #include "ui/korrelatiebalk.h"
 
@@ -31,7 +30,7 @@ TEST(InvoerLeeg, NoDeviceGivesTheDemoPicture)
     draai(0.3);
     EXPECT_FALSE(m.opname().bezig());
     EXPECT_EQ(tekst_van(&m, "status"), "geen ingang gevonden, proefbeeld");
-    EXPECT_GT(lin2db(m.opname().meting().kanalen[0].a.load()), -30.0); // the demo drive moves the needles
+    EXPECT_GT(m.stand().db()[0], -30.0); // the demo drive moves the needles
 }
 
 TEST(InvoerLeeg, NoAudioLayer)

@@ -12,7 +12,6 @@
 #include "../steun/toon_jack_klant.h"
 #include "audio/audiolaag.h"
 #include "audio/opname.h"
-#include "metering/decibel.h"
 #include "steun/venster.h"
 #include "ui/korrelatiebalk.h"
 #include "ui/thema.h"
@@ -87,8 +86,8 @@ TEST_F(KorrelatieJack, ToonOpDeMeterLegtDeBlokkenOpzij)
     EXPECT_EQ(korr(), vast);
     EXPECT_FALSE(m->opname().meting().over.load());
     EXPECT_GT(m->opname().laatste_blok(), gestempeld) << "blocks still count as signs of life";
-    for (auto& k : m->opname().meting().kanalen)
-        EXPECT_NEAR(lin2db(k.a.load()), -9.0, 0.01) << "the tone drives the needles";
+    for (double db : m->stand().db())
+        EXPECT_NEAR(db, -9.0, 0.01) << "the tone drives the needles";
 
     kind<QCheckBox>(m.get(), "toon")->click();
     EXPECT_TRUE(wacht_op([&] { return m->opname().meting().over.load() && korr() < 0.0; }, 5.0));

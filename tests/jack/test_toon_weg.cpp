@@ -1,5 +1,6 @@
 // The JACK server killed while the tone plays to the output, on a server of
-// this test's own: unticking the tone and closing the window never hang.
+// this test's own: the window unticks the tone and says why, and unticking
+// and closing never hang.
 #include <QCheckBox>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -25,15 +26,22 @@ TEST(ToonWeg, DodeServerHoudtHetVensterNietVast)
     ASSERT_TRUE(toon_uit->isChecked()) << tekst_van(m.get(), "status").toStdString();
     draai(0.5);
 
+    // The tone on the meter too: the capture's watchdog rests, so its outcome
+    // on the dead server does not replace the status text looked for here.
+    kind<QCheckBox>(m.get(), "toon")->click();
     ASSERT_EQ(std::system(("kill -9 " + server_pid(SERVER)).c_str()), 0);
-    draai(0.5);
+    // The display cycle notices that nothing plays any more: the box is unticked, and the status says why.
+    ASSERT_TRUE(wacht_tot([&] { return !toon_uit->isChecked(); }, 5));
+    EXPECT_EQ(tekst_van(m.get(), "status"), "uitgang viel weg, toon gestopt");
 
+    toon_uit->click(); // no server: the tone fails to start, or plays nowhere
+    draai(0.5);
     const double voor_uit = monotoon();
-    toon_uit->click();
+    if (toon_uit->isChecked()) toon_uit->click();
     const double uitzetten = monotoon() - voor_uit;
     EXPECT_FALSE(toon_uit->isChecked());
 
-    toon_uit->click(); // no server: the tone fails to start, or plays nowhere
+    toon_uit->click();
     const double voor_sluiten = monotoon();
     m->close();
     m.reset();

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/meter.h"
+#include "audio/opname.h"
 #include "scales/schalen.h"
 
 // The peak hold's clock, in milliseconds; a test moves it on by hand.
@@ -50,6 +51,10 @@ inline Startkeuzes echte_keuzes(std::optional<int> apparaat = std::nullopt, bool
     keuzes.heeft_audio = true;
     return keuzes;
 }
+
+// The capture's values of a window that has no stream: no callback writes
+// them, so the test stands in for the callback as their only writer.
+inline Meetwaarden& naalden(Meter& m) { return const_cast<Meetwaarden&>(m.opname().meting()); }
 
 // What a label (a readout, the status line) shows.
 inline QString tekst_van(const QWidget* w, const char* naam) { return kind<QLabel>(w, naam)->text(); }
