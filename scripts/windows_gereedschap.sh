@@ -99,6 +99,13 @@ fi
 if ! klaar qt; then
   echo "== Qt 6 voor Windows bouwen (eenmalig, ongeveer 45 minuten)" >&2
   QTBRON=$(bron_van_debian qt6-base) || exit 1
+  # Debian's source leaves out Wacom's Wintab headers (not free), which the
+  # windows plugin's tablet support includes: that support is compiled out of
+  # the plugin alone (the meter takes no pen input), so the rest of Qt keeps
+  # its configuration and a build that was cut off keeps its work.
+  PLUGIN="$QTBRON/src/plugins/platforms/windows"
+  sed -i 's/QT_CONFIG(tabletevent)/0/' "$PLUGIN"/*.cpp "$PLUGIN"/*.h
+  sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION OFF/' "$PLUGIN/CMakeLists.txt"
   # A build that was cut off goes on where it stopped.
   cmake -S "$QTBRON" -B "$WERK/qt" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
