@@ -101,11 +101,15 @@ if ! klaar qt; then
   QTBRON=$(bron_van_debian qt6-base) || exit 1
   # Debian's source leaves out Wacom's Wintab headers (not free), which the
   # windows plugin's tablet support includes: that support is compiled out of
-  # the plugin alone (the meter takes no pen input), so the rest of Qt keeps
-  # its configuration and a build that was cut off keeps its work.
-  PLUGIN="$QTBRON/src/plugins/platforms/windows"
-  sed -i 's/QT_CONFIG(tabletevent)/0/' "$PLUGIN"/*.cpp "$PLUGIN"/*.h
-  sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION OFF/' "$PLUGIN/CMakeLists.txt"
+  # the plugins alone (the meter takes no pen input), so the rest of Qt keeps
+  # its configuration and a build that was cut off keeps its work. The
+  # Direct2D plugin builds the same sources.
+  PLUGINS="$QTBRON/src/plugins/platforms"
+  # Only files that still need it are touched, so a resumed build recompiles nothing.
+  { grep -l 'QT_CONFIG(tabletevent)' "$PLUGINS"/windows/*.cpp "$PLUGINS"/windows/*.h || true; } |
+    xargs -r sed -i 's/QT_CONFIG(tabletevent)/0/'
+  { grep -l 'CONDITION QT_FEATURE_tabletevent' "$PLUGINS"/{windows,direct2d}/CMakeLists.txt || true; } |
+    xargs -r sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION OFF/'
   # A build that was cut off goes on where it stopped.
   cmake -S "$QTBRON" -B "$WERK/qt" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
