@@ -27,7 +27,8 @@ begin=$SECONDS
 PREFIX=$(bash scripts/windows_gereedschap.sh | tail -n 1)
 echo "toolchain cache: $PREFIX ($((SECONDS - begin)) s)"
 
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# -O2: GCC 12 at -O3 warns falsely of overlapping copies inside std::string (its bug 105329).
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
   -DKORVEL_WINDOWS_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null

@@ -1,3 +1,4 @@
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +14,7 @@ std::vector<float> sinus(int kolommen, double amp_l, double amp_r, std::size_t f
 {
     std::vector<float> blok(frames * kolommen);
     for (std::size_t n = 0; n < frames; ++n) {
-        const double s = std::sin(2.0 * M_PI * 1000.0 * n / 48000.0);
+        const double s = std::sin(2.0 * std::numbers::pi * 1000.0 * n / 48000.0);
         blok[n * kolommen] = static_cast<float>(amp_l * s);
         if (kolommen > 1) blok[n * kolommen + 1] = static_cast<float>(amp_r * s);
     }
@@ -82,8 +83,8 @@ TEST(Blokanalyse, CorrelatieDoel)
     // Unrelated: a sine against a cosine of the same frequency over whole periods.
     std::vector<float> blok(2 * 240);
     for (int n = 0; n < 240; ++n) {
-        blok[2 * n] = static_cast<float>(std::sin(2 * M_PI * n / 48.0));
-        blok[2 * n + 1] = static_cast<float>(std::cos(2 * M_PI * n / 48.0));
+        blok[2 * n] = static_cast<float>(std::sin(2 * std::numbers::pi * n / 48.0));
+        blok[2 * n + 1] = static_cast<float>(std::cos(2 * std::numbers::pi * n / 48.0));
     }
     EXPECT_NEAR(korrelatie_doel(meet_blok(blok.data(), 240, 2), 240), 0.0, 1e-6);
 }

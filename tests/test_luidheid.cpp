@@ -1,3 +1,4 @@
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,12 +51,12 @@ public:
                 continue;
             }
             double amp = std::pow(10.0, s.dbfs / 20.0);
-            if (gespeeld_ < inloop_) amp *= 0.5 - 0.5 * std::cos(M_PI * gespeeld_ / inloop_);
+            if (gespeeld_ < inloop_) amp *= 0.5 - 0.5 * std::cos(std::numbers::pi * gespeeld_ / inloop_);
             ++gespeeld_;
             const float x = static_cast<float>(amp * std::sin(fase_));
             for (int c = 0; c < kolommen_; ++c)
                 blok[n * kolommen_ + c] = x;
-            fase_ = std::fmod(fase_ + 2.0 * M_PI * s.hz / SR, 2.0 * M_PI);
+            fase_ = std::fmod(fase_ + 2.0 * std::numbers::pi * s.hz / SR, 2.0 * std::numbers::pi);
             ++in_stuk_;
             ++n;
         }
@@ -219,7 +220,7 @@ TEST(Luidheid, WarePiek)
         {20.0 * std::log10(std::sqrt(2.0)), SR / 4, 45.0, 3.0},
     };
     for (const Geval& g : gevallen) {
-        const double tp = waarde(meet({{g.dbfs, 1.0, g.hz, g.fase_graden * M_PI / 180.0}}, 2, true, 0.01).ware_piek);
+        const double tp = waarde(meet({{g.dbfs, 1.0, g.hz, g.fase_graden * std::numbers::pi / 180.0}}, 2, true, 0.01).ware_piek);
         EXPECT_GE(tp, g.dbtp - 0.4) << g.hz << " Hz, " << g.fase_graden << " graden";
         EXPECT_LE(tp, g.dbtp + 0.2) << g.hz << " Hz, " << g.fase_graden << " graden";
     }
@@ -290,12 +291,12 @@ TEST(Luidheid, HerstartMiddenInEenToon)
     l.begin(2, SR, true);
     // Starts at its crest; 2 s are whole cycles, so the second part goes on
     // where the first ends.
-    speel(l, Signaal({{-23.0, 2.0, 1000.0, M_PI / 2}}, 2), 2);
+    speel(l, Signaal({{-23.0, 2.0, 1000.0, std::numbers::pi / 2}}, 2), 2);
     EXPECT_EQ(luid_tekst(l.lees().geintegreerd), "-23.0");
     EXPECT_NEAR(waarde(l.lees().geintegreerd), -23.0, 0.01) << "not the centre of its 0.1 LU bin, -22.95";
     EXPECT_NEAR(waarde(l.lees().ware_piek), -23.0, 0.02);
     l.wis();
-    speel(l, Signaal({{-23.0, 5.0, 1000.0, M_PI / 2}}, 2), 2);
+    speel(l, Signaal({{-23.0, 5.0, 1000.0, std::numbers::pi / 2}}, 2), 2);
     for (const auto& w : {l.lees().momentaan, l.lees().kort, l.lees().geintegreerd})
         EXPECT_EQ(luid_tekst(w), "-23.0");
     EXPECT_NEAR(waarde(l.lees().ware_piek), -23.0, 0.02);
@@ -311,7 +312,7 @@ TEST(Luidheid, StilteVoorDeToon)
     for (const double stil : {0.0, 0.002, 256 / SR, 0.5}) {
         for (const double graden : {0.0, 60.0, 90.0, 135.0, 270.0}) {
             // The phase runs on through the silence, so start it back by that much.
-            const double fase = graden * M_PI / 180.0 - 2.0 * M_PI * 1000.0 * std::round(stil * SR) / SR;
+            const double fase = graden * std::numbers::pi / 180.0 - 2.0 * std::numbers::pi * 1000.0 * std::round(stil * SR) / SR;
             Luidheid l;
             l.begin(2, SR, true);
             speel(l, Signaal({{-HUGE_VAL, stil, 1000.0, fase}, {-23.0, 1.0}}, 2), 2);

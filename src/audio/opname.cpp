@@ -171,7 +171,7 @@ void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, QP
         // loss of the server too.
         const bool vanzelf_gestopt = Pa_IsStreamActive(oud) != 1;
         const bool stilgevallen = monotone_tijd() - s->laatste_audio.load() >= STIL_NA;
-        ruim_op(oud, s, false, -1);
+        ruim_op(oud, open_via.load() == Jackweg::jack, s, false, -1);
         const Jackweg weg = open_via.load();
         if ((weg == Jackweg::jack && vanzelf_gestopt) || (weg == Jackweg::alsa_jack && stilgevallen))
             jack_verloren.store(true);
@@ -188,7 +188,7 @@ void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, QP
                     eigenaar->klaar(uitkomst);
                 } else if (PaStream* stream = s->stream.exchange(nullptr)) {
                     // The owner went away while this open ran: nobody will stop it.
-                    ruim_op(stream, s, true, SLUITEN_MAX);
+                    ruim_op(stream, open_via.load() == Jackweg::jack, s, true, SLUITEN_MAX);
                 }
             },
             Qt::QueuedConnection);
@@ -247,5 +247,5 @@ void Opname::zet_toon_actief(bool aan) { staat->toon_actief.store(aan); }
 
 void Opname::sluit()
 {
-    if (PaStream* s = staat->stream.exchange(nullptr)) ruim_op(s, staat, true, SLUITEN_MAX);
+    if (PaStream* s = staat->stream.exchange(nullptr)) ruim_op(s, open_via.load() == Jackweg::jack, staat, true, SLUITEN_MAX);
 }

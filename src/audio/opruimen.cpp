@@ -11,13 +11,13 @@ namespace {
 // touched again. Every other stream that stopped by itself (an ALSA device
 // that failed, a PulseAudio or PipeWire server that went away) holds its
 // device until it is closed, and is closed like a live one.
-bool nooit_sluiten(PaStream* s) { return Pa_GetStreamHostApiType(s) == paJACK && Pa_IsStreamActive(s) != 1; }
+bool nooit_sluiten(PaStream* s, bool op_jack) { return op_jack && Pa_IsStreamActive(s) != 1; }
 
 } // namespace
 
-Einde ruim_op(PaStream* s, std::shared_ptr<const void> houder, bool stoppen, double max_wacht)
+Einde ruim_op(PaStream* s, bool op_jack, std::shared_ptr<const void> houder, bool stoppen, double max_wacht)
 {
-    if (nooit_sluiten(s)) {
+    if (nooit_sluiten(s, op_jack)) {
         // Deliberately never released: the stream stays open until the process ends.
         new std::shared_ptr<const void>(std::move(houder));
         return Einde::verlaten;

@@ -23,5 +23,7 @@ inline constexpr double SLUITEN_MAX = 1.0;
 // stream of the JACK host API whose server dropped it is left alone: for it,
 // PortAudio's stop, abort, close and terminate never return. It is never
 // closed, so `houder` is kept for the rest of the run. Returns verlaten for
-// it, and for a stream whose close did not return within the wait.
-Einde ruim_op(PaStream* s, std::shared_ptr<const void> houder, bool stoppen, double max_wacht);
+// it, and for a stream whose close did not return within the wait. `op_jack`
+// says whether the stream runs on PortAudio's JACK host API (PortAudio has no
+// call that tells it from the stream on every platform).
+Einde ruim_op(PaStream* s, bool op_jack, std::shared_ptr<const void> houder, bool stoppen, double max_wacht);

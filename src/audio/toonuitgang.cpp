@@ -70,6 +70,8 @@ std::optional<std::string> Toonuitgang::start(double db)
         return "uitgang mislukt: " + pa_fouttekst(e);
     }
     stream = s;
+    const PaHostApiInfo* h = Pa_GetHostApiInfo(Pa_GetDeviceInfo(Pa_GetDefaultOutputDevice())->hostApi);
+    op_jack = h && h->type == paJACK;
     return std::nullopt;
 }
 
@@ -84,6 +86,6 @@ void Toonuitgang::stop()
     if (!stream) return;
     // A live tone stream stops within a block of 512 frames; half a second is
     // ample, and keeps unticking the tone on a dead server short.
-    ruim_op(stream, staat, true, SLUITEN_MAX / 2);
+    ruim_op(stream, op_jack, staat, true, SLUITEN_MAX / 2);
     stream = nullptr;
 }

@@ -63,4 +63,5 @@ private:
     bool audio = false;
     std::shared_ptr<Toonstaat> staat = std::make_shared<Toonstaat>();
     PaStream* stream = nullptr;
+    bool op_jack = false; // the stream runs on PortAudio's JACK host API
 };

@@ -62,7 +62,7 @@ TEST(Opruimen, JackHostVerlatenAlsaJackGesloten)
     ASSERT_TRUE(wacht_tot([&] { return Pa_IsStreamActive(jack) != 1; }, 10));
     auto houder = std::make_shared<int>(0);
     const std::weak_ptr<int> jack_houder = houder;
-    EXPECT_EQ(ruim_op(jack, std::move(houder), true, -1), Einde::verlaten);
+    EXPECT_EQ(ruim_op(jack, true, std::move(houder), true, -1), Einde::verlaten);
     draai(0.5);
     EXPECT_FALSE(jack_houder.expired());
 
@@ -73,7 +73,7 @@ TEST(Opruimen, JackHostVerlatenAlsaJackGesloten)
     ASSERT_NE(alsa, nullptr);
     houder = std::make_shared<int>(0);
     const std::weak_ptr<int> alsa_houder = houder;
-    EXPECT_EQ(ruim_op(alsa, std::move(houder), true, -1), Einde::gesloten);
+    EXPECT_EQ(ruim_op(alsa, false, std::move(houder), true, -1), Einde::gesloten);
     EXPECT_TRUE(wacht_tot([&] { return alsa_houder.expired(); }, 5));
     server("stop", SERVER);
 }
