@@ -8,7 +8,8 @@
 # Prints the prefix on its last line.
 set -euo pipefail
 HIER="$(cd "$(dirname "$0")/.." && pwd)"
-CACHE="${KORVEL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvel-meter-windows}"
+THUIS="${HOME:-$(getent passwd "$(id -un)" | cut -d: -f6)}"
+CACHE="${KORVEL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$THUIS/.cache}/korvel-meter-windows}"
 PREFIX="$CACHE/prefix"
 WERK="$CACHE/werk"
 TOOLCHAIN="$HIER/cmake/mingw-w64.cmake"
