@@ -2,7 +2,9 @@
 # Installs the Debian packages Korvel-meter needs, in one of two sets:
 #   bouwen  building, packaging and running the program (scripts/start.sh);
 #   testen  that, and what the tests, the fuzzers and the benchmarks use
-#           (scripts/test.sh; the default).
+#           (scripts/test.sh; the default);
+#   windows that, and the Windows cross build with its tests under Wine
+#           (scripts/windows.sh).
 # Idempotent: when everything is present it returns at once without touching apt.
 set -euo pipefail
 
@@ -28,11 +30,16 @@ TESTEN=(
   locales desktop-file-utils appstream lintian e2fsprogs
 )
 
+# The Windows cross build (scripts/windows.sh): its compiler, Wine as the
+# tests' runner, NSIS for the installer, and Qt's host tools.
+WINDOWS=(g++-mingw-w64-x86-64-posix wine64 nsis qt6-base-dev-tools)
+
 case "${1:-testen}" in
   bouwen) PAKKETTEN=("${BOUWEN[@]}") ;;
   testen) PAKKETTEN=("${BOUWEN[@]}" "${TESTEN[@]}") ;;
+  windows) PAKKETTEN=("${BOUWEN[@]}" "${TESTEN[@]}" "${WINDOWS[@]}") ;;
   *)
-    echo "gebruik: $0 [bouwen|testen]" >&2
+    echo "gebruik: $0 [bouwen|testen|windows]" >&2
     exit 2
     ;;
 esac

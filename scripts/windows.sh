@@ -8,20 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PAKKETTEN=(g++-mingw-w64-x86-64-posix wine64 nsis qt6-base-dev qt6-base-dev-tools dpkg-dev
-  cmake ninja-build xvfb xauth python3 python3-xlib sox pulseaudio-utils
-  pipewire pipewire-pulse wireplumber dbus)
-ontbreekt=()
-for p in "${PAKKETTEN[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || ontbreekt+=("$p")
-done
-if ((${#ontbreekt[@]} > 0)); then
-  SUDO=""
-  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
-  echo "installing: ${ontbreekt[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${ontbreekt[@]}"
-fi
+bash scripts/setup.sh windows
 
 begin=$SECONDS
 PREFIX=$(bash scripts/windows_gereedschap.sh | tail -n 1)

@@ -51,41 +51,38 @@ bron_van_debian() { # package -> unpacked source folder under $WERK/bron
 klaar() { [[ -f $PREFIX/.$1 ]]; }
 stempel() { touch "$PREFIX/.$1"; }
 
+# A small CMake library, built for Windows into the prefix: bouw_in_prefix SOURCE BUILD [OPTION...]
+bouw_in_prefix() {
+  local bron=$1 bouw=$2
+  shift 2
+  rm -rf "$bouw"
+  cmake -S "$bron" -B "$bouw" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$bouw" >/dev/null
+  cmake --install "$bouw" >/dev/null
+}
+
 if ! klaar portaudio; then
   echo "== PortAudio (WASAPI, loopback) voor Windows bouwen" >&2
   echo "$PORTAUDIO_SHA  $PORTAUDIO_TGZ" | sha256sum -c --quiet -
-  rm -rf "$WERK/portaudio" "$WERK/portaudio-bouw"
+  rm -rf "$WERK/portaudio"
   mkdir -p "$WERK/portaudio"
   tar -xzf "$PORTAUDIO_TGZ" -C "$WERK/portaudio" --strip-components=1
-  cmake -S "$WERK/portaudio" -B "$WERK/portaudio-bouw" -G Ninja -Wno-dev \
-    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=ON -DPA_USE_ASIO=OFF -DPA_USE_WASAPI=ON -DPA_USE_WDMKS=ON \
-    -DPA_USE_DS=ON -DPA_USE_WMME=ON >/dev/null
-  cmake --build "$WERK/portaudio-bouw" >/dev/null
-  cmake --install "$WERK/portaudio-bouw" >/dev/null
+  bouw_in_prefix "$WERK/portaudio" "$WERK/portaudio-bouw" -DBUILD_SHARED_LIBS=ON -DPA_USE_ASIO=OFF \
+    -DPA_USE_WASAPI=ON -DPA_USE_WDMKS=ON -DPA_USE_DS=ON -DPA_USE_WMME=ON
   stempel portaudio
 fi
 
 if ! klaar ebur128; then
   echo "== libebur128 voor Windows bouwen" >&2
   EBRON=$(bron_van_debian libebur128) || exit 1
-  rm -rf "$WERK/ebur128"
-  cmake -S "$EBRON" -B "$WERK/ebur128" -G Ninja -Wno-dev \
-    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_STATIC_LIBS=OFF -DENABLE_INTERNAL_QUEUE_H=ON >/dev/null
-  cmake --build "$WERK/ebur128" >/dev/null
-  cmake --install "$WERK/ebur128" >/dev/null
+  bouw_in_prefix "$EBRON" "$WERK/ebur128" -DBUILD_STATIC_LIBS=OFF -DENABLE_INTERNAL_QUEUE_H=ON
   stempel ebur128
 fi
 
 if ! klaar googletest; then
   echo "== GoogleTest voor Windows bouwen" >&2
-  rm -rf "$WERK/googletest"
-  cmake -S /usr/src/googletest -B "$WERK/googletest" -G Ninja -Wno-dev \
-    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF >/dev/null
-  cmake --build "$WERK/googletest" >/dev/null
-  cmake --install "$WERK/googletest" >/dev/null
+  bouw_in_prefix /usr/src/googletest "$WERK/googletest" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
   stempel googletest
 fi
 
