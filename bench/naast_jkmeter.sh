@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Korvel-meter side by side with jkmeter, each under an X server of its own,
-# both metering the same tone bursts from one private JACK dummy server.
+# Korvel-meter side by side with jkmeter, each under a display server of its
+# own, both metering the same tone bursts from one private JACK dummy server.
 #
-#   bench/naast_jkmeter.sh [-d SECONDS] [-w SECONDS] [-i first|jack|luid|pipewire|demo|all]
-#                          [-n RUNS] [-p PROGRAM] [-s STARTS] [-k]
+#   bench/naast_jkmeter.sh [-d SECONDS] [-w SECONDS] [-i INPUT|all] [-n RUNS]
+#                          [-p PROGRAM] [-s STARTS] [-r pixman|noop] [-k] [-x COMMAND]
 #
 #   -d  measuring time per run (default 10)
 #   -w  warm-up before measuring (default 3)
@@ -17,22 +17,36 @@
 #                the other rows (it speaks only JACK)
 #         demo   no input at all: Korvel-meter shows its demo picture; jkmeter
 #                runs on JACK without a signal (idle)
+#         wayland  as jack, but each meter under a headless Weston of its own:
+#                Korvel-meter as a native Wayland client, jkmeter (an X
+#                program) through the Xwayland of its Weston
+#         xwayland  as wayland, with Korvel-meter through Xwayland too
+#       all is every input above
 #   -n  runs per input (default 1); with more than one, a summary follows
 #   -p  the program (default build/korvel-meter)
 #   -s  instead of CPU: time from exec to the first frame on the X server that
 #       shows the level bars, over STARTS starts (for example -s 10), median
+#   -r  Weston's renderer (default pixman). pixman composites every damaged
+#       rectangle on the CPU, as a desktop without a GPU does; noop, Weston's
+#       headless default, draws nothing but reads every byte of each buffer a
+#       client attaches (a check of the buffer's size), so its cost follows the
+#       window's area and not what changed
 #   -k  keep the work folder (logs) and print its path
 #   -x  a command run by bash during each measurement (for a profiler), with
-#       KORVEL_PID, KORVEL_XVFB_PID, JKMETER_PID and DUUR in its environment; the run
-#       waits for it. Example: -x 'perf stat -p $KORVEL_PID -- sleep $DUUR'
+#       KORVEL_PID, KORVEL_XVFB_PID (its first display server), JKMETER_PID and
+#       DUUR in its environment; the run waits for it.
+#       Example: -x 'perf stat -p $KORVEL_PID -- sleep $DUUR'
 #
 # Measured from /proc over the same window for both programs: CPU of each
-# program and of its Xvfb (run time in ns from /proc/PID/task/*/schedstat, so
-# short wake-ups count exactly), CPU of every Korvel-meter thread, and memory
-# (VmRSS at the end, VmHWM the peak). jackd serves both and is shown apart.
+# program and of its display servers (Xvfb; or Weston, with its Xwayland where
+# the program is an X client), as run time in ns from
+# /proc/PID/task/*/schedstat, so short wake-ups count exactly; CPU of every
+# thread of both meters, and memory (VmRSS at the end, VmHWM the peak). jackd
+# serves both and is shown apart.
 #
 # Needs (Debian): jackd2 libasound2-plugins jkmeter xvfb python3 python3-xlib
-# procps. The machine needs no sound card.
+# procps; for the Weston rows weston xwayland qt6-wayland. The machine needs no
+# sound card.
 set -euo pipefail
 
 duur=10
@@ -43,7 +57,8 @@ programma=build/korvel-meter
 starts=0
 bewaar=0
 extra=""
-while getopts "d:w:i:n:p:s:kx:h" o; do
+renderer=pixman
+while getopts "d:w:i:n:p:s:r:kx:h" o; do
     case $o in
     d) duur=$OPTARG ;;
     w) opwarmen=$OPTARG ;;
@@ -51,19 +66,27 @@ while getopts "d:w:i:n:p:s:kx:h" o; do
     n) runs=$OPTARG ;;
     p) programma=$OPTARG ;;
     s) starts=$OPTARG ;;
+    r) renderer=$OPTARG ;;
     k) bewaar=1 ;;
     x) extra=$OPTARG ;;
     *)
-        sed -n '5,28p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '5,42p' "$0" | sed 's/^# \{0,1\}//'
         exit 2
         ;;
     esac
 done
 case $keuze in
-first | jack | luid | pipewire | demo) ingangen=("$keuze") ;;
-all) ingangen=(first jack luid pipewire demo) ;;
+first | jack | luid | pipewire | demo | wayland | xwayland) ingangen=("$keuze") ;;
+all) ingangen=(first jack luid pipewire demo wayland xwayland) ;;
 *)
-    echo "unknown input: $keuze (first|jack|luid|pipewire|demo|all)" >&2
+    echo "unknown input: $keuze (first|jack|luid|pipewire|demo|wayland|xwayland|all)" >&2
+    exit 2
+    ;;
+esac
+case $renderer in
+pixman | noop) ;;
+*)
+    echo "unknown renderer: $renderer (pixman|noop)" >&2
     exit 2
     ;;
 esac
@@ -75,6 +98,18 @@ for nodig in jackd:jackd2 jack_metro:jackd2 jack_lsp:jackd2 jack_connect:jackd2 
         exit 1
     }
 done
+if [[ " ${ingangen[*]} " == *"wayland "* ]]; then
+    for nodig in weston:weston Xwayland:xwayland; do
+        command -v "${nodig%%:*}" >/dev/null || {
+            echo "missing: ${nodig%%:*} (apt-get install ${nodig##*:})" >&2
+            exit 1
+        }
+    done
+    compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null || {
+        echo "missing: Qt's Wayland platform plugin (apt-get install qt6-wayland)" >&2
+        exit 1
+    }
+fi
 /usr/bin/python3 -c "import Xlib.ext.damage" 2>/dev/null || {
     echo "missing: python3-xlib (apt-get install python3-xlib)" >&2
     exit 1
@@ -145,6 +180,49 @@ start_xvfb() {
     xvfb_nr=$(head -1 "$nr_bestand")
 }
 
+# A headless Weston in a runtime folder of its own: start_weston NAME [--xwayland].
+# Sets weston_pid, weston_map (its XDG_RUNTIME_DIR) and weston_socket; with
+# --xwayland also weston_dpy, the X display whose first client starts Xwayland.
+start_weston() {
+    local naam=$1
+    shift
+    weston_map=$werk/wl-$naam
+    weston_socket=wl-$naam
+    mkdir -m 700 -p "$weston_map"
+    local renderer_optie=()
+    [[ $renderer == pixman ]] && renderer_optie=(--use-pixman)
+    XDG_RUNTIME_DIR=$weston_map weston --backend=headless-backend.so "${renderer_optie[@]}" --socket="$weston_socket" \
+        --width=1600 --height=1000 --idle-time=0 "$@" >"$werk/weston-$naam.log" 2>&1 &
+    weston_pid=$!
+    eigen+=("$weston_pid")
+    weston_dpy=""
+    for _ in $(seq 100); do
+        if [[ -S $weston_map/$weston_socket ]]; then
+            [[ " $* " != *" --xwayland "* ]] && return 0
+            weston_dpy=$(sed -n 's/.*xserver listening on display :\([0-9]*\).*/\1/p' "$werk/weston-$naam.log" | head -1)
+            [[ -n $weston_dpy ]] && return 0
+        fi
+        sleep 0.05
+    done
+    echo "weston did not start, see $werk/weston-$naam.log" >&2
+    bewaar=1
+    exit 1
+}
+
+# The display servers of one meter in the current row, as PIDs: its Xvfb, or
+# its Weston and, where Weston started one for an X client, that Xwayland.
+servers_van() { # korvel|jkmeter
+    local w
+    case $ingang:$1 in
+    wayland:korvel) echo "$weston_k" ;;
+    xwayland:korvel) w=$weston_kx ;;
+    *wayland:jkmeter) w=$weston_j ;;
+    *:korvel) echo "$xvfb_k" ;;
+    *:jkmeter) echo "$xvfb_j" ;;
+    esac
+    if [[ -n ${w:-} ]]; then echo "$w $(pgrep -P "$w" -x Xwayland | tr '\n' ' ')"; fi
+}
+
 jackd -n "$server" --no-realtime -d dummy -r 48000 -p 256 -C 2 -P 2 >"$werk/jackd.log" 2>&1 &
 jackd_pid=$!
 eigen+=("$jackd_pid")
@@ -160,6 +238,18 @@ start_xvfb korvel
 xvfb_k=$xvfb_pid dpy_k=$xvfb_nr
 start_xvfb jkmeter
 xvfb_j=$xvfb_pid dpy_j=$xvfb_nr
+if [[ " ${ingangen[*]} " == *"wayland "* ]]; then
+    start_weston jkmeter --xwayland
+    weston_j=$weston_pid dpy_jw=$weston_dpy
+fi
+if [[ " ${ingangen[*]} " == *" wayland "* ]]; then
+    start_weston korvel
+    weston_k=$weston_pid wl_map_k=$weston_map wl_socket_k=$weston_socket
+fi
+if [[ " ${ingangen[*]} " == *" xwayland "* ]]; then
+    start_weston korvel-x --xwayland
+    weston_kx=$weston_pid dpy_kx=$weston_dpy
+fi
 
 wacht_op_poort() { # PATTERN: waits until a port matching it exists
     for _ in $(seq 100); do
@@ -224,9 +314,19 @@ korvel_opdracht() {
         index=$(index_van jack ALSA)
         korvel_omschrijving="device $index: jack (ALSA)"
         ;;
-    jack | luid)
+    jack | luid | wayland | xwayland)
         index=$(index_van system "JACK Audio Connection Kit")
         korvel_omschrijving="device $index: system (JACK)"
+        case $1 in
+        wayland)
+            korvel_omgeving=(XDG_RUNTIME_DIR="$wl_map_k" WAYLAND_DISPLAY="$wl_socket_k" QT_QPA_PLATFORM=wayland)
+            korvel_omschrijving+=", native Wayland on Weston ($renderer)"
+            ;;
+        xwayland)
+            korvel_omgeving=(DISPLAY=":$dpy_kx" QT_QPA_PLATFORM=xcb)
+            korvel_omschrijving+=", Xwayland on Weston ($renderer)"
+            ;;
+        esac
         ;;
     pipewire)
         index=$(index_van pipewire ALSA "$werk/lijst-pw.txt")
@@ -296,7 +396,9 @@ meet() {
     korvel_opdracht "$ingang"
     (cd "$werk/prog" && exec env "${korvel_omgeving[@]}" ./korvel-meter "${korvel_args[@]}" >>"$werk/korvel.log" 2>&1) &
     local korvel_pid=$!
-    (exec env DISPLAY=":$dpy_j" jkmeter -s "$server" -name jkbench >>"$werk/jkmeter.log" 2>&1) &
+    local jk_dpy=$dpy_j
+    [[ $ingang == *wayland ]] && jk_dpy=$dpy_jw
+    (exec env DISPLAY=":$jk_dpy" jkmeter -s "$server" -name jkbench >>"$werk/jkmeter.log" 2>&1) &
     local jk_pid=$!
     meters=("$korvel_pid" "$jk_pid")
     wacht_op_poort '^jkbench:in-2'
@@ -307,17 +409,24 @@ meet() {
     fi
     sleep "$opwarmen"
 
-    local pids=("$korvel_pid" "$xvfb_k" "$jk_pid" "$xvfb_j" "$jackd_pid") p i
-    for i in "${!pids[@]}"; do threads "${pids[i]}" >"$werk/voor.$i"; done
-    local t0 t1 extra_pid=""
+    # Measured groups: 0 Korvel-meter, 1 its display servers, 2 jkmeter,
+    # 3 its display servers, 4 jackd.
+    local groepen=("$korvel_pid" "$(servers_van korvel)" "$jk_pid" "$(servers_van jkmeter)" "$jackd_pid") p i
+    meting() { # FILE-SUFFIX
+        for i in "${!groepen[@]}"; do
+            for p in ${groepen[i]}; do threads "$p"; done >"$werk/$1.$i"
+        done
+    }
+    meting voor
+    local t0 t1 extra_pid="" servers_k=(${groepen[1]})
     if [[ -n $extra ]]; then
-        KORVEL_PID=$korvel_pid KORVEL_XVFB_PID=$xvfb_k JKMETER_PID=$jk_pid DUUR=$duur bash -c "$extra" &
+        KORVEL_PID=$korvel_pid KORVEL_XVFB_PID=${servers_k[0]} JKMETER_PID=$jk_pid DUUR=$duur bash -c "$extra" &
         extra_pid=$!
     fi
     t0=$(date +%s%N)
     sleep "$duur"
     [[ -n $extra_pid ]] && wait "$extra_pid"
-    for i in "${!pids[@]}"; do threads "${pids[i]}" >"$werk/na.$i"; done
+    meting na
     t1=$(date +%s%N)
     local rss_k hwm_k rss_j hwm_j
     rss_k=$(geheugen "$korvel_pid" VmRSS)
@@ -327,7 +436,7 @@ meet() {
     stop "${meters[@]}"
     meters=()
 
-    # CPU % of one process: threads present at both ends count their
+    # CPU % of one group: threads present at both ends count their
     # difference, threads born during the run all of their time.
     procent() {
         awk -v ns=$((t1 - t0)) 'NR == FNR { voor[$1] = $2; next } { tot += $2 - ($1 in voor ? voor[$1] : 0) }
@@ -344,15 +453,17 @@ meet() {
     s_j=$(awk -v a="$c_j" -v b="$x_j" 'BEGIN { printf "%.2f", a + b }')
     verhouding=$(awk -v a="$s_k" -v b="$s_j" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
 
+    local server_naam="Xvfb %"
+    [[ $ingang == *wayland ]] && server_naam="Weston+Xw %"
     echo
     echo "== input $ingang ($korvel_omschrijving), run $run: ${duur} s after ${opwarmen} s warm-up, load $(cut -d' ' -f1-3 /proc/loadavg)"
-    printf '%-22s %9s %9s %9s %9s %9s\n' "" "CPU %" "Xvfb %" "sum %" "RSS MiB" "peak MiB"
-    printf '%-22s %9s %9s %9s %9.1f %9.1f\n' korvel-meter "$c_k" "$x_k" "$s_k" "$(mib "$rss_k")" "$(mib "$hwm_k")"
-    printf '%-22s %9s %9s %9s %9.1f %9.1f\n' "jkmeter$([[ $ingang == demo ]] && echo ' (idle)')" "$c_j" "$x_j" "$s_j" \
+    printf '%-22s %9s %11s %9s %9s %9s\n' "" "CPU %" "$server_naam" "sum %" "RSS MiB" "peak MiB"
+    printf '%-22s %9s %11s %9s %9.1f %9.1f\n' korvel-meter "$c_k" "$x_k" "$s_k" "$(mib "$rss_k")" "$(mib "$hwm_k")"
+    printf '%-22s %9s %11s %9s %9.1f %9.1f\n' "jkmeter$([[ $ingang == demo ]] && echo ' (idle)')" "$c_j" "$x_j" "$s_j" \
         "$(mib "$rss_j")" "$(mib "$hwm_j")"
-    printf '%-22s %29s\n' "ratio korvel / jk" "$verhouding"
+    printf '%-22s %31s\n' "ratio korvel / jk" "$verhouding"
     printf '%-22s %9s\n' "jackd (both)" "$c_jackd"
-    per_thread() { # FILE-NUMBER TITLE
+    per_thread() { # GROUP TITLE
         echo "$2 per thread:"
         awk -v ns=$((t1 - t0)) 'NR == FNR { voor[$1] = $2; next }
             { d = $2 - ($1 in voor ? voor[$1] : 0); if (d > 0) printf "  %-8s %-20s %6.2f %%\n", $1, $3, 100 * d / ns }' \
@@ -441,16 +552,21 @@ done
 
 if ((runs > 1 || ${#ingangen[@]} > 1)); then
     echo
-    echo "== summary (sum = program + its Xvfb, CPU % of one core)"
-    printf '%-6s %6s %8s %8s %8s  %s\n' input runs "korvel" "jk" "ratio" "ratios of the runs, sorted"
+    echo "== summary (sum = program + its display servers, CPU % of one core; medians of the runs)"
+    printf '%-9s %4s %8s %8s %8s %12s  %s\n' input runs "korvel" "jk" "ratio" "RSS MiB k/j" "ratios of the runs, sorted"
     for ingang in "${ingangen[@]}"; do
-        awk -v i="$ingang" '$1 == i { n++; r[n] = $2; k[n] = $3; j[n] = $4 }
+        awk -v i="$ingang" '
+            function mediaan(v, n,   a, b, t) {
+                for (a = 2; a <= n; a++) for (b = a; b > 1 && v[b - 1] > v[b]; b--) { t = v[b]; v[b] = v[b - 1]; v[b - 1] = t }
+                return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+            }
+            $1 == i { n++; r[n] = $2; k[n] = $3; j[n] = $4; rk[n] = $5; rj[n] = $6 }
             END {
-                # insertion sort of the ratios, then the median
-                for (a = 2; a <= n; a++) for (b = a; b > 1 && r[b - 1] > r[b]; b--) { t = r[b]; r[b] = r[b - 1]; r[b - 1] = t }
-                m = n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
-                for (a = 1; a <= n; a++) { sk += k[a]; sj += j[a]; lijst = lijst " " r[a] }
-                printf "%-6s %6d %8.2f %8.2f %8.2f  %s\n", i, n, sk / n, sj / n, m, lijst
+                if (!n) exit
+                mk = mediaan(k, n); mj = mediaan(j, n); mrk = mediaan(rk, n); mrj = mediaan(rj, n)
+                m = mediaan(r, n)
+                for (a = 1; a <= n; a++) lijst = lijst " " r[a]
+                printf "%-9s %4d %8.2f %8.2f %8.2f %6d/%-5d %s\n", i, n, mk, mj, m, mrk, mrj, lijst
             }' "$werk/samenvatting"
     done
 fi
