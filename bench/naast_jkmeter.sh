@@ -522,18 +522,65 @@ finally:
     proc.wait()
 PY
 
+# The same for a native Wayland client, seen from the compositor's side: a
+# Weston of its own logs every request (WAYLAND_DEBUG=server) into LOG. Times
+# the client's first configured toplevel and the first commit of a buffer to
+# that surface; the program paints its whole window, bars included, into that
+# first buffer, so the last two columns are one moment.
+cat >"$werk/eerste_beeld_wayland.py" <<'PY'
+import re, subprocess, sys, time
+
+log = open(sys.argv[1], errors="replace")
+log.seek(0, 2)
+toplevel = re.compile(r"xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)")
+t0 = time.monotonic()
+proc = subprocess.Popen(sys.argv[2:])
+oppervlak = None
+gekoppeld = configure = None
+try:
+    while time.monotonic() < t0 + 15:
+        regel = log.readline()
+        if not regel:
+            time.sleep(0.0005)
+            continue
+        nu = time.monotonic()
+        m = toplevel.search(regel)
+        if m and oppervlak is None:
+            oppervlak = m.group(1)
+        elif oppervlak is None:
+            continue
+        elif "xdg_surface@" in regel and ".ack_configure(" in regel and configure is None:
+            configure = nu
+        elif ("wl_surface@%s.attach(wl_buffer@" % oppervlak) in regel:
+            gekoppeld = True
+        elif ("wl_surface@%s.commit()" % oppervlak) in regel and gekoppeld and configure:
+            ms = (nu - t0) * 1e3
+            print("%.1f %.1f %.1f" % ((configure - t0) * 1e3, ms, ms))
+            break
+    else:
+        sys.exit("no frame within 15 s")
+finally:
+    proc.terminate()
+    proc.wait()
+PY
+
 starttijden() {
-    local ingang=$1 i
+    local ingang=$1 i meter=("$werk/eerste_beeld.py")
+    if [[ $ingang == wayland ]]; then
+        WAYLAND_DEBUG=server start_weston korvel-start
+        wl_map_k=$weston_map wl_socket_k=$weston_socket
+        meter=("$werk/eerste_beeld_wayland.py" "$werk/weston-korvel-start.log")
+    fi
     : >"$werk/starts"
     for ((i = 0; i < starts; i++)); do
         korvel_opdracht "$ingang"
-        (cd "$werk/prog" && env "${korvel_omgeving[@]}" /usr/bin/python3 "$werk/eerste_beeld.py" \
+        (cd "$werk/prog" && env "${korvel_omgeving[@]}" /usr/bin/python3 "${meter[@]}" \
             ./korvel-meter "${korvel_args[@]}" >>"$werk/starts" 2>>"$werk/korvel.log")
         sleep 0.5
     done
     echo
     echo "== start to first frame with level bars, input $ingang ($korvel_omschrijving), $starts starts (ms)"
-    printf '%10s %12s %12s\n' "mapped" "first frame" "level bars"
+    printf '%10s %12s %12s\n' "$([[ $ingang == wayland ]] && echo configured || echo mapped)" "first frame" "level bars"
     awk '{ printf "%10s %12s %12s\n", $1, $2, $3 }' "$werk/starts"
     sort -n -k3 "$werk/starts" | awk '{ v[NR] = $3 } END { if (NR) printf "median level bars: %.1f ms (min %.1f, max %.1f)\n",
         (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[1], v[NR] }'
