@@ -9,6 +9,7 @@
 
 #include "app/console.h"
 #include "app/meter.h"
+#include "app/weergavesysteem.h"
 #include "audio/audiolaag.h"
 #include "audio/terugluisteren.h"
 #include "metering/getal.h"
@@ -128,12 +129,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // The meter repaints a few small rectangles 50 times a second. Through
-    // X's shared-memory extension each flush waits for the server's reply
-    // before the next paint; as plain requests on the socket nothing waits,
-    // and the program with its X server costs about 15 % less. A value the
-    // user set is kept.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    kies_weergavesysteem();
     QApplication app(argc, argv);
     // X11 shows no icon of the window's own without it (Wayland takes the
     // desktop entry's).
