@@ -3,14 +3,13 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/resource.h>
 
 #include "settings/instellingen.h"
 #include "settings/mappen.h"
+#include "steun/platform.h"
 #include "steun/venster.h"
 
 // A failed comparison shows each choice, or that it is not there.
@@ -28,6 +27,15 @@ std::string lees(const std::filesystem::path& pad)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// `tekst` with the platform's line ends (REGELEINDE) for its "\n".
+std::string met_regeleinden(const std::string& tekst)
+{
+    std::string uit;
+    for (char c : tekst)
+        uit += c == '\n' ? std::string(REGELEINDE) : std::string(1, c);
+    return uit;
 }
 
 void schrijf(const std::filesystem::path& pad, const std::string& tekst)
@@ -212,12 +220,12 @@ TEST_F(MetMap, CloseWritesTheFourChoices)
         m->resize(900, 280);
         m->close();
     }
-    EXPECT_EQ(lees(bestand()), "{\n"
-                               "  \"ingang\": \"Ingang \\u00fc \\ud83c\\udfa4\",\n"
-                               "  \"schaal\": \"Radio\",\n"
-                               "  \"ballistiek\": \"peak\",\n"
-                               "  \"venster\": \"900x280\"\n"
-                               "}");
+    EXPECT_EQ(lees(bestand()), met_regeleinden("{\n"
+                                               "  \"ingang\": \"Ingang \\u00fc \\ud83c\\udfa4\",\n"
+                                               "  \"schaal\": \"Radio\",\n"
+                                               "  \"ballistiek\": \"peak\",\n"
+                                               "  \"venster\": \"900x280\"\n"
+                                               "}"));
     EXPECT_EQ(lees_instellingen(bestand()).ingang, "Ingang \xC3\xBC \xF0\x9F\x8E\xA4");
 }
 
@@ -239,17 +247,11 @@ TEST_F(MetMap, FailedWriteKeepsTheOldFile)
     const std::string oud = R"({"schaal": "Radio", "ballistiek": "vu", "venster": "800x300"})";
     schrijf(bestand(), oud);
     const auto m = venster();
-    // The system refuses to let any file grow beyond 16 bytes: the write fails
-    // half way, as on a full disk.
-    rlimit voor{};
-    getrlimit(RLIMIT_FSIZE, &voor);
-    rlimit klein = voor;
-    klein.rlim_cur = 16;
-    const auto oude_afhandeling = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &klein);
-    m->close();
-    setrlimit(RLIMIT_FSIZE, &voor);
-    std::signal(SIGXFSZ, oude_afhandeling);
+    {
+        // The system refuses the new content (steun/platform.h: how on each platform).
+        const Schrijffout fout(bestand());
+        m->close();
+    }
 
     EXPECT_EQ(lees(bestand()), oud);
     const auto inhoud = std::distance(std::filesystem::directory_iterator(map), std::filesystem::directory_iterator{});

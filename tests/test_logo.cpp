@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "steun/eigen_mappen.h"
+#include "steun/platform.h"
 #include "ui/logo.h"
 
 namespace {
@@ -19,13 +20,6 @@ QImage vlak(int w, int h, QColor kleur)
     return beeld;
 }
 
-// Gives `pad` a modification time `seconden` after a fixed moment.
-void zet_tijd(const QString& pad, int seconden)
-{
-    const auto basis = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
-    std::filesystem::last_write_time(pad.toStdString(), basis + std::chrono::seconds(seconden));
-}
-
 class Logo : public ::testing::Test, public EigenMappen {
 protected:
     void SetUp() override { ASSERT_TRUE(programma.isValid() && bron.isValid()); }
@@ -34,7 +28,7 @@ protected:
     {
         const QString pad = map.filePath(naam);
         EXPECT_TRUE(beeld.save(pad, "PNG"));
-        zet_tijd(pad, seconden);
+        zet_tijd(pad.toStdString(), seconden);
         return pad;
     }
 };
@@ -66,13 +60,13 @@ TEST_F(Logo, UnreadableNewestGivesNoLogo)
     maak(programma, "oud-logo.png", 1);
     const QString kapot = programma.filePath("nieuw-logo.png");
     std::ofstream(kapot.toStdString()) << "geen png";
-    zet_tijd(kapot, 2);
+    zet_tijd(kapot.toStdString(), 2);
     ASSERT_EQ(zoek_logo(), kapot);
     EXPECT_THROW(laad_logo(kapot, H), std::runtime_error);
 
     const QString map = programma.filePath("map-logo.png");
     std::filesystem::create_directory(map.toStdString());
-    zet_tijd(map, 3);
+    zet_tijd(map.toStdString(), 3);
     ASSERT_EQ(zoek_logo(), map);
     EXPECT_THROW(laad_logo(map, H), std::runtime_error);
 }
