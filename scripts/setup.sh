@@ -10,7 +10,7 @@ set -euo pipefail
 
 BOUWEN=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev
   portaudio19-dev libasound2-dev libjack-jackd2-dev libpulse-dev
   nlohmann-json3-dev libcli11-dev libebur128-dev
   # the icon's bitmaps (drawn at build time) and the Debian package

@@ -1,6 +1,7 @@
 #include "app/weergavesysteem.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,6 +28,9 @@ void kies_weergavesysteem()
     // before the next paint; as plain requests on the socket nothing waits,
     // and the program with its X server costs about 15 % less.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    // The canvases that the X server fills directly are windows of their own;
+    // their neighbours need not be.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 
     // The meter paints with the CPU alone. Qt's Wayland backend still sets up
     // OpenGL for the first window (to ask whether it may draw decorations),

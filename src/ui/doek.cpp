@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <cmath>
 
 #include "ui/thema.h"
@@ -20,7 +21,13 @@ Doek::Doek(int hoogte_arg, QWidget* ouder) : QWidget(ouder), hoogte(hoogte_arg)
     setPalette(pal);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
+    if (vlakvullers_mogelijk()) {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+    }
 }
+
+Doek::~Doek() = default;
 
 QSize Doek::sizeHint() const { return {0, hoogte}; }
 
@@ -71,7 +78,27 @@ void Doek::kleur(int i, QRgb kleur)
     Item& it = items[static_cast<std::size_t>(i)];
     if (it.kleur == kleur) return;
     it.kleur = kleur;
+    if (vuller && it.soort != Soort::tekst) {
+        vuller->vul(it.vlak, kleur);
+        return;
+    }
     update(it.vlak);
+}
+
+void Doek::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (vuller || !testAttribute(Qt::WA_NativeWindow)) return;
+    vuller = maak_vlakvuller(this);
+    // What the server filled is not in the toolkit's backing store, which an
+    // expose would copy back to the window: the whole canvas is repainted then.
+    if (vuller && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+bool Doek::eventFilter(QObject* object, QEvent* e)
+{
+    if (e->type() == QEvent::Expose) update();
+    return QWidget::eventFilter(object, e);
 }
 
 void Doek::resizeEvent(QResizeEvent* e)

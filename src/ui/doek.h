@@ -1,7 +1,9 @@
 // Doek: a small drawing canvas. A layout creates filled rectangles, vertical
 // lines and text items; afterwards they are only recoloured, and a recolour
-// that changes the colour repaints just that item's rectangle. Coordinates are
-// the widget's pixels.
+// that changes the colour repaints just that item's rectangle. Where the
+// display system lets it (X11), the canvas is a window of its own and a
+// recoloured rectangle or line is filled by the display server directly.
+// Coordinates are the widget's pixels.
 #pragma once
 
 #include <QFont>
@@ -9,7 +11,10 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <vector>
+
+#include "ui/vlakvuller.h"
 
 class Doek : public QWidget {
     Q_OBJECT
@@ -27,6 +32,7 @@ public:
 
     // hoogte: the height the canvas asks its layout for.
     explicit Doek(int hoogte, QWidget* ouder = nullptr);
+    ~Doek() override;
 
     void wis();
 
@@ -51,16 +57,22 @@ public:
 
     QSize sizeHint() const override;
 
+    // Whether recolours go straight to the display server.
+    bool vult_direct() const { return vuller != nullptr; }
+
 signals:
     void nieuwe_maat(); // every resize, the first one included
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* object, QEvent* e) override;
 
 private:
     int voeg_toe(Item item);
 
     int hoogte;
     std::vector<Item> items;
+    std::unique_ptr<Vlakvuller> vuller;
 };
