@@ -67,7 +67,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 # ALSA's "jack" device and the JACK server itself are optional: without them
-# the meter takes the sound card's own inputs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins")
+# the meter takes the sound card's own inputs. Qt's Wayland platform plugin
+# lets it run natively on a Wayland desktop; without it, it runs through Xwayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "jackd2")
 include(CPack)

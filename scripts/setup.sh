@@ -25,8 +25,9 @@ TESTEN=(
   jackd2 libasound2-plugins
   pipewire pipewire-alsa pipewire-pulse wireplumber pulseaudio-utils dbus sox
   xvfb xauth xdotool x11-utils python3 python3-xlib
-  # the meter that bench/naast_jkmeter.sh measures against
-  jkmeter
+  # the meter that bench/naast_jkmeter.sh measures against, and its Wayland
+  # rows: a headless compositor, Xwayland and Qt's Wayland platform plugin
+  jkmeter weston xwayland qt6-wayland
   locales desktop-file-utils appstream lintian e2fsprogs
 )
 
