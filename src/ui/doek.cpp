@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QWindow>
 #include <cmath>
 
@@ -22,6 +21,10 @@ Doek::Doek(int hoogte_arg, QWidget* ouder) : QWidget(ouder), hoogte(hoogte_arg)
     setPalette(pal);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
+    if (vlakvullers_mogelijk()) {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+    }
 }
 
 Doek::~Doek() = default;
@@ -82,11 +85,10 @@ void Doek::kleur(int i, QRgb kleur)
     update(it.vlak);
 }
 
-void Doek::vul_voortaan_direct()
+void Doek::showEvent(QShowEvent* e)
 {
-    if (vuller || !isVisible()) return;
-    setAttribute(Qt::WA_DontCreateNativeAncestors);
-    setAttribute(Qt::WA_NativeWindow);
+    QWidget::showEvent(e);
+    if (vuller || !testAttribute(Qt::WA_NativeWindow)) return;
     vuller = maak_vlakvuller(this);
     // What the server filled is not in the toolkit's backing store, which an
     // expose would copy back to the window: the whole canvas is repainted then.
@@ -107,12 +109,6 @@ void Doek::resizeEvent(QResizeEvent* e)
 
 void Doek::paintEvent(QPaintEvent* e)
 {
-    // A window of its own for the canvas costs the start a round trip to the
-    // server; it is made once the first frame is on its way.
-    if (!vuller && !direct_gevraagd && vlakvullers_mogelijk()) {
-        direct_gevraagd = true;
-        QTimer::singleShot(0, this, &Doek::vul_voortaan_direct);
-    }
     QPainter p(this);
     const QRegion& regio = e->region();
     for (const Item& it : items) {

@@ -66,14 +66,13 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* object, QEvent* e) override;
 
 private:
     int voeg_toe(Item item);
-    void vul_voortaan_direct();
 
     int hoogte;
     std::vector<Item> items;
     std::unique_ptr<Vlakvuller> vuller;
-    bool direct_gevraagd = false;
 };

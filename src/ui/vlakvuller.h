@@ -19,7 +19,7 @@ public:
 };
 
 // Whether this display system has fillers at all; a widget that wants one
-// must be a native window.
+// must be a native window before it is first shown.
 bool vlakvullers_mogelijk();
 
 // A filler for the native window of w, once w has one; null where the window's

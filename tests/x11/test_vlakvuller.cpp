@@ -46,9 +46,8 @@ struct X11Vlakvuller : ::testing::Test {
         ASSERT_TRUE(wacht_tot([&] { return m.windowHandle() && m.windowHandle()->isExposed(); }, 5.0));
         doeken = m.findChildren<Doek*>();
         ASSERT_FALSE(doeken.empty());
-        // The first frame is painted by the toolkit; then the canvases become
-        // windows that the server fills.
-        ASSERT_TRUE(wacht_tot([&] { return alle_direct() && toont_wat_ze_schilderen(); }, 5.0));
+        // The first frame is painted by the toolkit.
+        ASSERT_TRUE(wacht_tot([&] { return toont_wat_ze_schilderen(); }, 5.0));
     }
 
     // One display cycle with the left channel at links dB, the right 6 dB
@@ -61,13 +60,6 @@ struct X11Vlakvuller : ::testing::Test {
         m.tik();
         klok.nu += 20;
         QCoreApplication::processEvents();
-    }
-
-    bool alle_direct()
-    {
-        for (Doek* d : doeken)
-            if (!d->vult_direct()) return false;
-        return true;
     }
 
     bool toont_wat_ze_schilderen()
@@ -85,6 +77,8 @@ struct X11Vlakvuller : ::testing::Test {
 
 TEST_F(X11Vlakvuller, DeServerToontWatDeDoekenSchilderen)
 {
+    for (Doek* d : doeken)
+        EXPECT_TRUE(d->vult_direct()) << d->objectName().toStdString();
     // Rising, a held peak, falling, and the correlation swinging across.
     const struct {
         double db, korr;
