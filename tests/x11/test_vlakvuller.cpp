@@ -88,6 +88,9 @@ TEST_F(X11Vlakvuller, DeServerToontWatDeDoekenSchilderen)
         for (Doek* d : doeken)
             EXPECT_EQ(op_de_server(d), geschilderd(d)) << d->objectName().toStdString() << " at " << s.db << " dB";
     }
+    // And each canvas's window stands where the canvas is: the whole window
+    // on the server is the window as it paints itself.
+    EXPECT_EQ(op_de_server(&m), geschilderd(&m));
 }
 
 TEST_F(X11Vlakvuller, NaEenExposeStaatHetBeeldWeerGoed)
