@@ -9,7 +9,7 @@
 
 #include "scales/extra_schalen.h"
 #include "settings/mappen.h"
-#include "steun/eigen_mappen.h"
+#include "steun/mappen_proef.h"
 #include "steun/platform.h"
 
 namespace {
@@ -18,23 +18,7 @@ namespace fs = std::filesystem;
 
 void schrijf(const fs::path& pad, const std::string& tekst) { std::ofstream(pad, std::ios::binary) << tekst; }
 
-class Mappen : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // As main does; the user's folder is named after the program.
-        QCoreApplication::setApplicationName(QStringLiteral("korvel-meter"));
-        ASSERT_TRUE(mappen.programma.isValid() && mappen.bron.isValid() && mappen.config.isValid());
-    }
-
-    fs::path programma() const { return mappen.programma.path().toStdString(); }
-    // The user's folder on Linux, where EigenMappen points the configuration
-    // home; on Windows merely a folder beside the program's.
-    fs::path gebruiker() const { return fs::path(mappen.config.path().toStdString()) / "korvel-meter"; }
-    fs::path bron() const { return mappen.bron.path().toStdString(); }
-
-    EigenMappen mappen;
-};
+using Mappen = MappenProef;
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "settings/instellingen.h"
 #include "settings/mappen.h"
 #include "steun/eigen_mappen.h"
+#include "steun/mappen_proef.h"
 #include "steun/platform.h"
 #include "steun/venster.h"
 #include "ui/logo.h"
@@ -80,19 +81,8 @@ private:
     GTEST_SKIP() << "cannot take write access away here: not an ordinary user, and the file system refuses the "       \
                     "immutable flag"
 
-class Mappen : public ::testing::Test {
+class Mappen : public MappenProef {
 protected:
-    void SetUp() override
-    {
-        // As main does; the user's folder is named after the program.
-        QCoreApplication::setApplicationName(QStringLiteral("korvel-meter"));
-        ASSERT_TRUE(mappen.programma.isValid() && mappen.bron.isValid() && mappen.config.isValid());
-    }
-
-    fs::path programma() const { return mappen.programma.path().toStdString(); }
-    fs::path gebruiker() const { return fs::path(mappen.config.path().toStdString()) / "korvel-meter"; }
-    fs::path bron() const { return mappen.bron.path().toStdString(); }
-
     // The program in PREFIX/`bin` beside PREFIX/share/applications/`bureaublad`,
     // as an install leaves it with "bin" and the program's desktop entry; the
     // entry a folder when `als_map`. Returns the program folder.
@@ -108,8 +98,6 @@ protected:
         zet_eigen_map(prefix / bin);
         return prefix / bin;
     }
-
-    EigenMappen mappen;
 };
 
 } // namespace
