@@ -11,6 +11,9 @@ set -euo pipefail
 BOUWEN=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev
+  # a Wayland surface of its own for what changes every cycle: the toolkit's
+  # connection is reached through its platform interface (a private header)
+  qt6-base-private-dev libwayland-dev
   portaudio19-dev libasound2-dev libjack-jackd2-dev libpulse-dev
   nlohmann-json3-dev libcli11-dev libebur128-dev
   # the icon's bitmaps (drawn at build time) and the Debian package

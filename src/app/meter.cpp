@@ -155,7 +155,7 @@ void Meter::tik()
         const double piek = meterstand.piek()[c];
         const std::string tekst = uitlezing(piek, schaal.db_min);
         if (tekst != getoond_tekst[c]) {
-            lbl_db[c]->setText(QString::fromStdString(tekst));
+            lbl_db[c]->toon(QString::fromStdString(tekst));
             getoond_tekst[c] = tekst;
         }
         const bool rood = uitlezing_rood(piek, schaal.rood_vanaf);

@@ -34,7 +34,7 @@ QSize Doek::sizeHint() const { return {0, hoogte}; }
 void Doek::wis()
 {
     items.clear();
-    update();
+    ververs(rect());
 }
 
 int Doek::voeg_toe(Item item)
@@ -42,7 +42,7 @@ int Doek::voeg_toe(Item item)
     items.push_back(std::move(item));
     // Items are made by a whole layout at once; one full repaint is cheaper
     // than a region of hundreds of small rectangles.
-    update();
+    ververs(rect());
     return static_cast<int>(items.size()) - 1;
 }
 
@@ -82,17 +82,33 @@ void Doek::kleur(int i, QRgb kleur)
         vuller->vul(it.vlak, kleur);
         return;
     }
-    update(it.vlak);
+    ververs(it.vlak);
+}
+
+void Doek::ververs(const QRect& vlak)
+{
+    if (laag) {
+        laag->werk_bij(vlak);
+    } else {
+        update(vlak);
+    }
 }
 
 void Doek::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    geef_laag(this, laag, [this](QPainter& p, const QRegion& regio) { teken(p, regio); });
     if (vuller || !testAttribute(Qt::WA_NativeWindow)) return;
     vuller = maak_vlakvuller(this);
     // What the server filled is not in the toolkit's backing store, which an
     // expose would copy back to the window: the whole canvas is repainted then.
     if (vuller && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+void Doek::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    neem_laag(this, laag);
 }
 
 bool Doek::eventFilter(QObject* object, QEvent* e)
@@ -110,7 +126,11 @@ void Doek::resizeEvent(QResizeEvent* e)
 void Doek::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    const QRegion& regio = e->region();
+    teken(p, e->region());
+}
+
+void Doek::teken(QPainter& p, const QRegion& regio) const
+{
     for (const Item& it : items) {
         if (!regio.intersects(it.vlak)) continue;
         if (it.soort == Soort::tekst) {

@@ -1,9 +1,10 @@
 // Doek: a small drawing canvas. A layout creates filled rectangles, vertical
 // lines and text items; afterwards they are only recoloured, and a recolour
 // that changes the colour repaints just that item's rectangle. Where the
-// display system lets it (X11), the canvas is a window of its own and a
-// recoloured rectangle or line is filled by the display server directly.
-// Coordinates are the widget's pixels.
+// display system lets it, the canvas goes past the window's own painting: on
+// X11 it is a window of its own and a recoloured rectangle or line is filled
+// by the display server directly; on Wayland it has a surface of its own (a
+// Laag). Coordinates are the widget's pixels.
 #pragma once
 
 #include <QFont>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/laag.h"
 #include "ui/vlakvuller.h"
 
 class Doek : public QWidget {
@@ -60,6 +62,9 @@ public:
     // Whether recolours go straight to the display server.
     bool vult_direct() const { return vuller != nullptr; }
 
+    // Whether the canvas is shown on a surface of its own.
+    bool heeft_laag() const { return laag != nullptr; }
+
 signals:
     void nieuwe_maat(); // every resize, the first one included
 
@@ -67,12 +72,16 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* object, QEvent* e) override;
 
 private:
     int voeg_toe(Item item);
+    void ververs(const QRect& vlak);
+    void teken(QPainter& p, const QRegion& regio) const;
 
     int hoogte;
     std::vector<Item> items;
     std::unique_ptr<Vlakvuller> vuller;
+    std::unique_ptr<Laag> laag;
 };

@@ -74,7 +74,7 @@ void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, bool lufs)
 {
     const std::string tekst = luid_tekst(waarde);
     if (tekst != veld.tekst) {
-        veld.label->setText(QString::fromStdString(tekst));
+        veld.label->toon(QString::fromStdString(tekst));
         veld.tekst = tekst;
     }
     const bool rood = lufs && luid_rood(waarde);

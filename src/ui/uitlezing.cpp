@@ -3,9 +3,22 @@
 #include <QEvent>
 #include <QPainter>
 
+Uitlezing::~Uitlezing() = default;
+
+void Uitlezing::toon(const QString& tekst)
+{
+    setText(tekst);
+    if (laag) laag->werk_bij(rect());
+}
+
 void Uitlezing::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    teken(p);
+}
+
+void Uitlezing::teken(QPainter& p)
+{
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics fm(font());
@@ -30,5 +43,18 @@ void Uitlezing::paintEvent(QPaintEvent*)
 void Uitlezing::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::FontChange) glyphs.clear();
+    if (laag && (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange)) laag->werk_bij(rect());
     QLabel::changeEvent(e);
+}
+
+void Uitlezing::showEvent(QShowEvent* e)
+{
+    QLabel::showEvent(e);
+    geef_laag(this, laag, [this](QPainter& p, const QRegion&) { teken(p); });
+}
+
+void Uitlezing::hideEvent(QHideEvent* e)
+{
+    QLabel::hideEvent(e);
+    neem_laag(this, laag);
 }
