@@ -7,9 +7,11 @@
 // goes through to the window underneath, where the toolkit handles it.
 //
 // Its requests go out on the toolkit's own connection, in order with the
-// toolkit's; its events (buffer releases, the registry) come on a queue of
-// its own, read along with the toolkit's and handled only here, on the
-// toolkit's thread.
+// toolkit's, which sends them when its event loop is about to sleep: the
+// commits of every layer of a display cycle reach the compositor together,
+// and their releases come back together. Its events (buffer releases, the
+// registry) come on a queue of its own, read along with the toolkit's and
+// handled only here, on the toolkit's thread.
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -277,7 +279,6 @@ private:
         wl_surface_commit(oppervlak);
         b->bezet = true;
         nieuw = QRegion();
-        wl_display_flush(wl->verbinding);
     }
 
     Wayland* wl;
