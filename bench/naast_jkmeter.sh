@@ -525,18 +525,22 @@ PY
 # The same for a native Wayland client, seen from the compositor's side: a
 # Weston of its own logs every request (WAYLAND_DEBUG=server) into LOG. Times
 # the client's first configured toplevel and the first commit of a buffer to
-# that surface; the program paints its whole window, bars included, into that
-# first buffer, so the last two columns are one moment.
+# that surface that shows the bars; the last two columns are one moment.
 cat >"$werk/eerste_beeld_wayland.py" <<'PY'
 import re, subprocess, sys, time
 
 log = open(sys.argv[1], errors="replace")
 log.seek(0, 2)
 toplevel = re.compile(r"xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)")
+# Where the level bars and the readouts have surfaces of their own
+# (subsurfaces of the window's), the frame shows the bars once each has
+# committed a buffer and the window has committed after that.
+deel = re.compile(r"\.get_subsurface\(new id wl_subsurface@\d+, wl_surface@(\d+), wl_surface@(\d+)\)")
 t0 = time.monotonic()
 proc = subprocess.Popen(sys.argv[2:])
 oppervlak = None
 gekoppeld = configure = None
+lagen = {}  # subsurface -> [attached, committed with a buffer]
 try:
     while time.monotonic() < t0 + 15:
         regel = log.readline()
@@ -547,13 +551,24 @@ try:
         m = toplevel.search(regel)
         if m and oppervlak is None:
             oppervlak = m.group(1)
+            continue
         elif oppervlak is None:
             continue
-        elif "xdg_surface@" in regel and ".ack_configure(" in regel and configure is None:
+        d = deel.search(regel)
+        if d and d.group(2) == oppervlak:
+            lagen[d.group(1)] = [False, False]
+            continue
+        for laag, staat in lagen.items():
+            if ("wl_surface@%s.attach(wl_buffer@" % laag) in regel:
+                staat[0] = True
+            elif ("wl_surface@%s.commit()" % laag) in regel and staat[0]:
+                staat[1] = True
+        if "xdg_surface@" in regel and ".ack_configure(" in regel and configure is None:
             configure = nu
         elif ("wl_surface@%s.attach(wl_buffer@" % oppervlak) in regel:
             gekoppeld = True
-        elif ("wl_surface@%s.commit()" % oppervlak) in regel and gekoppeld and configure:
+        elif ("wl_surface@%s.commit()" % oppervlak) in regel and gekoppeld and configure and \
+                all(staat[1] for staat in lagen.values()):
             ms = (nu - t0) * 1e3
             print("%.1f %.1f %.1f" % ((configure - t0) * 1e3, ms, ms))
             break

@@ -37,15 +37,17 @@ QImage scherm()
 
 // The widget as the window paints it. The toolkit does not paint a widget
 // while a layer shows it, so for the grab each such widget paints as it does
-// without one.
+// without one. Only the flag is cleared, not through setUpdatesEnabled, whose
+// repaint would put the widget into the window's own surface and so hide a
+// layer that is missing.
 QImage geschilderd(QWidget* w)
 {
     QList<QWidget*> uit = w->findChildren<QWidget*>();
     uit.append(w);
     uit.removeIf([](QWidget* k) { return k->updatesEnabled(); });
-    for (QWidget* k : uit) k->setUpdatesEnabled(true);
+    for (QWidget* k : uit) k->setAttribute(Qt::WA_UpdatesDisabled, false);
     const QImage beeld = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (QWidget* k : uit) k->setUpdatesEnabled(false);
+    for (QWidget* k : uit) k->setAttribute(Qt::WA_UpdatesDisabled, true);
     return beeld;
 }
 
@@ -152,6 +154,20 @@ TEST_F(WaylandLaag, EenGroterVensterSchuiftDeLagenMee)
     cyclus(-6.0, -0.5);
     m.resize(m.width() + 120, m.height() + 40);
     cyclus(-12.0, 0.5);
+    EXPECT_TRUE(toont_wat_het_venster_schildert());
+}
+
+TEST_F(WaylandLaag, NaVerbergenEnWeerTonenStaanDeLagenWeerOpHetVenster)
+{
+    cyclus(-6.0, -0.5);
+    // The window's surface goes with the window, and a new one comes with it.
+    m.hide();
+    QCoreApplication::processEvents();
+    m.show();
+    ASSERT_TRUE(wacht_tot([&] { return m.windowHandle()->isExposed(); }, 5.0));
+    cyclus(-12.0, 0.5);
+    for (Doek* d : doeken)
+        EXPECT_TRUE(d->heeft_laag()) << d->objectName().toStdString();
     EXPECT_TRUE(toont_wat_het_venster_schildert());
 }
 
