@@ -226,7 +226,9 @@ servers_van() { # korvel|jkmeter
 jackd -n "$server" --no-realtime -d dummy -r 48000 -p 256 -C 2 -P 2 >"$werk/jackd.log" 2>&1 &
 jackd_pid=$!
 eigen+=("$jackd_pid")
-jack_wait -w -t 10 -s "$server" >/dev/null 2>&1 || {
+# jack_wait's own limit does not always hold: with the shared memory of an
+# earlier, killed server left behind it was seen waiting for good.
+timeout 20 jack_wait -w -t 10 -s "$server" >/dev/null 2>&1 || {
     echo "jackd did not start, see $werk/jackd.log" >&2
     bewaar=1
     exit 1
