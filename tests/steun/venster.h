@@ -13,6 +13,7 @@
 
 #include "app/meter.h"
 #include "audio/opname.h"
+#include "metering/decibel.h"
 #include "scales/schalen.h"
 
 // The peak hold's clock, in milliseconds; a test moves it on by hand.
@@ -55,6 +56,19 @@ inline Startkeuzes echte_keuzes(std::optional<int> apparaat = std::nullopt, bool
 // The capture's values of a window that has no stream: no callback writes
 // them, so the test stands in for the callback as their only writer.
 inline Meetwaarden& naalden(Meter& m) { return const_cast<Meetwaarden&>(m.opname().meting()); }
+
+// One display cycle of a window whose needles only the test moves: the left
+// channel at links dB, the right 6 dB lower, the phase correlation at korr;
+// the clock then moves on by one cycle and the window's events are handled.
+inline void cyclus(Meter& m, Testklok& klok, double links, double korr)
+{
+    naalden(m).kanalen[0].a = db2lin(links);
+    naalden(m).kanalen[1].a = db2lin(links - 6.0);
+    naalden(m).korr = korr;
+    m.tik();
+    klok.nu += 20;
+    QCoreApplication::processEvents();
+}
 
 // What a label (a readout, the status line) shows.
 inline QString tekst_van(const QWidget* w, const char* naam) { return kind<QLabel>(w, naam)->text(); }

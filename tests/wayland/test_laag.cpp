@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "metering/decibel.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
 #include "steun/wacht.h"
@@ -80,17 +79,7 @@ struct WaylandLaag : ::testing::Test {
         ASSERT_EQ(uitlezingen.size(), 2);
     }
 
-    // One display cycle with the left channel at links dB, the right 6 dB
-    // lower, and the phase correlation at korr.
-    void cyclus(double links, double korr)
-    {
-        naalden(m).kanalen[0].a = db2lin(links);
-        naalden(m).kanalen[1].a = db2lin(links - 6.0);
-        naalden(m).korr = korr;
-        m.tik();
-        klok.nu += 20;
-        QCoreApplication::processEvents();
-    }
+    void cyclus(double links, double korr) { ::cyclus(m, klok, links, korr); }
 
     // Whether the screen shows the whole window, and each widget with a
     // layer, as the window paints them, as far as they stand on the screen.

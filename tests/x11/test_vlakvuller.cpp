@@ -11,7 +11,6 @@
 #include <QWindow>
 #include <xcb/xcb.h>
 
-#include "metering/decibel.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
 #include "steun/wacht.h"
@@ -50,17 +49,7 @@ struct X11Vlakvuller : ::testing::Test {
         ASSERT_TRUE(wacht_tot([&] { return toont_wat_ze_schilderen(); }, 5.0));
     }
 
-    // One display cycle with the left channel at links dB, the right 6 dB
-    // lower, and the phase correlation at korr.
-    void cyclus(double links, double korr)
-    {
-        naalden(m).kanalen[0].a = db2lin(links);
-        naalden(m).kanalen[1].a = db2lin(links - 6.0);
-        naalden(m).korr = korr;
-        m.tik();
-        klok.nu += 20;
-        QCoreApplication::processEvents();
-    }
+    void cyclus(double links, double korr) { ::cyclus(m, klok, links, korr); }
 
     bool toont_wat_ze_schilderen()
     {
