@@ -44,9 +44,11 @@ QImage geschilderd(QWidget* w)
     QList<QWidget*> uit = w->findChildren<QWidget*>();
     uit.append(w);
     uit.removeIf([](QWidget* k) { return k->updatesEnabled(); });
-    for (QWidget* k : uit) k->setAttribute(Qt::WA_UpdatesDisabled, false);
+    for (QWidget* k : uit)
+        k->setAttribute(Qt::WA_UpdatesDisabled, false);
     const QImage beeld = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (QWidget* k : uit) k->setAttribute(Qt::WA_UpdatesDisabled, true);
+    for (QWidget* k : uit)
+        k->setAttribute(Qt::WA_UpdatesDisabled, true);
     return beeld;
 }
 
@@ -55,7 +57,9 @@ QImage geschilderd(QWidget* w)
 std::optional<QPoint> zoek(const QImage& hooi, const QImage& naald)
 {
     constexpr int HOEK = 32;
-    const auto rij = [](const QImage& b, int x, int y) { return reinterpret_cast<const QRgb*>(b.constScanLine(y)) + x; };
+    const auto rij = [](const QImage& b, int x, int y) {
+        return reinterpret_cast<const QRgb*>(b.constScanLine(y)) + x;
+    };
     for (int y = 0; y + HOEK <= hooi.height(); ++y) {
         for (int x = 0; x + HOEK <= hooi.width(); ++x) {
             bool gelijk = true;
@@ -84,10 +88,11 @@ struct WaylandLaag : ::testing::Test {
     // Whether the screen shows the whole window, and each widget with a
     // layer, as the window paints them, as far as they stand on the screen.
     // The window is found on the screen by its corner; the compositor shows a
-    // commit on its next repaint, so this waits for it.
+    // commit on its next repaint, so this waits for it, with the event loop
+    // running as it does between the program's cycles.
     bool toont_wat_het_venster_schildert()
     {
-        return wacht_tot(
+        return wordt_waar_in_slaap(
             [&] {
                 const QImage beeld = scherm();
                 const QImage venster = geschilderd(&m);
@@ -103,7 +108,7 @@ struct WaylandLaag : ::testing::Test {
                     if (!gelijk(w, geschilderd(w))) return false;
                 return true;
             },
-            10.0);
+            100);
     }
 
     QList<QWidget*> widgets() const
@@ -135,6 +140,19 @@ TEST_F(WaylandLaag, HetSchermToontWatHetVensterSchildert)
     for (const auto& s : stappen) {
         cyclus(s.db, s.korr);
         EXPECT_TRUE(toont_wat_het_venster_schildert()) << "at " << s.db << " dB";
+    }
+}
+
+// A steady level on both channels while only the correlation moves: nothing
+// but the correlation bar's layer commits, and the compositor, another client
+// of it (the screenshooter), must still see each cycle.
+TEST_F(WaylandLaag, BijEenVasteStandToontHetSchermElkeKorrelatie)
+{
+    cyclus(-20.0, 0.0);
+    ASSERT_TRUE(toont_wat_het_venster_schildert()) << "the steady level";
+    for (const double korr : {1.0, -1.0, 0.13}) {
+        cyclus(-20.0, korr);
+        EXPECT_TRUE(toont_wat_het_venster_schildert()) << "correlation " << korr;
     }
 }
 
