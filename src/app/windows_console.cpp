@@ -2,9 +2,43 @@
 #include "app/console.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <shellapi.h>
+
+namespace {
+
+// Points the C library's standard output and error at `naar`, through their
+// descriptors 1 and 2, which is where the system's msvcrt keeps them for a
+// window program too. A runtime that gives such a program's streams no
+// descriptor at all first gets one for them (on NUL).
+void leid_om(HANDLE naar)
+{
+    for (FILE* stroom : {stdout, stderr}) {
+        if (_fileno(stroom) < 0 && !std::freopen("NUL", "w", stroom)) continue;
+        std::fflush(stroom);
+        HANDLE kopie = nullptr;
+        if (!DuplicateHandle(GetCurrentProcess(), naar, GetCurrentProcess(), &kopie, 0, FALSE, DUPLICATE_SAME_ACCESS))
+            continue;
+        const int nieuw = _open_osfhandle(reinterpret_cast<intptr_t>(kopie), _O_TEXT);
+        if (nieuw < 0) {
+            CloseHandle(kopie);
+            continue;
+        }
+        _dup2(nieuw, _fileno(stroom));
+        _close(nieuw);
+    }
+}
+
+HANDLE open(const wchar_t* naam)
+{
+    return CreateFileW(naam, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       0, nullptr);
+}
+
+} // namespace
 
 Console::Console()
 {
@@ -12,8 +46,11 @@ Console::Console()
     if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN) return;
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
     gekoppeld = true;
-    std::freopen("CONOUT$", "w", stdout);
-    std::freopen("CONOUT$", "w", stderr);
+    const HANDLE scherm = open(L"CONOUT$");
+    if (scherm != INVALID_HANDLE_VALUE) {
+        leid_om(scherm);
+        CloseHandle(scherm);
+    }
     // Device and scale names are UTF-8; the console shows the OEM code page
     // unless told otherwise. The setting belongs to the console, which the
     // shell keeps using, so it is put back when the program lets go.
@@ -30,8 +67,11 @@ void Console::maak_los()
     std::fflush(stdout);
     std::fflush(stderr);
     SetConsoleOutputCP(oude_codetabel);
-    std::freopen("NUL", "w", stdout);
-    std::freopen("NUL", "w", stderr);
+    const HANDLE niets = open(L"NUL");
+    if (niets != INVALID_HANDLE_VALUE) {
+        leid_om(niets);
+        CloseHandle(niets);
+    }
     FreeConsole();
 }
 
