@@ -4,15 +4,20 @@
 // segments whole and evenly spaced, the logo drawn for the scale.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
+#include <private/qguiapplication_p.h>
 #include <vector>
 
+#include "settings/instellingen.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
+#include "steun/wacht.h"
 #include "ui/doek.h"
 #include "ui/logo.h"
 #include "ui/niveaubalken.h"
@@ -64,6 +69,20 @@ TEST_F(SchermTest, DeCyclusLooptOpEenPreciezeTimer)
     EXPECT_EQ(timer->interval(), 20);
 }
 
+TEST_F(SchermTest, HetEindVanDeSessieBewaartDeInstellingen)
+{
+    // A session that ends sends no close request; the window platform asks
+    // the application to commit its data (Windows: WM_QUERYENDSESSION), and
+    // the process may be ended right after.
+    bouw();
+    m->resize(760, 300);
+    QApplication::processEvents();
+    static_cast<QGuiApplicationPrivate*>(QObjectPrivate::get(qApp))->commitData();
+    QFile bestand(QString::fromStdWString(instellingen_pad().wstring()));
+    ASSERT_TRUE(bestand.open(QIODevice::ReadOnly)) << "no settings file written";
+    EXPECT_TRUE(bestand.readAll().contains("\"venster\": \"760x300\""));
+}
+
 TEST_F(SchermTest, DeStartmaatPastInHetVrijeDeelVanHetScherm)
 {
     bouw();
@@ -101,6 +120,23 @@ TEST_F(SchermTest, SegmentenZijnHeelEnGelijkVerdeeld)
     }
 }
 
+// The device pixels wholly inside the canvas `doek` of window `m` that the
+// screen shows otherwise than the window paints them.
+int anders_op_het_scherm(Meter& m, const Doek& doek)
+{
+    const QImage geschilderd = m.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage getoond = m.screen()->grabWindow(m.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    if (getoond.size() != geschilderd.size()) return -1;
+    const double dpr = geschilderd.devicePixelRatio();
+    const QRectF vlak(QPointF(doek.mapTo(&m, QPoint(0, 0))) * dpr, QSizeF(doek.size()) * dpr);
+    int anders = 0;
+    for (int y = static_cast<int>(std::ceil(vlak.top())); y < static_cast<int>(vlak.bottom()); ++y) {
+        for (int x = static_cast<int>(std::ceil(vlak.left())); x < static_cast<int>(vlak.right()); ++x)
+            anders += getoond.pixel(x, y) != geschilderd.pixel(x, y);
+    }
+    return anders;
+}
+
 TEST_F(SchermTest, HetSchermToontDeDoekenZoalsZeSchilderen)
 {
     // On a real display at a scale other than 1 the canvases leave the fills
@@ -108,23 +144,15 @@ TEST_F(SchermTest, HetSchermToontDeDoekenZoalsZeSchilderen)
     // platform has no screen to read back at a scale.
     if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no real screen";
     bouw();
-    QApplication::processEvents();
-    const QImage geschilderd = m->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage getoond = m->screen()->grabWindow(m->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(getoond.size(), geschilderd.size());
-    const double dpr = geschilderd.devicePixelRatio();
+    ASSERT_TRUE(wacht_tot([&] { return m->windowHandle() && m->windowHandle()->isExposed(); }, 5.0));
+    const double dpr = m->devicePixelRatioF();
     for (const char* naam : {"niveaubalken", "korrelatiebalk"}) {
         auto* doek = kind<Doek>(m.get(), naam);
         ASSERT_NE(doek, nullptr);
         EXPECT_EQ(doek->vult_direct(), dpr == 1.0) << naam;
-        // The device pixels wholly inside the canvas.
-        const QRectF vlak(QPointF(doek->mapTo(m.get(), QPoint(0, 0))) * dpr, QSizeF(doek->size()) * dpr);
-        int anders = 0;
-        for (int y = static_cast<int>(std::ceil(vlak.top())); y < static_cast<int>(vlak.bottom()); ++y) {
-            for (int x = static_cast<int>(std::ceil(vlak.left())); x < static_cast<int>(vlak.right()); ++x)
-                anders += getoond.pixel(x, y) != geschilderd.pixel(x, y);
-        }
-        EXPECT_EQ(anders, 0) << naam << " at a scale of " << dpr;
+        // The first frame reaches the server some time after the show.
+        wacht_tot([&] { return anders_op_het_scherm(*m, *doek) == 0; }, 5.0);
+        EXPECT_EQ(anders_op_het_scherm(*m, *doek), 0) << naam << " at a scale of " << dpr;
     }
 }
 

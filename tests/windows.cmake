@@ -8,6 +8,9 @@ add_test(NAME wine_stop COMMAND ${KORVEL_WINE_SCRIPT} stop ${KORVEL_WINEPREFIX})
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
+# The session's end is asked of the application through Qt's own session path.
+target_link_libraries(test_scherm PRIVATE Qt6::GuiPrivate)
+
 # The window at Windows' 125, 150 and 200 %: Wine hands the program Qt's
 # scale factor as WINEQT_SCALE_FACTOR.
 foreach(schaal 1.25 1.5 2)
