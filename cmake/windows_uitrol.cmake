@@ -3,6 +3,10 @@
 # laid out that way (the tests run there too), and so are the zip and the
 # installer, which CPack makes from the install rules below.
 
+set(KORVEL_VERSIE 0.1.0)
+
+include(${CMAKE_CURRENT_LIST_DIR}/windows/bronnen.cmake)
+
 # MinGW's own runtime, which Qt's DLLs load as well.
 set(KORVEL_RUNTIME_DLLS)
 if(MINGW)
@@ -53,18 +57,20 @@ foreach(paar ${KORVEL_PLUGINS})
   install(FILES $<TARGET_FILE:Qt6::${plugin}> DESTINATION ${map})
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/windows/licenties.cmake)
+install(FILES ${KORVEL_LICENTIES} DESTINATION .)
+
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME korvel-meter)
 set(CPACK_PACKAGE_VENDOR Korvel)
-set(CPACK_PACKAGE_VERSION 0.1.0)
+set(CPACK_PACKAGE_VERSION ${KORVEL_VERSIE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Korvel-meter: digitale audioniveaumeter (PPM, VU, piek) met correlatiebalk")
 set(CPACK_PACKAGE_FILE_NAME korvel-meter-${CPACK_PACKAGE_VERSION}-windows-x64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Korvel-meter)
-set(CPACK_PACKAGE_EXECUTABLES korvel-meter Korvel-meter)
-set(CPACK_NSIS_DISPLAY_NAME Korvel-meter)
-set(CPACK_NSIS_PACKAGE_NAME Korvel-meter)
-set(CPACK_NSIS_INSTALLED_ICON_NAME korvel-meter.exe)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_MUI_FINISHPAGE_RUN korvel-meter.exe)
+# The installer is our own script (windows/NSIS.template.in): per user
+# without administrator rights by default. CPack hands it only CPACK_ values.
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows)
+set(CPACK_KORVEL_ICO ${KORVEL_ICO})
+set(CPACK_KORVEL_LICENTIES ${KORVEL_LICENTIES})
+set(CPACK_KORVEL_VERSIE_PUNT ${KORVEL_VERSIE_PUNT})
 include(CPack)

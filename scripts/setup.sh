@@ -36,7 +36,9 @@ TESTEN=(
 
 # The Windows cross build (scripts/windows.sh): its compiler, Wine as the
 # tests' runner, NSIS for the installer, and Qt's host tools.
-WINDOWS=(g++-mingw-w64-x86-64-posix wine64 nsis qt6-base-dev-tools)
+WINDOWS=(g++-mingw-w64-x86-64-posix wine64 nsis qt6-base-dev-tools
+  # the icon packed for the executable, and its resources read back by the tests
+  icoutils python3-pefile)
 
 case "${1:-testen}" in
   bouwen) PAKKETTEN=("${BOUWEN[@]}") ;;

@@ -18,7 +18,8 @@ echo "toolchain cache: $PREFIX ($((SECONDS - begin)) s)"
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
   -DKORVEL_WINDOWS_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  ${KORVEL_PORTAUDIO_TGZ:+-DKORVEL_PORTAUDIO_TGZ="$KORVEL_PORTAUDIO_TGZ"} >/dev/null
 cmake --build build-windows
 ctest --test-dir build-windows --output-on-failure
 (cd build-windows && cpack >/dev/null && ls -l korvel-meter-*-windows-x64.*)

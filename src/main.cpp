@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -54,10 +55,10 @@ std::string foutregel(const CLI::ParseError& e)
 
 // A switch takes no value: "--list=0" would otherwise be read as "off" and
 // open the window the user did not ask for.
-std::optional<std::string> schakelaar_met_waarde(int argc, char** argv)
+std::optional<std::string> schakelaar_met_waarde(const std::vector<std::string>& args)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--") break;
         for (const char* naam : {"--list", "--loopback", "--loudness"}) {
             if (arg.rfind(std::string(naam) + "=", 0) == 0) return std::string(naam) + " neemt geen waarde";
@@ -70,7 +71,8 @@ std::optional<std::string> schakelaar_met_waarde(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    koppel_aan_console();
+    Console console;
+    const std::vector<std::string> args = argumenten(argc, argv);
     // Names the user's configuration folder (~/.config/korvel-meter), which
     // the extra scales search needs before the application object exists.
     QCoreApplication::setApplicationName(QStringLiteral("korvel-meter"));
@@ -101,8 +103,11 @@ int main(int argc, char** argv)
         return 2;
     };
     try {
-        if (auto regel = schakelaar_met_waarde(argc, argv)) return fout(*regel);
-        parser.parse(argc, argv);
+        if (auto regel = schakelaar_met_waarde(args)) return fout(*regel);
+        std::vector<const char*> c_args;
+        for (const auto& a : args)
+            c_args.push_back(a.c_str());
+        parser.parse(static_cast<int>(c_args.size()), c_args.data());
     } catch (const CLI::CallForHelp&) {
         std::cout << parser.help();
         return 0;
@@ -120,9 +125,7 @@ int main(int argc, char** argv)
 
     if (lijst) {
         if (!start_audiolaag()) {
-            std::printf("%s ontbreekt: installeer het pakket libportaudio2 (Debian: apt-get install "
-                        "libportaudio2)\n",
-                        AUDIOLAAG);
+            std::printf("%s ontbreekt: %s\n", AUDIOLAAG, audiolaag_hint());
             return 1;
         }
         toon_apparaten();
@@ -143,6 +146,9 @@ int main(int argc, char** argv)
     keuzes.heeft_audio = std::nullopt;
     auto* meter = new Meter(schalen, std::move(keuzes));
     meter->setAttribute(Qt::WA_DeleteOnClose);
+    // Everything the start prints has been printed: from here on the window
+    // must outlive the console it was started from.
+    console.maak_los();
     meter->show();
     return app.exec() == 0 ? 0 : 1;
 }

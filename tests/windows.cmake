@@ -8,6 +8,17 @@ add_test(NAME wine_stop COMMAND ${KORVEL_WINE_SCRIPT} stop ${KORVEL_WINEPREFIX})
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
+# The session's end is asked of the application through Qt's own session path.
+target_link_libraries(test_scherm PRIVATE Qt6::GuiPrivate)
+
+# The window at Windows' 125, 150 and 200 %: Wine hands the program Qt's
+# scale factor as WINEQT_SCALE_FACTOR.
+foreach(schaal 1.25 1.5 2)
+  add_test(NAME test_scherm_${schaal} COMMAND test_scherm)
+  set_tests_properties(test_scherm_${schaal} PROPERTIES TIMEOUT 300
+    ENVIRONMENT "WINEQT_QPA_FONTDIR=Z:${KORVEL_LIBERATION};WINEQT_SCALE_FACTOR=${schaal}")
+endforeach()
+
 # One Wine server per prefix: the tests take turns.
 get_property(KORVEL_WINDOWS_TESTS DIRECTORY PROPERTY TESTS)
 list(REMOVE_ITEM KORVEL_WINDOWS_TESTS wine_start wine_stop)
@@ -43,3 +54,35 @@ add_test(NAME wine_wasapi
 set_tests_properties(wine_wasapi PROPERTIES
   FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 180
   ENVIRONMENT "${KORVEL_WINE_OMGEVING};QT_QPA_PLATFORM=offscreen")
+
+# The executable's resources, read on the build machine: no Wine needed.
+add_test(NAME windows_bronnen
+  COMMAND ${KORVEL_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_bronnen.py $<TARGET_FILE:korvel-meter> ${KORVEL_VERSIE})
+
+# The command line: exit statuses, and a device name in UTF-8 from the tests' PipeWire.
+add_test(NAME wine_opdrachtregel
+  COMMAND ${KORVEL_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_opdrachtregel.py ${CMAKE_BINARY_DIR} ${KORVEL_PW_MAP})
+set_tests_properties(wine_opdrachtregel PROPERTIES
+  FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 240 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
+
+# Started from a console and ended by the session's end: no console held, the settings kept.
+add_executable(sessie_einde ${CMAKE_CURRENT_SOURCE_DIR}/windows/sessie_einde.cpp)
+target_compile_options(sessie_einde PRIVATE ${KORVEL_WAARSCHUWINGEN})
+add_test(NAME wine_sessie
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x900x24" ${KORVEL_PYTHON}
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_sessie.py ${CMAKE_BINARY_DIR} $<TARGET_FILE:sessie_einde>)
+set_tests_properties(wine_sessie PROPERTIES
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 180 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
+
+# The installer, made by CPack for the test: install, run, reinstall and uninstall.
+add_test(NAME wine_installatie
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x900x24" ${KORVEL_PYTHON}
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_installatie.py ${CMAKE_BINARY_DIR})
+set_tests_properties(wine_installatie PROPERTIES
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
+
+# The display cycle's rate under Wine, measured by hand (not a test: a rate
+# depends on the machine's load): wine64 cyclus_tempo.exe
+add_executable(cyclus_tempo ${PROJECT_SOURCE_DIR}/bench/cyclus_tempo.cpp)
+target_link_libraries(cyclus_tempo PRIVATE korvel)
+target_compile_options(cyclus_tempo PRIVATE ${KORVEL_WAARSCHUWINGEN})

@@ -1,20 +1,34 @@
-// A window program on Windows has no console of its own: the output of
-// --list, --help and a usage error goes to the console it was started from,
-// when there is one. Elsewhere the standard streams are always there.
+// What the command line looks like to the program on each platform: its
+// arguments as UTF-8, where its printed lines go, and how to get the audio
+// layer. A window program on Windows has no console of its own, and Windows
+// hands main its arguments in the ANSI code page.
 #pragma once
 
-#ifdef _WIN32
-#include <cstdio>
-#include <windows.h>
+#include <string>
+#include <vector>
 
-inline void koppel_aan_console()
-{
-    // Output sent to a file or a pipe already has its place.
-    if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN) return;
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    std::freopen("CONOUT$", "w", stdout);
-    std::freopen("CONOUT$", "w", stderr);
-}
-#else
-inline void koppel_aan_console() {}
-#endif
+// While one exists, standard output and standard error reach the console the
+// program was started from, in UTF-8, when they have no place of their own
+// (a file or a pipe). On Windows an attached process ends with its console
+// (closing it, Ctrl+C there), so the window lets go of it before it shows;
+// the console's own code page comes back then. Elsewhere it does nothing.
+class Console {
+public:
+    Console();
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Lets go of the console; later output goes nowhere.
+    void maak_los();
+
+private:
+    bool gekoppeld = false;
+    unsigned oude_codetabel = 0;
+};
+
+// The command line's arguments, the program's name first, in UTF-8.
+std::vector<std::string> argumenten(int argc, char** argv);
+
+// How to get the audio layer when it is missing, for the "--list" line.
+const char* audiolaag_hint();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -75,7 +76,7 @@ Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
     setPalette(pal);
     setAutoFillBackground(true);
     setMinimumSize(700, 250);
-    resize(1200, 270);
+    resize(past_op_scherm({1200, 270}));
 
     invoer = new Opname(meterstand.modus(), keuzes.loopback, this);
     connect(invoer, &Opname::status, this, &Meter::toon_status);
@@ -98,10 +99,20 @@ Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
         connect(start, &Audiostart::gestart, this, &Meter::audio_gestart);
         start->begin();
     }
+    cyclustimer.setObjectName(QStringLiteral("cyclus"));
     cyclustimer.setSingleShot(true);
     cyclustimer.setInterval(20);
+    // Qt's default coarse timer is Windows' system timer there, whose 15.6 ms
+    // steps make 20 ms into 31: the drives' fixed 0.02 s would run at two
+    // thirds of their speed.
+    cyclustimer.setTimerType(Qt::PreciseTimer);
     connect(&cyclustimer, &QTimer::timeout, this, &Meter::tik);
     if (cyclus) cyclustimer.start();
+    // A session that ends (log off, shut down) sends the window no close
+    // request: Windows ends the process once the session's end is answered.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        if (!gesloten) bewaar_instellingen();
+    });
 }
 
 Meter::~Meter()
@@ -308,9 +319,16 @@ void Meter::herstel_venster()
     // The saved size is the window's without the loudness panel, so a run with
     // and one without --loudness keep the same meter.
     maat->setHeight(maat->height() + luid_hoogte);
-    // A size saved on a larger screen would put the window's edges out of reach.
-    if (QScreen* scherm = screen()) maat = maat->boundedTo(scherm->availableGeometry().size());
-    resize(*maat);
+    resize(past_op_scherm(*maat));
+}
+
+QSize Meter::past_op_scherm(QSize maat) const
+{
+    // A window wider than the screen's free area (a size saved on a larger
+    // screen, or 1200 pixels on a small one at 125 %) would put its edges out
+    // of reach.
+    if (const QScreen* scherm = screen()) return maat.boundedTo(scherm->availableGeometry().size());
+    return maat;
 }
 
 std::string Meter::bewaarde_ingang() const { return bewaard.ingang.value_or(""); }

@@ -78,6 +78,7 @@ private:
     void _bouw_luidheid();
     void _bouw_bediening();
     void herstel_venster();
+    QSize past_op_scherm(QSize maat) const;
     void audio_gestart(bool heeft_audio);
     void vul_apparaten();
     std::string bewaarde_ingang() const; // "ingang" of the settings file, or ""
@@ -132,6 +133,6 @@ private:
     std::function<std::int64_t()> klok;
     bool cyclus;
     bool proefbeeld;
-    QTimer cyclustimer; // the next cycle, 20 ms after the end of the last
+    QTimer cyclustimer{this}; // the next cycle, 20 ms after the end of the last
     bool gesloten = false;
 };

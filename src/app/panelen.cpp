@@ -59,7 +59,8 @@ void Meter::_bouw_paneel()
             logo = laad_logo(*pad, 62);
             QLabel* l = etiket(paneel, {}, thema::PANEEL, thema::PANEEL);
             l->setObjectName("logo");
-            l->setPixmap(QPixmap::fromImage(logo));
+            l->setPixmap(logo_voor_scherm(*pad, logo, devicePixelRatioF()));
+            l->setFixedSize(logo.size());
             rij(paneel)->voeg_toe(l, Kant::rechts, {10, 14, 0, 0});
         }
     } catch (const std::exception&) {

@@ -5,33 +5,10 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <optional>
-#include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "settings/platform_mappen.h"
 
 namespace {
-
-std::filesystem::path uitvoerbaar_bestand()
-{
-#ifdef _WIN32
-    std::wstring pad(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, pad.data(), static_cast<DWORD>(pad.size()));
-        if (n == 0) return {};
-        if (n < pad.size()) {
-            pad.resize(n);
-            return pad;
-        }
-        pad.resize(pad.size() * 2);
-    }
-#else
-    std::error_code fout;
-    auto pad = std::filesystem::read_symlink("/proc/self/exe", fout);
-    return fout ? std::filesystem::path{} : pad;
-#endif
-}
 
 std::optional<std::filesystem::path>& vervangen_map()
 {
@@ -50,31 +27,6 @@ std::filesystem::path eigen_map()
 }
 
 void zet_eigen_map(const std::filesystem::path& map) { vervangen_map() = map; }
-
-bool geinstalleerd()
-{
-    const auto eigen = eigen_map();
-#ifdef _WIN32
-    // The installer leaves its uninstaller beside the program, and keeps it
-    // under Program Files, which only an administrator can write.
-    std::error_code geen;
-    return std::filesystem::is_regular_file(eigen / "Uninstall.exe", geen) || !schrijfbaar(eigen);
-#else
-    std::error_code geen;
-    return eigen.filename() == "bin" &&
-           std::filesystem::is_regular_file(
-               eigen.parent_path() / "share" / "applications" / (std::string(PROGRAMMA_ID) + ".desktop"), geen);
-#endif
-}
-
-std::filesystem::path gedeelde_map()
-{
-#ifdef _WIN32
-    return {};
-#else
-    return geinstalleerd() ? eigen_map().parent_path() / "share" : std::filesystem::path{};
-#endif
-}
 
 std::filesystem::path bron_map() { return geinstalleerd() ? gebruikers_map() : std::filesystem::path{}; }
 

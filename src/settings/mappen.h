@@ -19,8 +19,9 @@ std::filesystem::path eigen_map();
 void zet_eigen_map(const std::filesystem::path& map);
 
 // Whether this is an installed copy rather than a portable one. On Windows an
-// installed copy has the installer's uninstaller beside it, or sits in a
-// folder it cannot write (Program Files). Elsewhere
+// installed copy has the installer's uninstaller beside it (for one user under
+// %LOCALAPPDATA%\Programs, for all under Program Files), or sits in a folder
+// it cannot write. Elsewhere
 // it is recognised by the layout an install leaves, whatever the prefix and
 // with or without DESTDIR: the program in a "bin" folder whose
 // ../share/applications holds the program's desktop entry.

@@ -103,3 +103,15 @@ QImage laad_logo(const QString& pad, int hoogte)
     }
     return laad_logo_eenvoudig(pad, hoogte);
 }
+
+QPixmap logo_voor_scherm(const QString& pad, const QImage& logo, double dpr)
+{
+    if (dpr == 1.0 || logo.isNull()) return QPixmap::fromImage(logo);
+    try {
+        QPixmap scherp = QPixmap::fromImage(laad_logo(pad, static_cast<int>(std::lround(logo.height() * dpr))));
+        scherp.setDevicePixelRatio(dpr);
+        return scherp;
+    } catch (const std::exception&) {
+        return QPixmap::fromImage(logo);
+    }
+}

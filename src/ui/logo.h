@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <optional>
 
@@ -21,3 +22,9 @@ QImage laad_logo(const QString& pad, int hoogte);
 // in both directions, k being its height divided by `hoogte` (at least 1).
 // Throws std::runtime_error when the file cannot be loaded.
 QImage laad_logo_eenvoudig(const QString& pad, int hoogte);
+
+// The logo as a screen with `dpr` device pixels to a pixel shows it: drawn
+// anew from the file at that many pixels, so that it stays as sharp as at
+// 100 % rather than `logo` (the 100 % image) blown up. `logo` itself at a ratio
+// of 1, or when the file no longer loads.
+QPixmap logo_voor_scherm(const QString& pad, const QImage& logo, double dpr);

@@ -1,29 +1,20 @@
 """The Windows program end to end under Wine: started from a copy of its
-program folder, its window appears with its title and size, and a real close
-request writes the settings file there with CR LF line ends.
+program folder, its window appears with its title, size and the executable's
+icon, and a real close request writes the settings file there with CR LF line
+ends.
 Arguments: the program folder of the build; optionally a file for a screenshot."""
-import glob
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from venster_steun import einde, fouten, scherm, sluit_netjes, verwacht, zoek_venster  # noqa: E402
+from venster_steun import einde, pictogram_maten, scherm, sluit_netjes, verwacht, zoek_venster  # noqa: E402
+from wine_steun import WINE, kopieer_programmamap  # noqa: E402
 
 BOUWMAP = sys.argv[1]
 PLAATJE = sys.argv[2] if len(sys.argv) > 2 else None
-WINE = "/usr/lib/wine/wine64"
-
-
-def kopieer_programmamap(doel):
-    shutil.copy(os.path.join(BOUWMAP, "korvel-meter.exe"), doel)
-    for dll in glob.glob(os.path.join(BOUWMAP, "*.dll")):
-        shutil.copy(dll, doel)
-    for map in ("platforms", "styles"):
-        shutil.copytree(os.path.join(BOUWMAP, map), os.path.join(doel, map))
 
 
 def schermafdruk(venster, pad):
@@ -40,7 +31,7 @@ def schermafdruk(venster, pad):
 
 SCHERM = scherm()
 with tempfile.TemporaryDirectory() as map:
-    kopieer_programmamap(map)
+    kopieer_programmamap(BOUWMAP, map)
     # No audio device is needed: without one the meter shows its demo picture.
     proces = subprocess.Popen([WINE, os.path.join(map, "korvel-meter.exe")], cwd=map,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -51,6 +42,8 @@ with tempfile.TemporaryDirectory() as map:
             time.sleep(2.0)
             g = venster.get_geometry()
             verwacht((g.width, g.height) == (1200, 270), f"window is {g.width}x{g.height}, not 1200x270")
+            # Windows gives the window the executable's own icon.
+            verwacht(pictogram_maten(venster), "the window carries no icon")
             if PLAATJE:
                 schermafdruk(venster, PLAATJE)
             sluit_netjes(SCHERM, venster)

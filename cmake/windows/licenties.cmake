@@ -1,0 +1,41 @@
+# The licence texts of everything the Windows program folder ships, in one
+# file: LICENTIES.txt beside the program (so in the zip too) and on the
+# installer's licence page. Taken from the build machine: Debian's copyright
+# files of the sources the libraries were built from, its copies of the GNU
+# licences, and PortAudio's own from the snapshot it was built from.
+set(KORVEL_LICENTIES ${CMAKE_BINARY_DIR}/LICENTIES.txt)
+set(KORVEL_PORTAUDIO_TGZ ${PROJECT_SOURCE_DIR}/../shared/third-party/portaudio-375345a.tar.gz
+  CACHE FILEPATH "The PortAudio snapshot the Windows build links, for its licence text")
+
+set(tekst "Korvel-meter ${KORVEL_VERSIE}\r\n\r\nDeze map bevat naast Korvel-meter de volgende onderdelen van anderen, elk onder zijn eigen licentie.\r\n")
+function(korvel_licentie kop)
+  set(deel "")
+  foreach(bestand ${ARGN})
+    if(NOT EXISTS ${bestand})
+      message(FATAL_ERROR "licentietekst ontbreekt: ${bestand}")
+    endif()
+    file(READ ${bestand} inhoud)
+    string(APPEND deel "${inhoud}\n")
+  endforeach()
+  string(REPLACE "\r\n" "\n" deel "${deel}")
+  string(REPLACE "\n" "\r\n" deel "${deel}")
+  set(tekst "${tekst}\r\n\r\n==== ${kop} ====\r\n\r\n${deel}" PARENT_SCOPE)
+endfunction()
+
+set(doc /usr/share/doc)
+set(gnu /usr/share/common-licenses)
+file(ARCHIVE_EXTRACT INPUT ${KORVEL_PORTAUDIO_TGZ} DESTINATION ${CMAKE_BINARY_DIR}/portaudio-licentie PATTERNS "*/LICENSE.txt")
+file(GLOB KORVEL_PORTAUDIO_LICENTIE ${CMAKE_BINARY_DIR}/portaudio-licentie/*/LICENSE.txt)
+
+korvel_licentie("Qt 6 (Qt6Core, Qt6Gui, Qt6Widgets en de plugins): GNU Lesser General Public License versie 3, met de GNU General Public License versie 3 waarop zij steunt. Gebouwd uit de ongewijzigde bron van Debians pakket qt6-base; de DLL's mogen door een eigen bouw worden vervangen."
+  ${gnu}/LGPL-3 ${gnu}/GPL-3 ${doc}/qt6-base-dev/copyright)
+korvel_licentie("PortAudio (libportaudio.dll)" ${KORVEL_PORTAUDIO_LICENTIE})
+korvel_licentie("libebur128 (libebur128.dll)" ${doc}/libebur128-dev/copyright)
+korvel_licentie("nlohmann/json (in het programma opgenomen)" ${doc}/nlohmann-json3-dev/copyright)
+korvel_licentie("CLI11 (in het programma opgenomen)" ${doc}/libcli11-dev/copyright)
+korvel_licentie("De looptijdbibliotheken van GCC en MinGW-w64 (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll)"
+  ${doc}/gcc-mingw-w64-base/copyright ${doc}/mingw-w64-common/copyright)
+# UTF-8 with its byte order mark, which is how the installer's licence page
+# and Notepad know it for UTF-8.
+string(ASCII 239 187 191 bom)
+file(WRITE ${KORVEL_LICENTIES} "${bom}${tekst}")
