@@ -10,7 +10,7 @@
 #include "app/console.h"
 #include "app/meter.h"
 #include "app/weergavesysteem.h"
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/terugluisteren.h"
 #include "metering/getal.h"
 #include "scales/extra_schalen.h"
@@ -119,10 +119,10 @@ int main(int argc, char** argv)
     if (loopback) bereid_terugluisteren_voor();
 
     if (lijst) {
-        if (!start_audiolaag()) {
+        if (!start_geluidsbibliotheek()) {
             std::printf("%s ontbreekt: installeer het pakket libportaudio2 (Debian: apt-get install "
                         "libportaudio2)\n",
-                        AUDIOLAAG);
+                        GELUIDSBIBLIOTHEEK);
             return 1;
         }
         toon_apparaten();

@@ -1,6 +1,6 @@
 #include "audio/audiostart.h"
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 
 Audiostart::Audiostart(QObject* ouder) : QObject(ouder) {}
 
@@ -12,7 +12,7 @@ Audiostart::~Audiostart()
 void Audiostart::begin()
 {
     draad = std::thread([this] {
-        const bool ok = start_audiolaag();
+        const bool ok = start_geluidsbibliotheek();
         // Queued: the slot runs on the GUI thread, and not at all once this
         // object is gone (the destructor waits for this thread first).
         QMetaObject::invokeMethod(

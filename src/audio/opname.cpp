@@ -6,7 +6,7 @@
 #include <string_view>
 #include <thread>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
 #include "audio/terugluisteren.h"
@@ -247,5 +247,6 @@ void Opname::zet_toon_actief(bool aan) { staat->toon_actief.store(aan); }
 
 void Opname::sluit()
 {
-    if (PaStream* s = staat->stream.exchange(nullptr)) ruim_op(s, open_via.load() == Jackweg::jack, staat, true, SLUITEN_MAX);
+    if (PaStream* s = staat->stream.exchange(nullptr))
+        ruim_op(s, open_via.load() == Jackweg::jack, staat, true, SLUITEN_MAX);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
 #include "metering/decibel.h"
@@ -49,7 +49,7 @@ long vul_toon(float* blok, unsigned long frames, long fase, int sr, double amp)
 
 std::optional<std::string> Toonuitgang::start(double db)
 {
-    if (!audio) return std::string("geen ") + AUDIOLAAG + ", toon kan niet naar buiten";
+    if (!audio) return std::string("geen ") + GELUIDSBIBLIOTHEEK + ", toon kan niet naar buiten";
     stop();
     // No stream exists now, so the output callback cannot be writing these.
     staat->toon_db.store(db);

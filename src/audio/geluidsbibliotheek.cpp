@@ -1,4 +1,4 @@
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "metering/getal.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ std::string pa_fouttekst(PaError e)
     return tekst;
 }
 
-bool start_audiolaag()
+bool start_geluidsbibliotheek()
 {
     stil_audiosystemen();
     const Stilte stil;

@@ -1,6 +1,6 @@
 // The audio layer on Linux: ALSA and JACK print their probe failures on the
 // standard error stream, and so does PortAudio's ALSA host API.
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/platform.h"
 
 #include <atomic>
