@@ -43,6 +43,9 @@ void stil_audiosystemen()
     jack_set_info_function(jack_stil);
 }
 
+// ALSA, JACK and PulseAudio ask nothing of the threads that call them.
+void draad_begint() {}
+
 void na_audiostart()
 {
     // Probing ALSA's devices loads every plugin its configuration names, and
