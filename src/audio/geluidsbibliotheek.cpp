@@ -48,16 +48,6 @@ std::string standaard_tekst(PaDeviceIndex i)
 
 } // namespace
 
-std::string pa_fouttekst(PaError e)
-{
-    std::string tekst = Pa_GetErrorText(e);
-    if (e == paUnanticipatedHostError) {
-        const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
-        if (host && host->errorText && *host->errorText) tekst += std::string(": ") + host->errorText;
-    }
-    return tekst;
-}
-
 bool start_geluidsbibliotheek()
 {
     stil_audiosystemen();

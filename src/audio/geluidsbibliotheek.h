@@ -26,9 +26,5 @@ public:
     Stilte& operator=(const Stilte&) = delete;
 };
 
-// The audio layer's description of a failure, with the host API's own text
-// where PortAudio has one.
-std::string pa_fouttekst(PaError e);
-
 // Prints every device of the audio layer as a table on standard output.
 void toon_apparaten();

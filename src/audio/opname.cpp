@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "audio/audiodraad.h"
+#include "audio/fouttekst.h"
 #include "audio/geluidsbibliotheek.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
@@ -75,7 +76,10 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
         return QStringLiteral("ingang mislukt: de JACK-server viel weg; deze ingang werkt weer na een herstart "
                               "van het programma");
     }
-    const int kanalen = kanalen_voor(info->maxInputChannels);
+    // WASAPI's shared mode opens a device only with all of its channels (5.1,
+    // 7.1, a multi-channel microphone); the meter reads the first two.
+    const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi);
+    const int kanalen = kanalen_voor(info->maxInputChannels, host && host->type == paWASAPI);
     PaStreamParameters p{};
     p.device = index;
     p.channelCount = kanalen;
@@ -91,16 +95,19 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
     s.meting.korr.store(0.0);
 
     PaStream* stream = nullptr;
-    PaError e = paNoError;
+    std::string fout;
     {
         const Stilte stil;
-        e = Pa_OpenStream(&stream, &p, nullptr, sr, BLOK, paNoFlag, &audio, &s);
-        if (e == paNoError) {
-            e = Pa_StartStream(stream);
-            if (e != paNoError) Pa_CloseStream(stream);
+        const Hostfout voor = laatste_hostfout();
+        PaError e = Pa_OpenStream(&stream, &p, nullptr, sr, BLOK, paNoFlag, &audio, &s);
+        const bool geopend = e == paNoError;
+        if (geopend) e = Pa_StartStream(stream);
+        if (e != paNoError) {
+            fout = pa_fouttekst(e, voor);
+            if (geopend) Pa_CloseStream(stream);
         }
     }
-    if (e != paNoError) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(e));
+    if (!fout.empty()) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(fout);
     open_via.store(jackweg(info));
     s.stream.store(stream);
     s.laatste_audio.store(monotone_tijd());

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "audio/audiodraad.h"
+#include "audio/fouttekst.h"
 #include "audio/geluidsbibliotheek.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
@@ -64,13 +65,15 @@ std::optional<std::string> open_toon(Toonstaat& s)
     if (Pa_GetDefaultOutputDevice() == paNoDevice)
         return std::string("uitgang mislukt: geen standaarduitgang gevonden");
     PaStream* stream = nullptr;
+    const Hostfout voor = laatste_hostfout();
     if (PaError e = Pa_OpenDefaultStream(&stream, 0, 2, paFloat32, s.sr.load(), 512, &toon_naar_buiten, &s);
         e != paNoError) {
-        return "uitgang mislukt: " + pa_fouttekst(e);
+        return "uitgang mislukt: " + pa_fouttekst(e, voor);
     }
     if (PaError e = Pa_StartStream(stream); e != paNoError) {
+        std::string fout = "uitgang mislukt: " + pa_fouttekst(e, voor);
         Pa_CloseStream(stream);
-        return "uitgang mislukt: " + pa_fouttekst(e);
+        return fout;
     }
     const PaHostApiInfo* h = Pa_GetHostApiInfo(Pa_GetDeviceInfo(Pa_GetDefaultOutputDevice())->hostApi);
     s.op_jack.store(h && h->type == paJACK);
