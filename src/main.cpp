@@ -11,7 +11,7 @@
 #include "app/console.h"
 #include "app/meter.h"
 #include "app/weergavesysteem.h"
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/terugluisteren.h"
 #include "metering/getal.h"
 #include "scales/extra_schalen.h"
@@ -124,8 +124,8 @@ int main(int argc, char** argv)
     if (loopback) bereid_terugluisteren_voor();
 
     if (lijst) {
-        if (!start_audiolaag()) {
-            std::printf("%s ontbreekt: %s\n", AUDIOLAAG, audiolaag_hint());
+        if (!start_geluidsbibliotheek()) {
+            std::printf("%s ontbreekt: %s\n", GELUIDSBIBLIOTHEEK, geluidsbibliotheek_hint());
             return 1;
         }
         toon_apparaten();

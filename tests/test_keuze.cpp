@@ -59,6 +59,12 @@ TEST(Keuze, StreamChannelsAndRate)
     EXPECT_EQ(kanalen_voor(1), 1);
     EXPECT_EQ(kanalen_voor(2), 2);
     EXPECT_EQ(kanalen_voor(8), 2);
+    // WASAPI's shared mode: a 5.1 or 7.1 device opens with all its channels.
+    EXPECT_EQ(kanalen_voor(0, true), 1);
+    EXPECT_EQ(kanalen_voor(1, true), 1);
+    EXPECT_EQ(kanalen_voor(2, true), 2);
+    EXPECT_EQ(kanalen_voor(6, true), 6);
+    EXPECT_EQ(kanalen_voor(8, true), 8);
     EXPECT_EQ(rate_voor(48000.0), 48000);
     EXPECT_EQ(rate_voor(44100.9), 44100);
     EXPECT_EQ(rate_voor(22050.5), 22050);

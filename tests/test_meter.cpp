@@ -149,7 +149,7 @@ TEST_F(MeterTest, PiekhoudingVolgtDeKlok)
 
 // The window is on the screen before the audio layer has probed its
 // devices: no list, no demo, "bron openen"; the list comes with the outcome.
-TEST(MeterStart, DeAudiolaagStartNaHetVenster)
+TEST(MeterStart, DeGeluidsbibliotheekStartNaHetVenster)
 {
     EigenMappen mappen;
     Testklok klok;
@@ -178,7 +178,7 @@ TEST(MeterStart, DeAudiolaagStartNaHetVenster)
 
 // A close before the audio layer answered keeps the input saved last time:
 // the list is still empty then, and an empty name would lose the choice.
-TEST(MeterStart, SluitenVoorDeAudiolaagBewaartDeIngang)
+TEST(MeterStart, SluitenVoorDeGeluidsbibliotheekBewaartDeIngang)
 {
     EigenMappen mappen;
     std::ofstream(instellingen_pad(), std::ios::binary) << R"({"ingang": "2: system [JACK]"})";

@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "audio/toonuitgang.h"
 #include "metering/decibel.h"
@@ -170,7 +170,7 @@ TEST_F(ToonMeterTest, ProefbeeldStaatStilEnGaatVerderWaarHetWas)
     EXPECT_DOUBLE_EQ(m->stand().db()[0], demo.db()[0]);
 }
 
-TEST_F(ToonMeterTest, ZonderAudiolaagGaatDeUitgangMeteenWeerUit)
+TEST_F(ToonMeterTest, ZonderGeluidsbibliotheekGaatDeUitgangMeteenWeerUit)
 {
     bouw();
     for (int poging = 0; poging < 2; ++poging) {
@@ -183,7 +183,7 @@ TEST_F(ToonMeterTest, ZonderAudiolaagGaatDeUitgangMeteenWeerUit)
 // PortAudio without any output device: a real open failure.
 TEST_F(ToonMeterTest, ZonderUitvoerapparaatMisluktDeUitgang)
 {
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
     if (Pa_GetDefaultOutputDevice() != paNoDevice) GTEST_SKIP() << "this machine has an output device";
     Startkeuzes keuzes;
     keuzes.heeft_audio = true;

@@ -31,4 +31,4 @@ private:
 std::vector<std::string> argumenten(int argc, char** argv);
 
 // How to get the audio layer when it is missing, for the "--list" line.
-const char* audiolaag_hint();
+const char* geluidsbibliotheek_hint();

@@ -104,4 +104,4 @@ std::vector<std::string> argumenten(int argc, char** argv)
     return uit;
 }
 
-const char* audiolaag_hint() { return "installeer Korvel-meter opnieuw, of pak de zip opnieuw uit"; }
+const char* geluidsbibliotheek_hint() { return "installeer Korvel-meter opnieuw, of pak de zip opnieuw uit"; }

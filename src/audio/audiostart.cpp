@@ -1,21 +1,25 @@
 #include "audio/audiostart.h"
 
-#include "audio/audiolaag.h"
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "audio/audiodraad.h"
+#include "audio/geluidsbibliotheek.h"
 
 Audiostart::Audiostart(QObject* ouder) : QObject(ouder) {}
 
-Audiostart::~Audiostart()
-{
-    if (draad.joinable()) draad.join();
-}
-
 void Audiostart::begin()
 {
-    draad = std::thread([this] {
-        const bool ok = start_audiolaag();
-        // Queued: the slot runs on the GUI thread, and not at all once this
-        // object is gone (the destructor waits for this thread first).
-        QMetaObject::invokeMethod(
-            this, [this, ok] { emit gestart(ok); }, Qt::QueuedConnection);
+    audiodraad::doe([eigenaar = QPointer<Audiostart>(this)] {
+        const bool ok = start_geluidsbibliotheek();
+        // The QPointer is only read on the GUI thread, where this object lives.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app,
+                [eigenaar, ok] {
+                    if (eigenaar) emit eigenaar->gestart(ok);
+                },
+                Qt::QueuedConnection);
+        }
     });
 }

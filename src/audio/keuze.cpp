@@ -35,6 +35,9 @@ std::size_t kies_ingang(const std::vector<Ingang>& apparaten, std::optional<int>
     return positie([&](const Ingang& i) { return zonder_index(i.second) == kern; });
 }
 
-int kanalen_voor(int max_invoer) { return std::clamp(max_invoer, 1, 2); }
+int kanalen_voor(int max_invoer, bool alle_kanalen)
+{
+    return alle_kanalen ? std::max(max_invoer, 1) : std::clamp(max_invoer, 1, 2);
+}
 
 int rate_voor(double standaard_rate) { return static_cast<int>(std::trunc(standaard_rate)); }

@@ -22,8 +22,11 @@ std::string zonder_index(const std::string& tekst);
 // text, else the first entry equal to it without the index, else the first.
 std::size_t kies_ingang(const std::vector<Ingang>& apparaten, std::optional<int> voorkeur, const std::string& bewaard);
 
-// Channels of a capture stream: the device's maximum, kept within 1..2.
-int kanalen_voor(int max_invoer);
+// Channels of a capture stream: the device's maximum, kept within 1..2; with
+// alle_kanalen (a host API that opens a device only with all of its
+// channels, as WASAPI's shared mode does) the device's maximum, at least 1.
+// The meter reads the first two either way.
+int kanalen_voor(int max_invoer, bool alle_kanalen = false);
 
 // The device's default rate truncated to whole hertz.
 int rate_voor(double standaard_rate);

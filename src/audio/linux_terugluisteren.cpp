@@ -9,8 +9,8 @@
 #include <alsa/asoundlib.h>
 #include <portaudio.h>
 
-#include "audio/jack_volger.h"
-#include "audio/pulse_uitgang.h"
+#include "audio/linux_jack_volger.h"
+#include "audio/linux_pulse_uitgang.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include <QPointer>
 #include <algorithm>
 #include <string_view>
-#include <thread>
 
-#include "audio/audiolaag.h"
+#include "audio/audiodraad.h"
+#include "audio/fouttekst.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
 #include "audio/terugluisteren.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr unsigned long BLOK = 256;
 constexpr double STIL_NA = 1.5;    // s without blocks before the watchdog acts
 constexpr double HERVAT_MIN = 2.5; // s between two restarts of the watchdog
+constexpr double LIJST_MAX = 5.0;  // s the GUI thread waits for the list of inputs
 // The least input latency asked for: one display cycle. Blocks are still
 // 256 frames, but PortAudio's ALSA host then takes periods of about 10 ms
 // (512 frames at 48 kHz) and calls back twice per wake-up, so its thread
@@ -74,7 +76,10 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
         return QStringLiteral("ingang mislukt: de JACK-server viel weg; deze ingang werkt weer na een herstart "
                               "van het programma");
     }
-    const int kanalen = kanalen_voor(info->maxInputChannels);
+    // WASAPI's shared mode opens a device only with all of its channels (5.1,
+    // 7.1, a multi-channel microphone); the meter reads the first two.
+    const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi);
+    const int kanalen = kanalen_voor(info->maxInputChannels, host && host->type == paWASAPI);
     PaStreamParameters p{};
     p.device = index;
     p.channelCount = kanalen;
@@ -90,16 +95,19 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
     s.meting.korr.store(0.0);
 
     PaStream* stream = nullptr;
-    PaError e = paNoError;
+    std::string fout;
     {
         const Stilte stil;
-        e = Pa_OpenStream(&stream, &p, nullptr, sr, BLOK, paNoFlag, &audio, &s);
-        if (e == paNoError) {
-            e = Pa_StartStream(stream);
-            if (e != paNoError) Pa_CloseStream(stream);
+        const Hostfout voor = laatste_hostfout();
+        PaError e = Pa_OpenStream(&stream, &p, nullptr, sr, BLOK, paNoFlag, &audio, &s);
+        const bool geopend = e == paNoError;
+        if (geopend) e = Pa_StartStream(stream);
+        if (e != paNoError) {
+            fout = pa_fouttekst(e, voor);
+            if (geopend) Pa_CloseStream(stream);
         }
     }
-    if (e != paNoError) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(e));
+    if (!fout.empty()) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(fout);
     open_via.store(jackweg(info));
     s.stream.store(stream);
     s.laatste_audio.store(monotone_tijd());
@@ -131,6 +139,21 @@ void Opname::zoek_ingangen()
         emit status(QStringLiteral("proefbeeld, geen audio"));
         return;
     }
+    // Read on the audio thread, which is idle now that the audio library has
+    // started; a list that takes longer than this is not waited for.
+    auto gevonden = std::make_shared<std::vector<Ingang>>();
+    const bool klaar = audiodraad::doe_en_wacht([s = staat, gevonden] { lees_ingangen(*s, *gevonden); }, LIJST_MAX);
+    if (!klaar || gevonden->empty()) {
+        staat->demo.store(true);
+        emit status(klaar ? QStringLiteral("geen ingang gevonden, proefbeeld")
+                          : QStringLiteral("%1 antwoordt niet, proefbeeld").arg(GELUIDSBIBLIOTHEEK));
+        return;
+    }
+    lijst = std::move(*gevonden);
+}
+
+void Opname::lees_ingangen(Opnamestaat& s, std::vector<Ingang>& lijst)
+{
     const PaDeviceIndex aantal = Pa_GetDeviceCount();
     for (PaDeviceIndex i = 0; i < aantal; ++i) {
         const PaDeviceInfo* d = Pa_GetDeviceInfo(i);
@@ -138,13 +161,8 @@ void Opname::zoek_ingangen()
         const PaHostApiInfo* h = Pa_GetHostApiInfo(d->hostApi);
         lijst.emplace_back(i, ingang_tekst(i, d->name, h ? h->name : ""));
     }
-    if (lijst.empty()) {
-        staat->demo.store(true);
-        emit status(QStringLiteral("geen ingang gevonden, proefbeeld"));
-        return;
-    }
-    // No worker runs yet, so none can be reading it.
-    if (staat->loopback && !staat->terugluisteren) staat->terugluisteren = std::make_shared<Terugluisteren>();
+    // Only tasks on this thread read it, and they come after this one.
+    if (!lijst.empty() && s.loopback && !s.terugluisteren) s.terugluisteren = std::make_shared<Terugluisteren>();
 }
 
 void Opname::open(std::size_t positie)
@@ -155,10 +173,10 @@ void Opname::open(std::size_t positie)
     emit status(QStringLiteral("bron openen"));
     positie_open = positie < lijst.size() ? positie : 0;
     const int index = lijst[positie_open].first;
-    std::thread(&Opname::open_op_werker, staat, index, QPointer<Opname>(this)).detach();
+    audiodraad::doe([s = staat, index, eigenaar = QPointer<Opname>(this)] { open_op_draad(s, index, eigenaar); });
 }
 
-void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, QPointer<Opname> eigenaar)
+void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, QPointer<Opname> eigenaar)
 {
     // Waits for the old stream as long as its server lives: PortAudio's abort
     // returns once a frozen server resumes or dies. A stream whose server is
@@ -198,13 +216,13 @@ void Opname::open_op_werker(const std::shared_ptr<Opnamestaat>& s, int index, QP
 // The loudness measurement changes hands with the stream. Its ring belongs to
 // one producer at a time, and begin() replaces it, so it must never run while
 // a callback feeds:
-//  - open() (GUI thread) unpublishes luid_voeden before the worker starts. A
+//  - open() (GUI thread) unpublishes luid_voeden before it queues the open. A
 //    callback of the old stream that read the pointer just before may still
 //    finish its block, into the old ring.
-//  - The worker stops the old stream before it opens the new one; once the
+//  - The open stops the old stream before it opens the new one; once the
 //    stop has returned no callback of the old stream runs. The new stream's
 //    callback finds nothing published and feeds nothing.
-//  - Here, on the GUI thread after the worker's outcome, begin() sets up the
+//  - Here, on the GUI thread after the open's outcome, begin() sets up the
 //    ring for the new stream's channels and rate, and only then is the
 //    pointer published (release; the callback loads it with acquire).
 // verwerk() runs on the GUI thread too, so it never meets begin(). A failed
@@ -247,5 +265,6 @@ void Opname::zet_toon_actief(bool aan) { staat->toon_actief.store(aan); }
 
 void Opname::sluit()
 {
-    if (PaStream* s = staat->stream.exchange(nullptr)) ruim_op(s, open_via.load() == Jackweg::jack, staat, true, SLUITEN_MAX);
+    if (PaStream* s = staat->stream.exchange(nullptr))
+        ruim_op(s, open_via.load() == Jackweg::jack, staat, true, SLUITEN_MAX);
 }

@@ -1,8 +1,9 @@
 // Opname: the capture side. It owns the input list, the capture stream, the
-// worker thread that opens it, the input callback and the watchdog. What the
-// worker and the callback write lives in a state object held by a shared
-// pointer, so it outlives this object for a worker or callback still running
-// when the window closes. Status texts go out through a signal.
+// open that runs on the audio thread (audiodraad.h), the input callback and
+// the watchdog. What the open and the callback write lives in a state object
+// held by a shared pointer, so it outlives this object for an open or a
+// callback still running when the window closes. Status texts go out through
+// a signal.
 #pragma once
 
 #include <QObject>
@@ -21,7 +22,7 @@
 
 class Terugluisteren;
 
-// What the callback and the worker share with the GUI thread; every value
+// What the callback and the open share with the GUI thread; every value
 // that crosses threads is one atomic.
 struct Opnamestaat {
     Meetwaarden meting;       // the needles, `over` and `korr`
@@ -60,7 +61,7 @@ public:
     // Whether the audio layer started. Without it the demo runs.
     void zet_audio(bool heeft_audio);
 
-    // Opens the input at position `positie` of the list on a worker thread,
+    // Opens the input at position `positie` of the list on the audio thread,
     // closing the old stream first. Nothing happens while an open is under
     // way; open_klaar() tells when it has ended.
     void open(std::size_t positie);
@@ -106,7 +107,8 @@ signals:
     void open_klaar();
 
 private:
-    static void open_op_werker(const std::shared_ptr<Opnamestaat>& staat, int index, QPointer<Opname> eigenaar);
+    static void lees_ingangen(Opnamestaat& staat, std::vector<Ingang>& lijst);
+    static void open_op_draad(const std::shared_ptr<Opnamestaat>& staat, int index, QPointer<Opname> eigenaar);
     void klaar(const QString& uitkomst);
 
     std::shared_ptr<Opnamestaat> staat = std::make_shared<Opnamestaat>();

@@ -8,3 +8,7 @@ void stil_audiosystemen();
 
 // Right after the audio layer started: lets go of what only its first probe needed.
 void na_audiostart();
+
+// First thing on the audio thread, for the rest of its life: what the
+// platform's audio systems need of a thread that calls them.
+void draad_begint();

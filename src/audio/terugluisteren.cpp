@@ -60,7 +60,6 @@ int wasapi_terugluister_keuze(const std::vector<WasapiIngang>& lijst, int gekoze
     const auto bij = [&](auto past) { return std::find_if(lijst.begin(), lijst.end(), past); };
     const auto keuze = bij([&](const WasapiIngang& i) { return i.apparaat == gekozen; });
     if (keuze == lijst.end() || keuze->terugluister || !standaard_uitgang) return gekozen;
-    const auto uitgang =
-        bij([&](const WasapiIngang& i) { return i.terugluister && i.eindpunt == standaard_uitgang; });
+    const auto uitgang = bij([&](const WasapiIngang& i) { return i.terugluister && i.eindpunt == standaard_uitgang; });
     return uitgang == lijst.end() ? gekozen : uitgang->apparaat;
 }

@@ -1,7 +1,7 @@
 // Loopback: measuring what goes to the output instead of an input.
 // On Linux, PulseAudio and PipeWire do it for the whole process through
 // environment variables that must be set before the audio layer starts; on
-// JACK a follower of our own (jack_volger.h) mirrors what feeds the playback
+// JACK a follower of our own (linux_jack_volger.h) mirrors what feeds the playback
 // ports onto the meter's capture ports. On Windows, WASAPI lists every output
 // endpoint a second time as a loopback input, and a WASAPI input is measured
 // through the loopback device of the default output. The rules are here; what

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "audio/audiolaag.h"
+#include "audio/audiodraad.h"
+#include "audio/fouttekst.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
 #include "metering/decibel.h"
@@ -11,7 +13,8 @@
 
 namespace {
 
-constexpr double STIL_NA = 1.5; // s without a block before a tone counts as gone
+constexpr double STIL_NA = 1.5;   // s without a block before a tone counts as gone
+constexpr double START_MAX = 2.0; // s the window waits for the output to open
 
 int toon_naar_buiten(const void*, void* uitvoer, unsigned long frames, const PaStreamCallbackTimeInfo*,
                      PaStreamCallbackFlags, void* gebruiker)
@@ -47,45 +50,66 @@ long vul_toon(float* blok, unsigned long frames, long fase, int sr, double amp)
     return static_cast<long>((static_cast<unsigned long>(fase) + frames) % static_cast<unsigned long>(sr));
 }
 
-std::optional<std::string> Toonuitgang::start(double db)
+namespace {
+
+// On the audio thread: opens and starts the tone's stream; the status text of
+// a failure, nothing when it plays. No stream of the tone exists now: a stop
+// queued before this task has closed the last one.
+std::optional<std::string> open_toon(Toonstaat& s)
 {
-    if (!audio) return std::string("geen ") + AUDIOLAAG + ", toon kan niet naar buiten";
-    stop();
-    // No stream exists now, so the output callback cannot be writing these.
-    staat->toon_db.store(db);
-    staat->sr.store(48000);
-    staat->fase.store(0);
-    staat->laatste.store(monotone_tijd());
+    s.sr.store(48000);
+    s.fase.store(0);
+    s.laatste.store(monotone_tijd());
 
     const Stilte stil;
     if (Pa_GetDefaultOutputDevice() == paNoDevice)
         return std::string("uitgang mislukt: geen standaarduitgang gevonden");
-    PaStream* s = nullptr;
-    if (PaError e = Pa_OpenDefaultStream(&s, 0, 2, paFloat32, staat->sr.load(), 512, &toon_naar_buiten, staat.get());
+    PaStream* stream = nullptr;
+    const Hostfout voor = laatste_hostfout();
+    if (PaError e = Pa_OpenDefaultStream(&stream, 0, 2, paFloat32, s.sr.load(), 512, &toon_naar_buiten, &s);
         e != paNoError) {
-        return "uitgang mislukt: " + pa_fouttekst(e);
+        return "uitgang mislukt: " + pa_fouttekst(e, voor);
     }
-    if (PaError e = Pa_StartStream(s); e != paNoError) {
-        Pa_CloseStream(s);
-        return "uitgang mislukt: " + pa_fouttekst(e);
+    if (PaError e = Pa_StartStream(stream); e != paNoError) {
+        std::string fout = "uitgang mislukt: " + pa_fouttekst(e, voor);
+        Pa_CloseStream(stream);
+        return fout;
     }
-    stream = s;
     const PaHostApiInfo* h = Pa_GetHostApiInfo(Pa_GetDeviceInfo(Pa_GetDefaultOutputDevice())->hostApi);
-    op_jack = h && h->type == paJACK;
+    s.op_jack.store(h && h->type == paJACK);
+    s.stream.store(stream);
     return std::nullopt;
 }
 
-bool Toonuitgang::weg() const
+} // namespace
+
+std::optional<std::string> Toonuitgang::start(double db)
 {
-    if (!stream) return false;
-    return Pa_IsStreamActive(stream) != 1 || monotone_tijd() - staat->laatste.load() >= STIL_NA;
+    if (!audio) return std::string("geen ") + GELUIDSBIBLIOTHEEK + ", toon kan niet naar buiten";
+    stop();
+    staat->toon_db.store(db);
+    gestart = true;
+    auto fout = std::make_shared<std::optional<std::string>>();
+    if (!audiodraad::doe_en_wacht([s = staat, fout] { *fout = open_toon(*s); }, START_MAX)) {
+        // The open still comes, and the stop queued after it closes what it opened.
+        stop();
+        return std::string("uitgang mislukt: ") + GELUIDSBIBLIOTHEEK + " antwoordt niet";
+    }
+    if (*fout) gestart = false;
+    return *fout;
 }
+
+bool Toonuitgang::weg() const { return gestart && monotone_tijd() - staat->laatste.load() >= STIL_NA; }
 
 void Toonuitgang::stop()
 {
-    if (!stream) return;
+    if (!gestart) return;
+    gestart = false;
     // A live tone stream stops within a block of 512 frames; half a second is
     // ample, and keeps unticking the tone on a dead server short.
-    ruim_op(stream, op_jack, staat, true, SLUITEN_MAX / 2);
-    stream = nullptr;
+    audiodraad::doe_en_wacht(
+        [s = staat] {
+            if (PaStream* stream = s->stream.exchange(nullptr)) ruim_op(stream, s->op_jack.load(), s, true, -1);
+        },
+        SLUITEN_MAX / 2);
 }

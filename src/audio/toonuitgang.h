@@ -1,7 +1,7 @@
 // Toonuitgang: the reference tone on the default output. It owns the output
-// stream, the tone's phase, rate and level, and the output callback; a stream
-// ends through the same bounded close as the capture stream, so a dead server
-// never hangs the window.
+// stream, the tone's phase, rate and level, and the output callback; the
+// stream opens and closes on the audio thread (audiodraad.h), and the window
+// waits for either only so long, so a dead server never hangs it.
 #pragma once
 
 #include <atomic>
@@ -24,12 +24,15 @@ std::string toon_tekst(double db);
 // allocation, no lock.
 long vul_toon(float* blok, unsigned long frames, long fase, int sr, double amp);
 
-// What the output callback reads; it outlives a stream abandoned on a dead server.
+// What the output callback reads, and the stream, which only the audio thread
+// opens and closes; it outlives a stream abandoned on a dead server.
 struct Toonstaat {
     std::atomic<double> toon_db{-9.0};
     std::atomic<int> sr{48000};
     std::atomic<long> fase{0};
     std::atomic<double> laatste{0.0}; // monotonic time of the last block or the start
+    std::atomic<PaStream*> stream{nullptr};
+    std::atomic<bool> op_jack{false}; // the stream runs on PortAudio's JACK host API
 };
 
 class Toonuitgang {
@@ -49,11 +52,11 @@ public:
     // Stops the tone; waits at most half of SLUITEN_MAX.
     void stop();
 
-    bool speelt() const { return stream != nullptr; }
+    bool speelt() const { return gestart; }
 
-    // Whether a tone that should play has stopped by itself: its stream
-    // ended without being stopped (its server went away), or asked for no
-    // block for as long as the capture's watchdog waits.
+    // Whether a tone that should play has stopped by itself: its stream has
+    // asked for no block for as long as the capture's watchdog waits (its
+    // server went away, or its device failed).
     bool weg() const;
 
     // Whether the audio layer started; until then a start fails.
@@ -62,6 +65,5 @@ public:
 private:
     bool audio = false;
     std::shared_ptr<Toonstaat> staat = std::make_shared<Toonstaat>();
-    PaStream* stream = nullptr;
-    bool op_jack = false; // the stream runs on PortAudio's JACK host API
+    bool gestart = false; // a start has been asked for, and no stop since
 };

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "jack_klant.h"
 #include "settings/instellingen.h"
@@ -34,7 +34,7 @@ void toets(QComboBox* lijst, int toets)
 }
 
 struct IngangKeuze : ::testing::Test {
-    static void SetUpTestSuite() { ASSERT_TRUE(start_audiolaag()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(start_geluidsbibliotheek()); }
 
     void SetUp() override
     {

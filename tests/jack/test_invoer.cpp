@@ -7,7 +7,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "jack_klant.h"
 #include "jack_wacht.h"
@@ -22,7 +22,7 @@ const std::string SERVER = std::getenv("JACK_DEFAULT_SERVER") ? std::getenv("JAC
 
 class Invoer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(start_audiolaag()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(start_geluidsbibliotheek()); }
 
     void SetUp() override
     {

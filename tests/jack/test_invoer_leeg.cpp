@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "jack_wacht.h"
 #include "steun/venster.h"
@@ -18,7 +18,7 @@ namespace {
 TEST(InvoerLeeg, NoDeviceGivesTheDemoPicture)
 {
     setenv("JACK_DEFAULT_SERVER", "korvel-invoer-niemand", 1);
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
     Meter m(Schalen(), echte_keuzes());
     EXPECT_TRUE(m.opname().ingangen().empty());
     ASSERT_EQ(kind<QComboBox>(&m, "ingang")->count(), 1);

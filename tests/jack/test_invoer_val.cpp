@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "jack_klant.h"
 #include "jack_wacht.h"
@@ -26,7 +26,7 @@ TEST(InvoerVal, NaHetVerliesVallenUitlezingenEnBalkenNaarDeVloer)
 {
     ASSERT_EQ(server("start", SERVER), 0);
     setenv("JACK_DEFAULT_SERVER", SERVER.c_str(), 1);
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
     const auto system = apparaat("system", "JACK");
     ASSERT_TRUE(system);
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "jack_klant.h"
 #include "jack_wacht.h"
@@ -24,7 +24,7 @@ void met_server(const std::string& naam, int kanalen)
 {
     ASSERT_EQ(server("start", naam, kanalen), 0);
     setenv("JACK_DEFAULT_SERVER", naam.c_str(), 1);
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
 }
 
 // PortAudio's JACK client must leave before its server does: terminating

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "jack_klant.h"
 #include "jack_wacht.h"
@@ -23,7 +23,7 @@ TEST(InvoerWeg, KilledServerFailsTrulyAndTheAlsaJackDeviceMeasuresAgain)
 {
     ASSERT_EQ(server("start", SERVER), 0);
     setenv("JACK_DEFAULT_SERVER", SERVER.c_str(), 1);
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
     const auto system = apparaat("system", "JACK");
     const auto alsa_jack = apparaat("jack", "ALSA");
     ASSERT_TRUE(system && alsa_jack);

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "../steun/toon_jack_klant.h"
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "steun/venster.h"
 #include "ui/korrelatiebalk.h"
@@ -19,7 +19,7 @@
 namespace {
 
 struct KorrelatieJack : ::testing::Test {
-    static void SetUpTestSuite() { ASSERT_TRUE(start_audiolaag()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(start_geluidsbibliotheek()); }
     void SetUp() override
     {
         ASSERT_NE(bron.client, nullptr);

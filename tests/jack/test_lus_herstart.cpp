@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "audio/terugluisteren.h"
 #include "jack_klant.h"
@@ -44,7 +44,7 @@ TEST(TerugluisterenHerstart, VolgerKomtTerugMetDeServer)
     setenv("JACK_DEFAULT_SERVER", SERVER.c_str(), 1);
     ASSERT_EQ(server("start", SERVER), 0);
     bereid_terugluisteren_voor();
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
     const auto alsa_jack = apparaat("jack", "ALSA");
     ASSERT_TRUE(alsa_jack);
     Meter m(Schalen(), echte_keuzes(*alsa_jack, true));

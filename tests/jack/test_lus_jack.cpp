@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "audio/terugluisteren.h"
 #include "jack_klant.h"
@@ -23,7 +23,7 @@ protected:
     static void SetUpTestSuite()
     {
         bereid_terugluisteren_voor();
-        ASSERT_TRUE(start_audiolaag());
+        ASSERT_TRUE(start_geluidsbibliotheek());
     }
 
     void SetUp() override

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opruimen.h"
 #include "jack_wacht.h"
 
@@ -49,7 +49,7 @@ TEST(Opruimen, JackHostVerlatenAlsaJackGesloten)
 {
     setenv("JACK_DEFAULT_SERVER", SERVER.c_str(), 1);
     ASSERT_EQ(server("start", SERVER), 0);
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
     const auto alsa_jack = apparaat("jack", "ALSA");
     const auto system = apparaat("system", "JACK");
     ASSERT_TRUE(alsa_jack && system);

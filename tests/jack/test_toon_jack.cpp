@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "../steun/toon_jack_klant.h"
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "metering/decibel.h"
 #include "steun/venster.h"
@@ -21,7 +21,7 @@
 namespace {
 
 struct ToonJack : ::testing::Test {
-    static void SetUpTestSuite() { ASSERT_TRUE(start_audiolaag()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(start_geluidsbibliotheek()); }
     void SetUp() override
     {
         Json zacht = ingebouwde_schalen()["TV broadcast"];

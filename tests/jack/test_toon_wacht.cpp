@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(ToonWacht, UitgangVoorHetAntwoordVanDeAudiolaagWachtErOp)
+TEST(ToonWacht, UitgangVoorHetAntwoordVanDeGeluidsbibliotheekWachtErOp)
 {
     EigenMappen mappen;
     Startkeuzes keuzes;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "jack_wacht.h"
 #include "steun/venster.h"
 
@@ -17,7 +17,7 @@ TEST(ToonWeg, DodeServerHoudtHetVensterNietVast)
 {
     ASSERT_EQ(server("start", SERVER), 0);
     setenv("JACK_DEFAULT_SERVER", SERVER.c_str(), 1);
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
     ASSERT_NE(Pa_GetDefaultOutputDevice(), paNoDevice);
 
     auto m = std::make_unique<Meter>(Schalen(), echte_keuzes());

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "../steun/toon_jack_klant.h"
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "steun/venster.h"
 #include "ui/thema.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr double MIN_23_DB = 0.0708; // 10^(-23/20), rounded as the EBU's test signal
 
 struct LuidheidXvfb : ::testing::Test {
-    static void SetUpTestSuite() { ASSERT_TRUE(start_audiolaag()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(start_geluidsbibliotheek()); }
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "this test runs under xvfb-run";

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "audio/terugluisteren.h"
 #include "metering/decibel.h"
@@ -20,7 +20,7 @@ TEST(LusPipewire, EveryServerEntryMeasuresTheDefaultOutput)
     PipewireGeluid geluid(0.2); // -14.0, into the default output; the default input is silent
     bereid_terugluisteren_voor();
     EXPECT_STREQ(std::getenv("PULSE_SOURCE"), "korvel-uit.monitor");
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
 
     Meter m(Schalen(), echte_keuzes(std::nullopt, true));
     for (const char* naam : {"pipewire", "pulse", "default"}) {

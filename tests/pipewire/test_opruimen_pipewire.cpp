@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opruimen.h"
 #include "steun/wacht.h"
 
@@ -28,7 +28,7 @@ int pipewire(const char* actie)
 TEST(OpruimenPipewire, AlsaStroomDieOpEenFoutStopteWordtGesloten)
 {
     ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
     const auto pulse = apparaat("pulse", "ALSA");
     ASSERT_TRUE(pulse);
     PaStreamParameters p{};

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "metering/decibel.h"
 #include "steun/pipewire_geluid.h"
@@ -17,7 +17,7 @@ namespace {
 TEST(ZonderLusPipewire, MeasuresTheDefaultInput)
 {
     PipewireGeluid geluid(0.2);
-    ASSERT_TRUE(start_audiolaag());
+    ASSERT_TRUE(start_geluidsbibliotheek());
     const auto pulse = apparaat("pulse", "ALSA");
     ASSERT_TRUE(pulse);
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "audio/terugluisteren.h"
 #include "steun/venster.h"
@@ -33,7 +33,7 @@ std::optional<int> wasapi_ingang(const std::string& deel, bool terugluister)
 }
 
 struct Wasapi : ::testing::Test {
-    static void SetUpTestSuite() { ASSERT_TRUE(start_audiolaag()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(start_geluidsbibliotheek()); }
     void TearDown() override
     {
         if (m) m->opname().sluit();
@@ -42,7 +42,8 @@ struct Wasapi : ::testing::Test {
     {
         m = std::make_unique<Meter>(Schalen(), echte_keuzes(index, loopback));
         m->show();
-        ASSERT_TRUE(wacht_tot([&] { return !m->opname().bezig() && tekst_van(m.get(), "status") != "bron openen"; }, 10.0));
+        ASSERT_TRUE(
+            wacht_tot([&] { return !m->opname().bezig() && tekst_van(m.get(), "status") != "bron openen"; }, 10.0));
     }
     std::string status() const { return tekst_van(m.get(), "status").toStdString(); }
     std::unique_ptr<Meter> m;

@@ -1,6 +1,6 @@
 // The audio layer on Linux: ALSA and JACK print their probe failures on the
 // standard error stream, and so does PortAudio's ALSA host API.
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/platform.h"
 
 #include <atomic>
@@ -42,6 +42,9 @@ void stil_audiosystemen()
     jack_set_error_function(jack_stil);
     jack_set_info_function(jack_stil);
 }
+
+// ALSA, JACK and PulseAudio ask nothing of the threads that call them.
+void draad_begint() {}
 
 void na_audiostart()
 {

@@ -1,4 +1,4 @@
-#include "audio/audiolaag.h"
+#include "audio/geluidsbibliotheek.h"
 #include "metering/getal.h"
 
 #include <algorithm>
@@ -48,17 +48,7 @@ std::string standaard_tekst(PaDeviceIndex i)
 
 } // namespace
 
-std::string pa_fouttekst(PaError e)
-{
-    std::string tekst = Pa_GetErrorText(e);
-    if (e == paUnanticipatedHostError) {
-        const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
-        if (host && host->errorText && *host->errorText) tekst += std::string(": ") + host->errorText;
-    }
-    return tekst;
-}
-
-bool start_audiolaag()
+bool start_geluidsbibliotheek()
 {
     stil_audiosystemen();
     const Stilte stil;

@@ -1,4 +1,4 @@
-#include "audio/jack_volger.h"
+#include "audio/linux_jack_volger.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "audio/pulse_uitgang.h"
+#include "audio/linux_pulse_uitgang.h"
 
 #include <chrono>
 

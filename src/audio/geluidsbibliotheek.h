@@ -6,11 +6,11 @@
 #include <portaudio.h>
 
 // Name of the audio layer, for the texts that mention it.
-inline constexpr const char* AUDIOLAAG = "PortAudio";
+inline constexpr const char* GELUIDSBIBLIOTHEEK = "PortAudio";
 
 // Initialises PortAudio with the ALSA and JACK libraries' own error printers
 // silenced. True when the audio layer is available.
-bool start_audiolaag();
+bool start_geluidsbibliotheek();
 
 // While one exists, the audio layer's own diagnostics stay off the terminal:
 // PortAudio writes lines such as "Expression 'ret' failed in ..." to the
@@ -25,10 +25,6 @@ public:
     Stilte(const Stilte&) = delete;
     Stilte& operator=(const Stilte&) = delete;
 };
-
-// The audio layer's description of a failure, with the host API's own text
-// where PortAudio has one.
-std::string pa_fouttekst(PaError e);
 
 // Prints every device of the audio layer as a table on standard output.
 void toon_apparaten();

@@ -1,0 +1,79 @@
+#include "audio/fouttekst.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+// WASAPI's HRESULTs, as Windows' headers define them; spelled out so that
+// every platform reads them.
+constexpr auto hresult(std::uint32_t waarde) { return static_cast<long>(static_cast<std::int32_t>(waarde)); }
+constexpr long E_TOEGANG_GEWEIGERD = hresult(0x80070005);      // E_ACCESSDENIED
+constexpr long AUDCLNT_IN_GEBRUIK = hresult(0x8889000A);       // AUDCLNT_E_DEVICE_IN_USE
+constexpr long AUDCLNT_ONGELDIG = hresult(0x88890004);         // AUDCLNT_E_DEVICE_INVALIDATED
+constexpr long AUDCLNT_GEEN_DIENST = hresult(0x88890010);      // AUDCLNT_E_SERVICE_NOT_RUNNING
+constexpr long AUDCLNT_ALLEEN_EXCLUSIEF = hresult(0x88890012); // AUDCLNT_E_EXCLUSIVE_MODE_ONLY
+
+const char* BEZET = "in gebruik door een ander programma";
+const char* WEG = "het apparaat is er niet meer (losgekoppeld of uitgeschakeld)";
+const char* VERBODEN = "geen toestemming voor dit apparaat";
+
+// The last failure whose host cause was shown, for the same failure again.
+struct Vorige {
+    PaError e = paNoError;
+    Hostfout host;
+};
+Vorige vorige;
+
+} // namespace
+
+Hostfout laatste_hostfout()
+{
+    const PaHostErrorInfo* h = Pa_GetLastHostErrorInfo();
+    if (!h) return {};
+    return {h->hostApiType, h->errorCode, h->errorText ? h->errorText : ""};
+}
+
+std::optional<std::string> oorzaak(PaHostApiTypeId api, long code)
+{
+    if (api == paWASAPI) {
+        if (code == AUDCLNT_IN_GEBRUIK) return std::string("in exclusief gebruik door een ander programma");
+        if (code == AUDCLNT_ONGELDIG) return std::string(WEG);
+        if (code == E_TOEGANG_GEWEIGERD)
+            return std::string(VERBODEN) + " (Windows-privacyinstellingen: toegang tot de microfoon)";
+        if (code == AUDCLNT_GEEN_DIENST) return std::string("de Windows-audioservice draait niet");
+        if (code == AUDCLNT_ALLEEN_EXCLUSIEF) return std::string("het apparaat werkt alleen in exclusieve modus");
+    }
+    if (api == paALSA) {
+        if (code == -EBUSY) return std::string(BEZET);
+        if (code == -ENODEV || code == -ENOENT || code == -ENXIO) return std::string(WEG);
+        if (code == -EACCES || code == -EPERM) return std::string(VERBODEN) + " (lid van de groep audio?)";
+    }
+    return std::nullopt;
+}
+
+std::string pa_fouttekst(PaError e, const Hostfout& voor)
+{
+    const Hostfout nu = laatste_hostfout();
+    const bool van_deze_aanroep = !(nu == voor) || (e == vorige.e && nu == vorige.host);
+    if (van_deze_aanroep || e == paUnanticipatedHostError) {
+        if (auto tekst = oorzaak(nu.api, nu.code)) {
+            vorige = {e, nu};
+            return *tekst;
+        }
+    }
+    // PortAudio's own code for a busy ALSA device and for a JACK server that went away.
+    if (e == paDeviceUnavailable) return "het apparaat is bezet of er niet meer";
+    return pa_fouttekst(e);
+}
+
+std::string pa_fouttekst(PaError e)
+{
+    std::string tekst = Pa_GetErrorText(e);
+    if (e == paUnanticipatedHostError) {
+        const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
+        if (host && host->errorText && *host->errorText) tekst += std::string(": ") + host->errorText;
+    }
+    return tekst;
+}

@@ -1,0 +1,52 @@
+// Failure texts: the host API's cause in the user's words where its code says
+// it, PortAudio's own text otherwise.
+#include <cerrno>
+#include <gtest/gtest.h>
+
+#include "audio/fouttekst.h"
+
+namespace {
+
+long hresult(unsigned long waarde) { return static_cast<long>(static_cast<int>(waarde)); }
+
+TEST(Fouttekst, OorzaakVanDeHostApi)
+{
+    struct Geval {
+        PaHostApiTypeId api;
+        long code;
+        const char* verwacht; // nullptr: no cause of ours
+    };
+    const Geval gevallen[] = {
+        {paWASAPI, hresult(0x8889000A), "in exclusief gebruik door een ander programma"},
+        {paWASAPI, hresult(0x88890004), "het apparaat is er niet meer (losgekoppeld of uitgeschakeld)"},
+        {paWASAPI, hresult(0x80070005),
+         "geen toestemming voor dit apparaat (Windows-privacyinstellingen: toegang tot de microfoon)"},
+        {paWASAPI, hresult(0x88890010), "de Windows-audioservice draait niet"},
+        {paWASAPI, hresult(0x88890008), nullptr}, // AUDCLNT_E_UNSUPPORTED_FORMAT: PortAudio's text says it
+        {paALSA, -EBUSY, "in gebruik door een ander programma"},
+        {paALSA, -ENODEV, "het apparaat is er niet meer (losgekoppeld of uitgeschakeld)"},
+        {paALSA, -EACCES, "geen toestemming voor dit apparaat (lid van de groep audio?)"},
+        {paALSA, -EINVAL, nullptr},
+        // The same number from another host API means something else.
+        {paJACK, -EBUSY, nullptr},
+        {paALSA, hresult(0x8889000A), nullptr},
+    };
+    for (const auto& g : gevallen) {
+        const auto tekst = oorzaak(g.api, g.code);
+        if (g.verwacht) {
+            EXPECT_EQ(tekst, g.verwacht) << g.code;
+        } else {
+            EXPECT_FALSE(tekst) << g.code << ": " << *tekst;
+        }
+    }
+}
+
+TEST(Fouttekst, ZonderNieuweHostfoutPortAudiosEigenTekst)
+{
+    // No call in between: PortAudio's last host error is not this failure's.
+    const Hostfout voor = laatste_hostfout();
+    EXPECT_EQ(pa_fouttekst(paInvalidDevice, voor), Pa_GetErrorText(paInvalidDevice));
+    EXPECT_EQ(pa_fouttekst(paDeviceUnavailable, voor), "het apparaat is bezet of er niet meer");
+}
+
+} // namespace
