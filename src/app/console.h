@@ -30,5 +30,5 @@ private:
 // The command line's arguments, the program's name first, in UTF-8.
 std::vector<std::string> argumenten(int argc, char** argv);
 
-// How to get the audio layer when it is missing, for the "--list" line.
+// How to get the audio library when it is missing, for the "--list" line.
 const char* geluidsbibliotheek_hint();
