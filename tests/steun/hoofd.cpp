@@ -1,9 +1,8 @@
 #include <QApplication>
-#include <cstdio>
-#include <cstring>
 #include <gtest/gtest.h>
 
 #include "steun/eigen_mappen.h"
+#include "steun/komma.h"
 
 int main(int argc, char** argv)
 {
