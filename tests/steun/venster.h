@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -75,3 +76,20 @@ inline QString tekst_van(const QWidget* w, const char* naam) { return kind<QLabe
 
 // The scale stored under naam in the built-in catalogue.
 inline Schaal ingebouwde(const std::string& naam) { return std::get<Schaal>(Schalen().activeer(naam)); }
+
+// Whether pred comes to hold within `keer` passes of the event loop, each
+// run as the loop runs between the program's cycles: asleep until a timer of
+// 5 ms wakes it, with nothing posted to it. (A posted event, such as the
+// deferred delete of a single-shot timer, makes the toolkit send what waits
+// in its connection to the display server by the way, and so would hide
+// drawing that the program itself never sends.)
+template <class F> bool wordt_waar_in_slaap(F pred, int keer)
+{
+    QTimer wekker;
+    wekker.start(5);
+    for (int i = 0; i < keer; ++i) {
+        if (pred()) return true;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return pred();
+}

@@ -88,10 +88,11 @@ struct WaylandVel : ::testing::Test {
     // Whether the screen shows the whole window, and each widget with a
     // sheet, as the window paints them, as far as they stand on the screen.
     // The window is found on the screen by its corner; the compositor shows a
-    // commit on its next repaint, so this waits for it.
+    // commit on its next repaint, so this waits for it, with the event loop
+    // running as it does between the program's cycles.
     bool toont_wat_het_venster_schildert()
     {
-        return wacht_tot(
+        return wordt_waar_in_slaap(
             [&] {
                 const QImage beeld = scherm();
                 const QImage venster = geschilderd(&m);
@@ -107,7 +108,7 @@ struct WaylandVel : ::testing::Test {
                     if (!gelijk(w, geschilderd(w))) return false;
                 return true;
             },
-            10.0);
+            100);
     }
 
     QList<QWidget*> widgets() const
@@ -139,6 +140,19 @@ TEST_F(WaylandVel, HetSchermToontWatHetVensterSchildert)
     for (const auto& s : stappen) {
         cyclus(s.db, s.korr);
         EXPECT_TRUE(toont_wat_het_venster_schildert()) << "at " << s.db << " dB";
+    }
+}
+
+// A steady level on both channels while only the correlation moves: nothing
+// but the correlation bar's sheet commits, and the compositor, another client
+// of it (the screenshooter), must still see each cycle.
+TEST_F(WaylandVel, BijEenVasteStandToontHetSchermElkeKorrelatie)
+{
+    cyclus(-20.0, 0.0);
+    ASSERT_TRUE(toont_wat_het_venster_schildert()) << "the steady level";
+    for (const double korr : {1.0, -1.0, 0.13}) {
+        cyclus(-20.0, korr);
+        EXPECT_TRUE(toont_wat_het_venster_schildert()) << "correlation " << korr;
     }
 }
 

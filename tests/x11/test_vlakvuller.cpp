@@ -1,7 +1,8 @@
 // The window's canvases on a real X server (Xvfb), where the server fills a
 // recoloured segment itself: the window must show, pixel for pixel, what the
 // canvases paint, while the level moves and after the server asks for a
-// repaint of what it lost.
+// repaint of what it lost; and another client, as a screenshot tool, must see
+// each cycle's picture, also when nothing but the fills changed.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <cstring>
 #include <xcb/xcb.h>
 
 #include "steun/eigen_mappen.h"
@@ -23,6 +25,41 @@ QImage op_de_server(QWidget* w)
 {
     return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+// The canvas as another client of the server sees it: through a connection
+// of its own, so that nothing the window's connection still holds is sent by
+// this look.
+class AndereKlant {
+public:
+    AndereKlant() : verbinding(xcb_connect(nullptr, nullptr)) {}
+    ~AndereKlant() { xcb_disconnect(verbinding); }
+    AndereKlant(const AndereKlant&) = delete;
+    AndereKlant& operator=(const AndereKlant&) = delete;
+
+    bool verbonden() const { return xcb_connection_has_error(verbinding) == 0; }
+
+    QImage beeld(QWidget* w) const
+    {
+        const auto b = static_cast<uint16_t>(w->width());
+        const auto h = static_cast<uint16_t>(w->height());
+        xcb_get_image_reply_t* antwoord =
+            xcb_get_image_reply(verbinding,
+                                xcb_get_image(verbinding, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                              static_cast<xcb_window_t>(w->winId()), 0, 0, b, h, ~0u),
+                                nullptr);
+        if (!antwoord) return {};
+        QImage beeld(b, h, QImage::Format_RGB32);
+        if (xcb_get_image_data_length(antwoord) == static_cast<int>(beeld.sizeInBytes()))
+            std::memcpy(beeld.bits(), xcb_get_image_data(antwoord), static_cast<std::size_t>(beeld.sizeInBytes()));
+        else
+            beeld = QImage();
+        free(antwoord);
+        return beeld;
+    }
+
+private:
+    xcb_connection_t* verbinding;
+};
 
 // The canvas as it paints itself.
 QImage geschilderd(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -80,6 +117,27 @@ TEST_F(X11Vlakvuller, DeServerToontWatDeDoekenSchilderen)
     // And each canvas's window stands where the canvas is: the whole window
     // on the server is the window as it paints itself.
     EXPECT_EQ(op_de_server(&m), geschilderd(&m));
+}
+
+// A steady level on both channels while only the correlation moves: no
+// readout changes, nothing but the correlation bar's fills, and the window
+// must still not stand still for another client. Each cycle is followed by the event loop going to sleep, as it
+// does in the program between cycles.
+TEST_F(X11Vlakvuller, EenAndereKlantZietElkeCyclus)
+{
+    AndereKlant klant;
+    ASSERT_TRUE(klant.verbonden());
+    const auto ziet_elk_doek = [&] {
+        for (Doek* d : doeken)
+            if (klant.beeld(d) != geschilderd(d)) return false;
+        return true;
+    };
+    cyclus(-20.0, 0.0);
+    ASSERT_TRUE(wordt_waar_in_slaap(ziet_elk_doek, 400)) << "the steady level";
+    for (const double korr : {1.0, -1.0, 0.13, 1.0}) {
+        cyclus(-20.0, korr);
+        EXPECT_TRUE(wordt_waar_in_slaap(ziet_elk_doek, 400)) << "correlation " << korr;
+    }
 }
 
 TEST_F(X11Vlakvuller, NaEenExposeStaatHetBeeldWeerGoed)

@@ -4,9 +4,14 @@
 // paint, a copy into the backing store and an image sent to the server. One
 // graphics context per window, whose foreground changes only when the colour
 // does. The requests go out on the toolkit's own connection, so they stay in
-// order with its own drawing, and its event loop sends them before it sleeps.
+// order with its own drawing. The toolkit sends that connection's buffer only
+// when it has requests of its own (a repaint, an answer to an input event), so
+// a cycle that only filled would wait in it for ever: the fills of a pass of
+// the event loop are sent when the loop is about to sleep, all in one write.
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
@@ -15,10 +20,39 @@
 
 namespace {
 
+// Sends the connection's buffer when the GUI thread's event loop is about to
+// sleep, if a fill was queued since it last did. One for the application,
+// shared by every filler; it lives as long as the application object.
+class Verzender : public QObject {
+public:
+    static Verzender* van(xcb_connection_t* verbinding)
+    {
+        static QPointer<Verzender> een;
+        if (!een) een = new Verzender(verbinding);
+        return een.data();
+    }
+
+    void na_het_vullen() { wacht = true; }
+
+private:
+    explicit Verzender(xcb_connection_t* verbinding_arg) : QObject(qApp), verbinding(verbinding_arg)
+    {
+        connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (!wacht) return;
+            wacht = false;
+            xcb_flush(verbinding);
+        });
+    }
+
+    xcb_connection_t* verbinding;
+    bool wacht = false;
+};
+
 class X11Vuller : public QObject, public Scherm {
 public:
     X11Vuller(QWidget* w_arg, xcb_connection_t* verbinding_arg, xcb_window_t venster_arg)
-        : w(w_arg), verbinding(verbinding_arg), venster(venster_arg), gc(xcb_generate_id(verbinding))
+        : w(w_arg), verbinding(verbinding_arg), venster(venster_arg), gc(xcb_generate_id(verbinding)),
+          verzender(Verzender::van(verbinding))
     {
         xcb_create_gc(verbinding, gc, venster, 0, nullptr);
         // What the server filled is not in the toolkit's backing store, which
@@ -43,6 +77,7 @@ public:
         const xcb_rectangle_t r{static_cast<int16_t>(vlak.x()), static_cast<int16_t>(vlak.y()),
                                 static_cast<uint16_t>(vlak.width()), static_cast<uint16_t>(vlak.height())};
         xcb_poly_fill_rectangle(verbinding, venster, gc, 1, &r);
+        verzender->na_het_vullen();
     }
 
 protected:
@@ -57,6 +92,7 @@ private:
     xcb_connection_t* verbinding;
     xcb_window_t venster;
     xcb_gcontext_t gc;
+    Verzender* verzender;
     uint32_t voorgrond = 0xff000000u; // no pixel has this value: the first fill sets it
 };
 
