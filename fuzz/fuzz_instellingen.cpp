@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "audio/keuze.h"
-#include "metering/kanaal.h"
+#include "metering/modus.h"
 #include "scales/schalen.h"
 #include "settings/instellingen.h"
 #include "steun.h"
@@ -31,7 +31,7 @@ const std::vector<Ingang> APPARATEN = {
 // are one of the three modes, and the saved input text.
 struct StartKeuze {
     std::optional<std::string> schaal;
-    std::string ballistiek = "vu";
+    Modus ballistiek = Modus::vu;
     std::string ingang;
 };
 
@@ -39,7 +39,7 @@ StartKeuze start_keuze(const Instellingen& bewaard)
 {
     StartKeuze k;
     if (bewaard.schaal && SCHALEN.bevat(*bewaard.schaal)) k.schaal = bewaard.schaal;
-    if (const auto& b = bewaard.ballistiek; b == "ppm" || b == "vu" || b == "peak") k.ballistiek = *b;
+    k.ballistiek = bewaard.ballistiek.value_or(k.ballistiek);
     k.ingang = bewaard.ingang.value_or("");
     return k;
 }
@@ -64,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     const StartKeuze k = start_keuze(bewaard);
     eis(std::holds_alternative<Schaal>(SCHALEN.activeer(k.schaal.value_or(SCHALEN.namen().front()))),
         "gekozen schaal niet te activeren");
-    eis(modus_tekst(modus_uit_tekst(k.ballistiek)) == k.ballistiek, "gekozen ballistiek onbekend");
+    eis(modus_uit_naam(modus_naam(k.ballistiek)) == k.ballistiek, "gekozen ballistiek onbekend");
     eis(kies_ingang(APPARATEN, std::nullopt, k.ingang) < APPARATEN.size(), "gekozen ingang buiten de lijst");
 
     // Restored as the window does: cut down to the screen, then the toolkit
     // holds it at the minimum.
-    const auto maat = bewaarde_maat(bewaard.venster);
+    const auto& maat = bewaard.venster;
     eis(!maat || (maat->width() >= 0 && maat->height() >= 0), "negatieve bewaarde maat");
     for (const QSize& scherm : SCHERMEN) {
         venster->resize(START_MAAT);

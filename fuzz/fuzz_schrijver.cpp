@@ -1,6 +1,7 @@
-// The settings writer: any four texts, valid UTF-8 or not, give a six-line
-// ASCII file that reads back as those texts, with each invalid UTF-8 sequence
-// turned into U+FFFD.
+// The settings writer: any input and scale texts, valid UTF-8 or not, and any
+// mode and size, or none, give a six-line ASCII file that reads back as those
+// texts, with each invalid UTF-8 sequence turned into U+FFFD, and the mode's
+// name and the size as width "x" height.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
@@ -73,8 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     FuzzedDataProvider invoer(data, grootte);
     const std::string regeleinde = invoer.ConsumeBool() ? "\r\n" : "\n";
     Instellingen w;
-    for (auto* veld : {&w.ingang, &w.schaal, &w.ballistiek, &w.venster})
-        *veld = invoer.ConsumeRandomLengthString(grootte);
+    w.ingang = invoer.ConsumeRandomLengthString(grootte);
+    w.schaal = invoer.ConsumeRandomLengthString(grootte);
+    std::string ballistiek, venster; // what the file must hold for them
+    if (invoer.ConsumeBool()) {
+        w.ballistiek = MODI[invoer.ConsumeIntegralInRange<std::size_t>(0, MODI.size() - 1)].modus;
+        ballistiek = modus_naam(*w.ballistiek);
+    }
+    if (invoer.ConsumeBool()) {
+        w.venster = QSize(invoer.ConsumeIntegral<int>(), invoer.ConsumeIntegral<int>());
+        venster = std::to_string(w.venster->width()) + "x" + std::to_string(w.venster->height());
+    }
 
     const std::string tekst = instellingen_tekst(w, regeleinde.c_str());
     for (char c : tekst)
@@ -84,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
 
     const Json terug = Json::parse(tekst);
     const char* sleutels[] = {"ingang", "schaal", "ballistiek", "venster"};
-    const std::string* waarden[] = {&*w.ingang, &*w.schaal, &*w.ballistiek, &*w.venster};
+    const std::string* waarden[] = {&*w.ingang, &*w.schaal, &ballistiek, &venster};
     eis(terug.is_object() && terug.size() == 4, "teruggelezen is geen object met vier sleutels");
     auto it = terug.begin();
     for (int i = 0; i < 4; ++i, ++it) {

@@ -14,11 +14,34 @@
 #include "audio/geluidsbibliotheek.h"
 #include "audio/terugluisteren.h"
 #include "metering/getal.h"
+#include "metering/modus.h"
 #include "scales/extra_schalen.h"
 #include "settings/mappen.h"
 #include "ui/pictogram.h"
 
 namespace {
+
+// The modes the command line offers, out of all the meter has (MODI): the two
+// broadcast ballistics; "peak" is chosen only in the settings file.
+constexpr Modus OPDRACHTREGEL_MODI[] = {Modus::ppm, Modus::vu};
+
+std::vector<std::string> opdrachtregel_modi()
+{
+    std::vector<std::string> namen;
+    for (Modus m : OPDRACHTREGEL_MODI)
+        namen.emplace_back(modus_naam(m));
+    return namen;
+}
+
+// The names joined, each between `voor` and `na`, with `tussen` between them.
+std::string opgesomd(const std::vector<std::string>& namen, const std::string& voor, const std::string& tussen,
+                     const std::string& na)
+{
+    std::string tekst;
+    for (const auto& naam : namen)
+        tekst += (tekst.empty() ? "" : tussen) + voor + naam + na;
+    return tekst;
+}
 
 // The parser's own words, in the program's language.
 void nederlands(CLI::App& parser)
@@ -28,7 +51,8 @@ void nederlands(CLI::App& parser)
     f->label("OPTIONS", "OPTIES");
     f->label("INT", "GETAL");
     f->label("TEXT", "TEKST");
-    f->label("TEXT:{ppm,vu}", "{ppm,vu}");
+    const std::string modi = "{" + opgesomd(opdrachtregel_modi(), "", ",", "") + "}";
+    f->label("TEXT:" + modi, modi);
     parser.option_defaults()->group("Opties");
     parser.set_help_flag("-h,--help", "deze hulp tonen en stoppen");
 }
@@ -49,7 +73,7 @@ std::string foutregel(const CLI::ParseError& e)
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
         return (optie.empty() ? "een optie" : optie) + " mist een waarde";
     if (optie == "--device") return "--device neemt een heel getal";
-    if (optie == "--mode") return "--mode neemt \"ppm\" of \"vu\"";
+    if (optie == "--mode") return "--mode neemt " + opgesomd(opdrachtregel_modi(), "\"", " of ", "\"");
     return "ongeldige opdrachtregel";
 }
 
@@ -90,7 +114,7 @@ int main(int argc, char** argv)
     // Read as text: the parser's own integers guess the base from a leading
     // "0" or "0x", while a device index is always decimal.
     parser.add_option("--device", apparaat_tekst, "nummer van de ingang")->type_name("INT");
-    parser.add_option("--mode", modus)->check(CLI::IsMember({"ppm", "vu"}));
+    parser.add_option("--mode", modus)->check(CLI::IsMember(opdrachtregel_modi()));
     parser.add_option("--scale", schaal, "naam van de schaal");
     parser.add_flag("--loopback", loopback, "meet wat er naar de uitgang gaat (WASAPI, PipeWire, PulseAudio, JACK)");
     parser.add_flag("--loudness", luidheid, "toont ook de luidheid (EBU R128): M, S, I, LRA en ware piek");
@@ -139,7 +163,7 @@ int main(int argc, char** argv)
     app.setWindowIcon(programma_pictogram());
     Startkeuzes keuzes;
     keuzes.apparaat = apparaat;
-    keuzes.modus = modus;
+    keuzes.modus = modus_uit_naam(modus).value_or(Modus::ppm);
     keuzes.loopback = loopback;
     keuzes.luidheid = luidheid;
     keuzes.schaal = schaal;

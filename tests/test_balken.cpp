@@ -119,7 +119,7 @@ struct BalkTest : ::testing::Test {
         balken.show();
         QApplication::processEvents();
     }
-    void toon(double db, double piek) { balken.toon({db, db}, {piek, piek}); }
+    void laat_zien(double db, double piek) { balken.laat_zien({db, db}, {piek, piek}); }
     QColor pixel(int x, int y) { return balken.grab().toImage().pixelColor(x, y); }
     const Schaal tv = ingebouwde("TV broadcast");
     Niveaubalken balken{tv};
@@ -129,7 +129,7 @@ TEST_F(BalkTest, SmalDoekTekentNietsVijftigGeeftTien)
 {
     balken.resize(49, 92);
     EXPECT_EQ(balken.aantal_items(), 0);
-    toon(-20.0, -20.0); // the colouring skips bars that are not laid out
+    laat_zien(-20.0, -20.0); // the colouring skips bars that are not laid out
 
     balken.resize(50, 92);
     EXPECT_EQ(balken.aantal(), 10);
@@ -147,7 +147,7 @@ TEST_F(BalkTest, SegmentenOpHunPlaatsEnInHunKleur)
     EXPECT_EQ(balken.item(balken.segment(0, 3)).vlak, QRect(16, 4, 2, 16));
     EXPECT_EQ(balken.item(balken.segment(1, 3)).vlak, QRect(16, 72, 2, 16));
 
-    toon(-20.0, -20.0);
+    laat_zien(-20.0, -20.0);
     const double p = tv.plaats(-20.0);
     const int laatste = static_cast<int>(p * n - 0.5); // last segment whose centre is reached
     const int k = piek_segment(p, n);
@@ -173,7 +173,7 @@ TEST_F(BalkTest, SegmentenOpHunPlaatsEnInHunKleur)
 TEST_F(BalkTest, PiekOpDeOndergrensMarkeertNiets)
 {
     ASSERT_EQ(lin2db(db2lin(-60.0)), tv.db_min);
-    toon(-60.0, -60.0);
+    laat_zien(-60.0, -60.0);
     for (int i = 0; i < balken.aantal(); ++i)
         EXPECT_NE(balken.kleur_van(0, i), PIEK.rgb());
 }
@@ -181,14 +181,14 @@ TEST_F(BalkTest, PiekOpDeOndergrensMarkeertNiets)
 TEST_F(BalkTest, PiekAanHetEindeMarkeertHetLaatsteSegment)
 {
     balken.resize(408, 92); // N = 100, even
-    toon(3.0, 3.0);
+    laat_zien(3.0, 3.0);
     EXPECT_EQ(balken.kleur_van(0, 99), AAN_ROOD.rgb());
     EXPECT_EQ(pixel(4 + 4 * 99, 10), AAN_ROOD);
 }
 
 TEST_F(BalkTest, AlleenVeranderdeSegmentenWordenOpnieuwGeschilderd)
 {
-    toon(-20.0, -20.0);
+    laat_zien(-20.0, -20.0);
     QApplication::processEvents();
     // With a steady level the next cycle changes nothing on the canvas.
     struct Teller : QObject {
@@ -200,7 +200,7 @@ TEST_F(BalkTest, AlleenVeranderdeSegmentenWordenOpnieuwGeschilderd)
         }
     } teller;
     balken.installEventFilter(&teller);
-    toon(-20.0, -20.0);
+    laat_zien(-20.0, -20.0);
     QApplication::processEvents();
     EXPECT_EQ(teller.verven, 0);
 }

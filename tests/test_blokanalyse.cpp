@@ -116,7 +116,7 @@ TEST(Blokanalyse, NietEenGetalTeltAlsStilte)
         Meetwaarden w;
         for (int i = 0; i < 6000; ++i)
             analyseer_blok(w, blok.data(), 4, 2, 48000.0, modus);
-        EXPECT_GT(w.kanalen[0].a.load(), 0.4) << modus_tekst(modus);
+        EXPECT_GT(w.kanalen[0].a.load(), 0.4) << modus_naam(modus);
     }
 }
 

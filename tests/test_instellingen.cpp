@@ -15,8 +15,9 @@
 // A failed comparison shows each choice, or that it is not there.
 void PrintTo(const Instellingen& w, std::ostream* uit)
 {
-    for (const auto* veld : {&w.ingang, &w.schaal, &w.ballistiek, &w.venster})
-        *uit << (*veld ? "\"" + **veld + "\" " : std::string("- "));
+    const auto tekst = [](const auto& veld) { return veld ? "\"" + *veld + "\" " : std::string("- "); };
+    *uit << tekst(w.ingang) << tekst(w.schaal) << (w.ballistiek ? modus_naam(*w.ballistiek) : "-") << " ";
+    *uit << (w.venster ? std::to_string(w.venster->width()) + "x" + std::to_string(w.venster->height()) : "-");
 }
 
 namespace {
@@ -62,67 +63,78 @@ protected:
 
 } // namespace
 
-TEST(InstellingenTekst, SixLinesExactly)
-{
-    const Instellingen w{"geen audio, proefbeeld", "TV broadcast", "ppm", "1200x270"};
-    EXPECT_EQ(instellingen_tekst(w, "\n"), "{\n"
-                                           "  \"ingang\": \"geen audio, proefbeeld\",\n"
-                                           "  \"schaal\": \"TV broadcast\",\n"
-                                           "  \"ballistiek\": \"ppm\",\n"
-                                           "  \"venster\": \"1200x270\"\n"
-                                           "}");
-    EXPECT_EQ(instellingen_tekst(w, "\r\n"), "{\r\n"
-                                             "  \"ingang\": \"geen audio, proefbeeld\",\r\n"
-                                             "  \"schaal\": \"TV broadcast\",\r\n"
-                                             "  \"ballistiek\": \"ppm\",\r\n"
-                                             "  \"venster\": \"1200x270\"\r\n"
-                                             "}");
-}
-
-TEST(InstellingenTekst, EscapesEverythingOutsidePrintableAscii)
+// Each record's exact text, with either line end, as written to a file in a
+// folder that does not exist yet, and what reading that file gives back.
+TEST(Instellingen, WrittenExactlyAndReadBack)
 {
     // é, a character above U+FFFF, quote, backslash, slash, the named
     // control escapes, another control character and DEL.
     const std::string naam = "Micro \xC3\xA9 \xF0\x9F\x8E\xA4 \"q\" \\ a/b \b\f\n\r\t \x01 \x7F";
-    const Instellingen w{naam, "Radio", "vu", "800x300"};
-    const std::string tekst = instellingen_tekst(w, "\n");
-    EXPECT_NE(tekst.find("  \"ingang\": \"Micro \\u00e9 \\ud83c\\udfa4 \\\"q\\\" \\\\ a/b \\b\\f\\n\\r\\t \\u0001 "
-                         "\\u007f\",\n"),
-              std::string::npos)
-        << tekst;
-    for (unsigned char c : tekst)
-        EXPECT_LT(c, 0x80);
-
-    QTemporaryDir tmp;
-    const std::filesystem::path pad = tmp.path().toStdString() + "/i.json";
-    schrijf(pad, tekst);
-    EXPECT_EQ(lees_instellingen(pad), (Instellingen{naam, "Radio", "vu", "800x300"}));
-}
-
-TEST(InstellingenTekst, InvalidUtf8BecomesReplacementCharacter)
-{
-    const Instellingen w{"kapot \xFF\xC3", "Radio", "vu", "800x300"};
-    EXPECT_NE(instellingen_tekst(w, "\n").find("\"kapot \\ufffd\\ufffd\""), std::string::npos);
-}
-
-TEST(InstellingenTekst, AMissingChoiceIsWrittenEmpty)
-{
-    const Instellingen w{std::nullopt, "Radio", std::nullopt, "800x300"};
-    EXPECT_EQ(instellingen_tekst(w, "\n"), "{\n"
-                                           "  \"ingang\": \"\",\n"
-                                           "  \"schaal\": \"Radio\",\n"
-                                           "  \"ballistiek\": \"\",\n"
-                                           "  \"venster\": \"800x300\"\n"
-                                           "}");
-}
-
-TEST(SchrijfInstellingen, MakesItsFolderAndReadsBackTheSame)
-{
+    const struct {
+        Instellingen w;
+        std::string tekst;
+        Instellingen terug; // what reading the text gives
+    } gevallen[] = {
+        {{"geen audio, proefbeeld", "TV broadcast", Modus::ppm, QSize(1200, 270)},
+         "{\n"
+         "  \"ingang\": \"geen audio, proefbeeld\",\n"
+         "  \"schaal\": \"TV broadcast\",\n"
+         "  \"ballistiek\": \"ppm\",\n"
+         "  \"venster\": \"1200x270\"\n"
+         "}",
+         {"geen audio, proefbeeld", "TV broadcast", Modus::ppm, QSize(1200, 270)}},
+        {{"0: jack  [ALSA]", "Radio", Modus::peak, QSize(900, 280)},
+         "{\n"
+         "  \"ingang\": \"0: jack  [ALSA]\",\n"
+         "  \"schaal\": \"Radio\",\n"
+         "  \"ballistiek\": \"peak\",\n"
+         "  \"venster\": \"900x280\"\n"
+         "}",
+         {"0: jack  [ALSA]", "Radio", Modus::peak, QSize(900, 280)}},
+        // Everything outside printable ASCII is escaped.
+        {{naam, "Radio", Modus::vu, QSize(800, 300)},
+         "{\n"
+         "  \"ingang\": \"Micro \\u00e9 \\ud83c\\udfa4 \\\"q\\\" \\\\ a/b \\b\\f\\n\\r\\t \\u0001 \\u007f\",\n"
+         "  \"schaal\": \"Radio\",\n"
+         "  \"ballistiek\": \"vu\",\n"
+         "  \"venster\": \"800x300\"\n"
+         "}",
+         {naam, "Radio", Modus::vu, QSize(800, 300)}},
+        // Bytes that are not UTF-8 become the replacement character.
+        {{"kapot \xFF\xC3", "Radio", Modus::vu, QSize(800, 300)},
+         "{\n"
+         "  \"ingang\": \"kapot \\ufffd\\ufffd\",\n"
+         "  \"schaal\": \"Radio\",\n"
+         "  \"ballistiek\": \"vu\",\n"
+         "  \"venster\": \"800x300\"\n"
+         "}",
+         {"kapot \xEF\xBF\xBD\xEF\xBF\xBD", "Radio", Modus::vu, QSize(800, 300)}},
+        // A missing choice is written empty; an empty text reads as an empty
+        // input, but as no mode and no size.
+        {{std::nullopt, "Radio", std::nullopt, QSize(800, 300)},
+         "{\n"
+         "  \"ingang\": \"\",\n"
+         "  \"schaal\": \"Radio\",\n"
+         "  \"ballistiek\": \"\",\n"
+         "  \"venster\": \"800x300\"\n"
+         "}",
+         {"", "Radio", std::nullopt, QSize(800, 300)}},
+    };
     QTemporaryDir tmp;
     const std::filesystem::path pad = tmp.path().toStdString() + "/config/korvel-meter/i.json";
-    const Instellingen w{"0: jack  [ALSA]", "Radio", "peak", "900x280"};
-    ASSERT_TRUE(schrijf_instellingen(pad, w));
-    EXPECT_EQ(lees_instellingen(pad), w);
+    for (const auto& g : gevallen) {
+        EXPECT_EQ(instellingen_tekst(g.w, "\n"), g.tekst);
+        std::string crlf;
+        for (char c : g.tekst)
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(instellingen_tekst(g.w, "\r\n"), crlf);
+        for (unsigned char c : g.tekst)
+            EXPECT_LT(c, 0x80);
+
+        ASSERT_TRUE(schrijf_instellingen(pad, g.w));
+        EXPECT_EQ(lees(pad), met_regeleinden(g.tekst));
+        EXPECT_EQ(lees_instellingen(pad), g.terug) << g.tekst;
+    }
 }
 
 TEST(LeesInstellingen, OnlyTextsUnderTheFourKeysCount)
@@ -141,7 +153,10 @@ TEST(LeesInstellingen, OnlyTextsUnderTheFourKeysCount)
         {"", {}},
         {"{\r\n  \"schaal\": \"Radio\",\r\n  \"x\": 1\r\n}", {{}, "Radio", {}, {}}},
         {R"({"ingang": null, "schaal": ["Radio"], "ballistiek": {"vu": 1}, "venster": 750})", {}},
-        {R"({"ingang": "", "venster": "1x2", "Schaal": "Radio"})", {"", {}, {}, "1x2"}},
+        {R"({"ingang": "", "venster": "1x2", "Schaal": "Radio"})", {"", {}, {}, QSize(1, 2)}},
+        // Only a mode's exact name.
+        {R"({"ballistiek": "PPM"})", {}},
+        {R"({"ballistiek": "peak "})", {}},
     };
     for (const auto& [inhoud, verwacht] : gevallen) {
         schrijf(pad, inhoud);
@@ -149,13 +164,17 @@ TEST(LeesInstellingen, OnlyTextsUnderTheFourKeysCount)
     }
 }
 
-TEST(BewaardeMaat, OnlyWidthXHeightCounts)
+TEST(LeesInstellingen, OnlyWidthXHeightCountsAsTheWindowSize)
 {
-    const std::pair<std::optional<std::string>, std::optional<QSize>> gevallen[] = {
+    QTemporaryDir tmp;
+    const std::filesystem::path pad = tmp.path().toStdString() + "/i.json";
+    const std::pair<std::string, std::optional<QSize>> gevallen[] = {
         {"1000x300", QSize(1000, 300)},
         {"1000x300+20+40", QSize(1000, 300)},
         {"100x50", QSize(100, 50)},
         {"0x0", QSize(0, 0)},
+        // Far too many digits: held at the window system's limit, not wrapped.
+        {"99999999999999999999x300", QSize((1 << 24) - 1, 300)},
         {"x", std::nullopt},
         {"1200", std::nullopt},
         {"1200x", std::nullopt},
@@ -166,13 +185,11 @@ TEST(BewaardeMaat, OnlyWidthXHeightCounts)
         {"-1200x300", std::nullopt},
         {"+1200x300", std::nullopt},
         {"", std::nullopt},
-        {std::nullopt, std::nullopt},
     };
     for (const auto& [venster, verwacht] : gevallen) {
-        EXPECT_EQ(bewaarde_maat(venster), verwacht) << venster.value_or("(none)");
+        schrijf(pad, R"({"venster": ")" + venster + R"("})");
+        EXPECT_EQ(lees_instellingen(pad).venster, verwacht) << venster;
     }
-    // Far too many digits: held at the window system's limit, not wrapped.
-    EXPECT_EQ(bewaarde_maat("99999999999999999999x300"), QSize((1 << 24) - 1, 300));
 }
 
 TEST_F(MetMap, StartUsesSavedScaleModeAndSize)

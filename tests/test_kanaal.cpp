@@ -24,12 +24,12 @@ TEST(Kanaal, EenUpdatePerModus)
         {"peak", 1.0, 0.0, 0.0, 0.02, 0.96977},
         {"vu", 1e-07, 0.0, 0.5, 0.02, 0.13243},
         {"ppm", 0.5, 0.5, 0.0, 0.02, 0.5},          // equal input counts as a rise: stays
-        {"anders", 1e-07, 1.0, 0.0, BLOK, 0.69431}, // unknown mode text is "ppm"
+        {"anders", 1e-07, 1.0, 0.0, BLOK, 0.69431}, // an unknown name leaves the default, "ppm"
     };
     for (const auto& s : stappen) {
         Kanaal k;
         k.a = s.begin;
-        k.werk_bij(s.piek, s.rms, s.dt, modus_uit_tekst(s.modus));
+        k.werk_bij(s.piek, s.rms, s.dt, modus_uit_naam(s.modus).value_or(Modus::ppm));
         EXPECT_NEAR(k.a.load(), s.verwacht, 1e-5) << s.modus << " " << s.begin;
     }
 }

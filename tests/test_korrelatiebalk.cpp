@@ -80,7 +80,7 @@ TEST_F(KorrBalkTest, BlokkenStrepenEnCijfers)
     EXPECT_EQ(balk.item(balk.blok(60)).vlak.left(), static_cast<int>(std::floor(4 + 60 * s + 0.5)));
 
     // The start value 1.0: the amber marker on block 60, dim fill from 30.
-    balk.toon(1.0);
+    balk.laat_zien(1.0);
     auto midden = [&](int i) { return balk.item(balk.blok(i)).vlak.center(); };
     EXPECT_EQ(pixel(midden(60).x(), 10), AAN_AMBER);
     EXPECT_EQ(pixel(midden(30).x(), 10), QColor(VUL_AMBER));
@@ -96,7 +96,7 @@ TEST_F(KorrBalkTest, BlokkenStrepenEnCijfers)
     }
     EXPECT_EQ(teksten, (QStringList{"-1", "0", "+1"}));
 
-    balk.toon(-0.5);
+    balk.laat_zien(-0.5);
     EXPECT_EQ(pixel(midden(15).x(), 10), AAN_ROOD);
     EXPECT_EQ(pixel(midden(20).x(), 10), QColor(VUL_ROOD));
     EXPECT_EQ(pixel(midden(45).x(), 10), UIT_AMBER);
@@ -107,7 +107,7 @@ TEST_F(KorrBalkTest, SmalleDoeken)
     balk.resize(49, 34);
     EXPECT_EQ(balk.aantal_blokken(), 0);
     EXPECT_EQ(balk.aantal_items(), 0);
-    balk.toon(0.5);
+    balk.laat_zien(0.5);
 
     balk.resize(50, 34);
     ASSERT_EQ(balk.aantal_blokken(), 61);
@@ -118,7 +118,7 @@ TEST_F(KorrBalkTest, SmalleDoeken)
     balk.resize(600, 34);
     for (int i = 0; i < 61; ++i)
         EXPECT_EQ(balk.kleur_van(i), UIT);
-    balk.toon(1.0);
+    balk.laat_zien(1.0);
     EXPECT_EQ(balk.kleur_van(60), AAN_AMBER.rgb());
 }
 

@@ -94,7 +94,7 @@ TEST(Luidheidspaneel, BewaardeMaatZonderHetPaneel)
     const int groei = kind<Luidheidspaneel>(met.get(), "luidheid")->height() + 8;
     met->resize(750, 400 + groei);
     met->close();
-    EXPECT_EQ(lees_instellingen(instellingen_pad()).venster, "750x400");
+    EXPECT_EQ(lees_instellingen(instellingen_pad()).venster, QSize(750, 400));
 
     EXPECT_EQ(maak(klok, false)->size(), QSize(750, 400));
     EXPECT_EQ(maak(klok, true)->size(), QSize(750, 400 + groei));
@@ -134,7 +134,7 @@ TEST(Luidheidspaneel, UitlezingenEnHunKleur)
     w.geintegreerd = -30.25;
     w.bereik = 12.0;
     w.ware_piek = 0.4;
-    p.toon(&w);
+    p.laat_zien(&w);
     const struct {
         const char* naam;
         const char* tekst;
@@ -147,7 +147,7 @@ TEST(Luidheidspaneel, UitlezingenEnHunKleur)
         EXPECT_EQ(tekst_van(&p, v.naam), v.tekst) << v.naam;
         EXPECT_EQ(tekstkleur(kind<QWidget>(&p, v.naam)), v.rood ? thema::AAN_ROOD : thema::AAN_AMBER) << v.naam;
     }
-    p.toon(nullptr);
+    p.laat_zien(nullptr);
     EXPECT_EQ(tekst_van(&p, "luid_m"), "  -");
     EXPECT_EQ(tekstkleur(kind<QWidget>(&p, "luid_m")), thema::AAN_AMBER);
 }
@@ -175,7 +175,7 @@ TEST(Luidheidsbalk, BlokkenTotDeMetingRoodBovenHetDoelPlusEen)
 
     Luidheidsbalk b;
     b.resize(600, 34);
-    b.toon(-21.9);
+    b.laat_zien(-21.9);
     for (int i = 0; i < b.aantal_blokken(); ++i)
         ASSERT_EQ(b.kleur_van(i), luid_blok_kleur(i, 39)) << i;
     // The picture: a lit red block left of the right end, an unlit one at it,

@@ -129,10 +129,10 @@ TEST_F(Mappen, ChoicesOfAnInstalledProgramSurviveARestart)
     const auto bestand = gebruiker() / INSTELLINGEN_BESTAND;
     ASSERT_TRUE(fs::exists(bestand)) << "the user's folder is made at the first close";
     EXPECT_EQ(lees_instellingen(bestand).schaal, "Radio");
-    EXPECT_EQ(lees_instellingen(bestand).ballistiek, "ppm");
+    EXPECT_EQ(lees_instellingen(bestand).ballistiek, Modus::ppm);
 
     auto keuzes = testkeuzes(klok);
-    keuzes.modus = "vu";
+    keuzes.modus = Modus::vu;
     Meter weer(Schalen(), keuzes);
     EXPECT_EQ(weer.schaal_naam(), "Radio");
     EXPECT_EQ(weer.stand().modus(), Modus::ppm);

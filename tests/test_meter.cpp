@@ -212,7 +212,7 @@ TEST(MeterDemo, InVuBlijftHetDonker)
     Testklok klok;
     auto keuzes = testkeuzes(klok);
     keuzes.proefbeeld = true;
-    keuzes.modus = "vu";
+    keuzes.modus = Modus::vu;
     Meter m(Schalen(), keuzes);
     for (int i = 0; i < 100; ++i)
         m.tik();
@@ -242,20 +242,20 @@ TEST(MeterKeuze, SchaalEnModusUitOpdrachtregelEnInstellingen)
     struct Geval {
         const char* bewaard;
         std::optional<std::string> schaal;
-        const char* modus;
+        Modus modus;
         const char* verwachte_schaal;
         Modus verwachte_modus;
     };
     const Geval gevallen[] = {
-        {R"({"schaal": "Radio"})", std::nullopt, "ppm", "Radio", Modus::ppm},
-        {R"({"schaal": "Radio"})", "TV broadcast", "ppm", "TV broadcast", Modus::ppm},
-        {R"({"schaal": "Radio"})", "Bestaat niet", "ppm", "TV broadcast", Modus::ppm},
-        {R"({"schaal": "Weg"})", std::nullopt, "vu", "TV broadcast", Modus::vu},
-        {R"({"ballistiek": "peak"})", std::nullopt, "vu", "TV broadcast", Modus::peak},
-        {R"({"ballistiek": "PPM"})", std::nullopt, "vu", "TV broadcast", Modus::vu},
-        {R"({"ballistiek": "vu"})", std::nullopt, "ppm", "TV broadcast", Modus::vu},
-        {R"({"schaal": 3, "ballistiek": null})", std::nullopt, "ppm", "TV broadcast", Modus::ppm},
-        {R"([1, 2])", "Radio", "vu", "Radio", Modus::vu},
+        {R"({"schaal": "Radio"})", std::nullopt, Modus::ppm, "Radio", Modus::ppm},
+        {R"({"schaal": "Radio"})", "TV broadcast", Modus::ppm, "TV broadcast", Modus::ppm},
+        {R"({"schaal": "Radio"})", "Bestaat niet", Modus::ppm, "TV broadcast", Modus::ppm},
+        {R"({"schaal": "Weg"})", std::nullopt, Modus::vu, "TV broadcast", Modus::vu},
+        {R"({"ballistiek": "peak"})", std::nullopt, Modus::vu, "TV broadcast", Modus::peak},
+        {R"({"ballistiek": "PPM"})", std::nullopt, Modus::vu, "TV broadcast", Modus::vu},
+        {R"({"ballistiek": "vu"})", std::nullopt, Modus::ppm, "TV broadcast", Modus::vu},
+        {R"({"schaal": 3, "ballistiek": null})", std::nullopt, Modus::ppm, "TV broadcast", Modus::ppm},
+        {R"([1, 2])", "Radio", Modus::vu, "Radio", Modus::vu},
     };
     EigenMappen mappen;
     Testklok klok;

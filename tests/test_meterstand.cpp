@@ -106,16 +106,16 @@ TEST(Meterstand, NaVerliesVallenDeNaaldenAlsOpStilte)
         std::int64_t nu = 0;
         for (int i = 0; i < 10; ++i)
             stand.stap(nu += 20, m, Bron::verloren, -9.0);
-        EXPECT_NEAR(stand.db()[0], g.na_10, 1e-6) << modus_tekst(g.modus);
-        EXPECT_NEAR(stand.db()[1], g.na_10, 1e-6) << modus_tekst(g.modus);
+        EXPECT_NEAR(stand.db()[0], g.na_10, 1e-6) << modus_naam(g.modus);
+        EXPECT_NEAR(stand.db()[1], g.na_10, 1e-6) << modus_naam(g.modus);
         EXPECT_NEAR(stand.korrelatie(), 0.8 * std::exp(-0.2 / TAU_KORR), 1e-9);
         EXPECT_NEAR(stand.piek()[0], -10.5, 1e-9) << "the held peak keeps its own rule";
 
         // Five seconds on, everything is at the floor and in the centre.
         for (int i = 0; i < 250; ++i)
             stand.stap(nu += 20, m, Bron::verloren, -9.0);
-        EXPECT_LT(stand.db()[0], -60.0) << modus_tekst(g.modus);
-        EXPECT_LT(stand.piek()[1], -60.0) << modus_tekst(g.modus);
+        EXPECT_LT(stand.db()[0], -60.0) << modus_naam(g.modus);
+        EXPECT_LT(stand.piek()[1], -60.0) << modus_naam(g.modus);
         EXPECT_NEAR(stand.korrelatie(), 0.0, 1e-6);
 
         // A capture that comes back is shown again as it is.

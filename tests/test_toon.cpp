@@ -123,9 +123,9 @@ TEST_F(ToonMeterTest, KnoppenDragenHetToonniveauVanDeSchaal)
 TEST_F(ToonMeterTest, UitlezingenKomenOpHetToonniveau)
 {
     const struct {
-        const char* modus;
+        Modus modus;
         const char* uitlezing;
-    } gevallen[] = {{"ppm", " -9.0"}, {"peak", " -9.0"}, {"vu", "-12.0"}};
+    } gevallen[] = {{Modus::ppm, " -9.0"}, {Modus::peak, " -9.0"}, {Modus::vu, "-12.0"}};
     for (const auto& g : gevallen) {
         Startkeuzes keuzes;
         keuzes.modus = g.modus;
@@ -133,7 +133,7 @@ TEST_F(ToonMeterTest, UitlezingenKomenOpHetToonniveau)
         toon->click();
         tik(100); // 2 s, several times the slowest time constant
         for (const char* naam : {"piek_l", "piek_r"})
-            EXPECT_EQ(kind<QLabel>(m.get(), naam)->text(), g.uitlezing) << g.modus;
+            EXPECT_EQ(kind<QLabel>(m.get(), naam)->text(), g.uitlezing) << modus_naam(g.modus);
         EXPECT_EQ(kind<QLabel>(m.get(), "ovr")->palette().color(QPalette::Window), QColor("#2a1412"));
     }
 }

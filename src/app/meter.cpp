@@ -14,7 +14,6 @@
 #include "audio/audiostart.h"
 #include "audio/keuze.h"
 #include "audio/opname.h"
-#include "metering/weergave.h"
 #include "settings/instellingen.h"
 #include "ui/korrelatiebalk.h"
 #include "ui/lettertype.h"
@@ -30,14 +29,6 @@ std::int64_t monotone_ms()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// The saved "ballistiek" when it names a mode exactly, else the one passed.
-Modus kies_modus(const Instellingen& bewaard, const std::string& gegeven)
-{
-    const auto& b = bewaard.ballistiek;
-    if (b == "ppm" || b == "vu" || b == "peak") return modus_uit_tekst(*b);
-    return modus_uit_tekst(gegeven);
 }
 
 void kleur_label(QLabel* l, QColor voor, std::optional<QColor> achter = std::nullopt)
@@ -60,8 +51,8 @@ void kleur_knop(QPushButton* k, bool aan)
 
 Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
     : QWidget(ouder), schalen(s), bewaard(lees_instellingen(instellingen_pad())),
-      meterstand(kies_modus(bewaard, keuzes.modus)), gevraagd_apparaat(keuzes.apparaat),
-      klok(keuzes.klok ? std::move(keuzes.klok) : monotone_ms), cyclus(keuzes.cyclus), proefbeeld(keuzes.proefbeeld)
+      beeld(bewaard.ballistiek.value_or(keuzes.modus), keuzes.proefbeeld), gevraagd_apparaat(keuzes.apparaat),
+      klok(keuzes.klok ? std::move(keuzes.klok) : monotone_ms), cyclus(keuzes.cyclus)
 {
     kies_begin_schaal(keuzes.schaal);
 
@@ -78,7 +69,7 @@ Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
     setMinimumSize(700, 250);
     resize(past_op_scherm({1200, 270}));
 
-    invoer = new Opname(meterstand.modus(), keuzes.loopback, this);
+    invoer = new Opname(beeld.stand().modus(), keuzes.loopback, this);
     connect(invoer, &Opname::status, this, &Meter::toon_status);
     connect(invoer, &Opname::open_klaar, this, &Meter::open_geeindigd);
 
@@ -154,47 +145,29 @@ void Meter::tik()
     invoer->bewaak();
     bewaak_uitgang();
 
-    const Bron bron = invoer->toon_actief()          ? Bron::toon
-                      : proefbeeld && invoer->demo() ? Bron::demo
-                      : invoer->verloren()           ? Bron::verloren
-                                                     : Bron::opname;
-    meterstand.stap(nu, invoer->meting(), bron, schaal.toon_db);
+    const Bronstaat staat{invoer->toon_actief(), invoer->demo(), invoer->verloren()};
+    const Beeldwijziging w =
+        beeld.stap(nu, invoer->meting(), staat, {schaal.toon_db, schaal.db_min, schaal.rood_vanaf});
 
-    // Labels are touched only when what they show changes: a steady reading
-    // costs no repaint.
     for (int c = 0; c < 2; ++c) {
-        const double piek = meterstand.piek()[c];
-        const std::string tekst = uitlezing(piek, schaal.db_min);
-        if (tekst != getoond_tekst[c]) {
-            lbl_db[c]->toon(QString::fromStdString(tekst));
-            getoond_tekst[c] = tekst;
-        }
-        const bool rood = uitlezing_rood(piek, schaal.rood_vanaf);
-        if (rood != getoond_rood[c]) {
-            kleur_label(lbl_db[c], rood ? thema::AAN_ROOD : thema::AAN_AMBER);
-            getoond_rood[c] = rood;
-        }
+        if (w.tekst[c]) lbl_db[c]->laat_zien(QString::fromStdString(*w.tekst[c]));
+        if (w.rood[c]) kleur_label(lbl_db[c], *w.rood[c] ? thema::AAN_ROOD : thema::AAN_AMBER);
     }
-
-    const bool over = invoer->meting().over.load();
-    if (over != getoond_over) {
-        if (over) {
+    if (w.over) {
+        if (*w.over) {
             kleur_label(lbl_ovr, thema::OVER_AAN_TEKST, thema::AAN_ROOD);
         } else {
             kleur_label(lbl_ovr, thema::OVER_UIT_TEKST, thema::OVER_UIT_ACHTER);
         }
-        getoond_over = over;
     }
 
-    korrelatie->toon(meterstand.korrelatie());
+    korrelatie->laat_zien(beeld.stand().korrelatie());
     if (luidpaneel) {
         Luidheid* luid = invoer->luidheid();
         luid->verwerk();
-        // The tone on the meter is not the input, and the demo picture has none.
-        const bool invoer_getoond = bron == Bron::opname || bron == Bron::verloren;
-        luidpaneel->toon(invoer_getoond ? &luid->lees() : nullptr);
+        luidpaneel->laat_zien(beeld.toont_invoer() ? &luid->lees() : nullptr);
     }
-    balken->toon(meterstand.db(), meterstand.piek());
+    balken->laat_zien(beeld.stand().db(), beeld.stand().piek());
 
     if (cyclus) cyclustimer.start();
 }
@@ -241,19 +214,19 @@ void Meter::toon_status(const QString& tekst) { status->zet_tekst(tekst); }
 
 void Meter::wissel_memo()
 {
-    meterstand.wissel_memo();
-    kleur_knop(k_memo, meterstand.memo());
+    beeld.stand().wissel_memo();
+    kleur_knop(k_memo, beeld.stand().memo());
 }
 
 void Meter::wissel_plus20()
 {
-    meterstand.wissel_plus20();
-    kleur_knop(k_plus, meterstand.plus20());
+    beeld.stand().wissel_plus20();
+    kleur_knop(k_plus, beeld.stand().plus20());
 }
 
 void Meter::reset_piek()
 {
-    meterstand.reset();
+    beeld.stand().reset();
     invoer->wis_over();
 }
 
@@ -314,7 +287,7 @@ void Meter::zet_uitgang_uit(const QString& reden)
 
 void Meter::herstel_venster()
 {
-    auto maat = bewaarde_maat(bewaard.venster);
+    auto maat = bewaard.venster;
     if (!maat) return;
     // The saved size is the window's without the loudness panel, so a run with
     // and one without --loudness keep the same meter.
@@ -340,8 +313,8 @@ void Meter::bewaar_instellingen()
         // and the input saved last time still holds.
         audio_bekend ? keuze->currentText().toStdString() : bewaarde_ingang(),
         naam_van_schaal,
-        modus_tekst(meterstand.modus()),
-        std::to_string(width()) + "x" + std::to_string(height() - luid_hoogte),
+        beeld.stand().modus(),
+        QSize(width(), height() - luid_hoogte),
     };
     // A settings file that cannot be written is simply not written.
     schrijf_instellingen(instellingen_pad(), w);

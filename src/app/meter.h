@@ -14,7 +14,7 @@
 #include <string>
 
 #include "audio/toonuitgang.h"
-#include "metering/meterstand.h"
+#include "metering/beeld.h"
 #include "scales/schalen.h"
 #include "settings/instellingen.h"
 
@@ -33,7 +33,7 @@ class Uitlezing;
 // The start choices from the command line, and how the window runs.
 struct Startkeuzes {
     std::optional<int> apparaat;       // --device
-    std::string modus = "ppm";         // --mode
+    Modus modus = Modus::ppm;          // --mode
     bool loopback = false;             // --loopback
     bool luidheid = false;             // --loudness
     std::optional<std::string> schaal; // --scale
@@ -64,7 +64,7 @@ public:
 
     // The capture, whose needles the display shows.
     Opname& opname() { return *invoer; }
-    const Meterstand& stand() const { return meterstand; }
+    const Meterstand& stand() const { return beeld.stand(); }
     const std::string& schaal_naam() const { return naam_van_schaal; }
 
 protected:
@@ -102,7 +102,7 @@ private:
     Instellingen bewaard; // the settings as found at start
     std::string naam_van_schaal;
     Schaal schaal;
-    Meterstand meterstand;
+    Beeld beeld;
     Opname* invoer = nullptr;
     std::optional<int> gevraagd_apparaat; // --device
     bool audio_bekend = false;            // the audio layer's start has been answered
@@ -124,15 +124,8 @@ private:
     QCheckBox* v_toon_uit = nullptr;
     Statusregel* status = nullptr;
 
-    // What the readouts and the over lamp show now; the builder's "  -" in
-    // its own colour and the unlit lamp match none of the cycle's states.
-    std::array<std::string, 2> getoond_tekst{"  -", "  -"};
-    std::array<std::optional<bool>, 2> getoond_rood;
-    std::optional<bool> getoond_over;
-
     std::function<std::int64_t()> klok;
     bool cyclus;
-    bool proefbeeld;
     QTimer cyclustimer{this}; // the next cycle, 20 ms after the end of the last
     bool gesloten = false;
 };

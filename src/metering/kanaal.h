@@ -1,26 +1,19 @@
-// One channel's needle and its ballistics.
+// One channel's needle as it passes from the capture callback to the display
+// cycle: the callback moves it by the ballistics while the cycle reads it.
 #pragma once
 
 #include <atomic>
-#include <string_view>
 
-enum class Modus { ppm, vu, peak };
-
-// "vu" and "peak" name their modes; any other text is "ppm".
-Modus modus_uit_tekst(std::string_view tekst);
-const char* modus_tekst(Modus m);
-
-inline constexpr double TAU_ATTACK = 0.0045;           // s, rise of "ppm"
-inline constexpr double TERUGVAL = 13.333333333333334; // dB/s, fall of "ppm" and "peak"
-inline constexpr double TAU_VU = 0.065;                // s, "vu" both ways
-inline constexpr double VLOER = 1e-07;                 // the lowest needle value, -140 dB
+#include "metering/ballistiek.h"
 
 class Kanaal {
 public:
-    // The needle, a linear amplitude. The capture callback writes it while the
-    // display cycle reads it.
+    // The needle, a linear amplitude.
     std::atomic<double> a{VLOER};
 
     // Moves the needle by one update covering dt seconds.
-    void werk_bij(double piek, double rms, double dt, Modus modus);
+    void werk_bij(double piek, double rms, double dt, Modus modus)
+    {
+        a.store(ballistiek_stap(a.load(std::memory_order_relaxed), piek, rms, dt, modus), std::memory_order_relaxed);
+    }
 };

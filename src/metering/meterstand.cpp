@@ -9,7 +9,7 @@ void Meterstand::stap(std::int64_t nu, const Meetwaarden& meting, Bron bron, dou
 {
     if (bron != vorige && (bron == Bron::toon || bron == Bron::verloren)) {
         for (int c = 0; c < 2; ++c)
-            eigen[c].a.store(naald[c]);
+            eigen[c] = naald[c];
     }
     vorige = bron;
 
@@ -21,24 +21,24 @@ void Meterstand::stap(std::int64_t nu, const Meetwaarden& meting, Bron bron, dou
         break;
     case Bron::verloren:
         for (int c = 0; c < 2; ++c) {
-            eigen[c].werk_bij(0.0, 0.0, CYCLUS_S, ballistiek);
-            naald[c] = eigen[c].a.load();
+            eigen[c] = ballistiek_stap(eigen[c], 0.0, 0.0, CYCLUS_S, ballistiek);
+            naald[c] = eigen[c];
         }
         korr -= korr * (1.0 - std::exp(-CYCLUS_S / TAU_KORR));
         break;
     case Bron::toon: {
         const double amp = db2lin(toon_db);
         for (int c = 0; c < 2; ++c) {
-            eigen[c].werk_bij(amp, amp / std::sqrt(2.0), CYCLUS_S, ballistiek);
-            naald[c] = eigen[c].a.load();
+            eigen[c] = ballistiek_stap(eigen[c], amp, amp / std::sqrt(2.0), CYCLUS_S, ballistiek);
+            naald[c] = eigen[c];
         }
         break;
     }
     case Bron::demo:
         demo_t += CYCLUS_S;
         for (int c = 0; c < 2; ++c) {
-            demo_naald[c].werk_bij(db2lin(demo_doel(demo_t, c)), 0.0, CYCLUS_S, ballistiek);
-            naald[c] = demo_naald[c].a.load();
+            demo_naald[c] = ballistiek_stap(demo_naald[c], db2lin(demo_doel(demo_t, c)), 0.0, CYCLUS_S, ballistiek);
+            naald[c] = demo_naald[c];
         }
         break;
     }

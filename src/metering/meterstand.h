@@ -59,7 +59,7 @@ private:
     double korr = 1.0;
     // The tone's needles and those of the fall after a loss: each starts
     // where the shown needles were.
-    Kanaal eigen[2];
-    Kanaal demo_naald[2];
+    std::array<double, 2> eigen{VLOER, VLOER};
+    std::array<double, 2> demo_naald{VLOER, VLOER};
     double demo_t = 0.0; // running time of the demo signal; never reset
 };

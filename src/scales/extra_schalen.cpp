@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "scales/json_bestand.h"
+#include "bestand/json_bestand.h"
 
 namespace {
 

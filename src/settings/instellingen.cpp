@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "scales/json_bestand.h"
+#include "bestand/json_bestand.h"
 #include "settings/mappen.h"
 
 namespace {
@@ -15,12 +15,55 @@ constexpr long long GROOTSTE_MAAT = (1 << 24) - 1;
 
 using Json = nlohmann::ordered_json;
 
+// Each field's text in the file, both ways: formatted always, read only
+// from a text that names a value of its kind.
+struct Veld {
+    const char* sleutel;
+    std::string (*tekst)(const Instellingen& w);
+    void (*lees)(Instellingen& w, const std::string& tekst);
+};
+
+// A decimal number of at least one digit; a number too large for the window
+// system is held at its limit, which the screen then cuts down.
+std::optional<int> als_maat(const std::string& s)
+{
+    if (s.empty()) return std::nullopt;
+    long long n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = std::min<long long>(n * 10 + (c - '0'), GROOTSTE_MAAT);
+    }
+    return static_cast<int>(n);
+}
+
+// The window size: width "x" height, with anything from the first "+" on
+// ignored; nothing unless exactly two decimal numbers are joined by "x".
+std::optional<QSize> maat_uit_tekst(const std::string& tekst)
+{
+    const std::string maat = tekst.substr(0, tekst.find('+'));
+    const auto x = maat.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const auto breedte = als_maat(maat.substr(0, x));
+    const auto hoogte = als_maat(maat.substr(x + 1));
+    if (!breedte || !hoogte) return std::nullopt;
+    return QSize(*breedte, *hoogte);
+}
+
 // The four keys in the order they are written, each with its field.
-constexpr std::pair<const char*, std::optional<std::string> Instellingen::*> VELDEN[] = {
-    {"ingang", &Instellingen::ingang},
-    {"schaal", &Instellingen::schaal},
-    {"ballistiek", &Instellingen::ballistiek},
-    {"venster", &Instellingen::venster},
+constexpr Veld VELDEN[] = {
+    {"ingang", [](const Instellingen& w) { return w.ingang.value_or(""); },
+     [](Instellingen& w, const std::string& t) { w.ingang = t; }},
+    {"schaal", [](const Instellingen& w) { return w.schaal.value_or(""); },
+     [](Instellingen& w, const std::string& t) { w.schaal = t; }},
+    {"ballistiek",
+     [](const Instellingen& w) { return w.ballistiek ? std::string(modus_naam(*w.ballistiek)) : std::string(); },
+     [](Instellingen& w, const std::string& t) { w.ballistiek = modus_uit_naam(t); }},
+    {"venster",
+     [](const Instellingen& w) {
+         return w.venster ? std::to_string(w.venster->width()) + "x" + std::to_string(w.venster->height())
+                          : std::string();
+     },
+     [](Instellingen& w, const std::string& t) { w.venster = maat_uit_tekst(t); }},
 };
 
 std::string als_json_tekst(const std::string& s) { return Json(s).dump(-1, ' ', true, Json::error_handler_t::replace); }
@@ -39,19 +82,6 @@ bool schrijf_veilig(const std::filesystem::path& pad, const std::string& tekst)
     return bestand.commit();
 }
 
-// A decimal number of at least one digit; a number too large for the window
-// system is held at its limit, which the screen then cuts down.
-std::optional<int> als_maat(const std::string& s)
-{
-    if (s.empty()) return std::nullopt;
-    long long n = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = std::min<long long>(n * 10 + (c - '0'), GROOTSTE_MAAT);
-    }
-    return static_cast<int>(n);
-}
-
 } // namespace
 
 std::filesystem::path instellingen_pad() { return instellingen_map() / INSTELLINGEN_BESTAND; }
@@ -60,8 +90,8 @@ std::string instellingen_tekst(const Instellingen& w, const char* regeleinde)
 {
     std::string tekst = std::string("{") + regeleinde;
     for (std::size_t i = 0; i < std::size(VELDEN); ++i) {
-        const auto& [sleutel, veld] = VELDEN[i];
-        tekst += "  " + als_json_tekst(sleutel) + ": " + als_json_tekst((w.*veld).value_or(""));
+        const Veld& veld = VELDEN[i];
+        tekst += "  " + als_json_tekst(veld.sleutel) + ": " + als_json_tekst(veld.tekst(w));
         tekst += (i + 1 < std::size(VELDEN) ? "," : "");
         tekst += regeleinde;
     }
@@ -79,9 +109,9 @@ Instellingen lees_instellingen(const std::filesystem::path& pad)
     }
     Instellingen w;
     if (!j.is_object()) return w;
-    for (const auto& [sleutel, veld] : VELDEN) {
-        const auto it = j.find(sleutel);
-        if (it != j.end() && it->is_string()) w.*veld = it->get<std::string>();
+    for (const Veld& veld : VELDEN) {
+        const auto it = j.find(veld.sleutel);
+        if (it != j.end() && it->is_string()) veld.lees(w, it->get<std::string>());
     }
     return w;
 }
@@ -93,17 +123,4 @@ bool schrijf_instellingen(const std::filesystem::path& pad, const Instellingen& 
     std::error_code geen;
     std::filesystem::create_directories(pad.parent_path(), geen);
     return schrijf_veilig(pad, instellingen_tekst(w));
-}
-
-std::optional<QSize> bewaarde_maat(const std::optional<std::string>& venster)
-{
-    if (!venster) return std::nullopt;
-    const std::string& tekst = *venster;
-    const std::string maat = tekst.substr(0, tekst.find('+'));
-    const auto x = maat.find('x');
-    if (x == std::string::npos) return std::nullopt;
-    const auto breedte = als_maat(maat.substr(0, x));
-    const auto hoogte = als_maat(maat.substr(x + 1));
-    if (!breedte || !hoogte) return std::nullopt;
-    return QSize(*breedte, *hoogte);
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "metering/modus.h"
+
 inline constexpr const char* INSTELLINGEN_BESTAND = "instellingen-peakmeter.json";
 
 // Where the settings file is read and written: in the program folder while
@@ -21,19 +23,24 @@ inline constexpr const char* REGELEINDE = "\n";
 #endif
 
 // The four remembered choices, in the order they are written. Read back from
-// a file, a choice is there only when the file holds a text under its key.
+// a file, a choice is there only when the file holds a text under its key that
+// reads as one: any text for the input (the name its list shows) and the
+// scale, a mode's exact name (MODI) for the ballistics, and for the window
+// width "x" height, with anything from the first "+" on ignored, each a
+// decimal number (one too large for the window system is held at its limit).
 struct Instellingen {
     std::optional<std::string> ingang;
     std::optional<std::string> schaal;
-    std::optional<std::string> ballistiek;
-    std::optional<std::string> venster;
+    std::optional<Modus> ballistiek;
+    std::optional<QSize> venster;
 
     bool operator==(const Instellingen&) const = default;
 };
 
 // The file's exact text: six lines, ASCII only, every other character escaped.
 // Bytes that are not valid UTF-8 become U+FFFD instead of failing the write. A
-// choice that is not there is written as the empty text.
+// choice that is not there is written as the empty text; the ballistics as
+// the mode's name, the window as width "x" height.
 std::string instellingen_tekst(const Instellingen& w, const char* regeleinde = REGELEINDE);
 
 // The choices saved in `pad`; none when the file is missing, unreadable or not
@@ -44,8 +51,3 @@ Instellingen lees_instellingen(const std::filesystem::path& pad);
 // content is replaced as a whole: a failure at any moment leaves the old file
 // as it was. Returns whether the new content is in place.
 bool schrijf_instellingen(const std::filesystem::path& pad, const Instellingen& w);
-
-// The window size saved under "venster": width "x" height, with anything from
-// the first "+" on ignored. Nothing when the value is missing, empty or not
-// exactly two decimal numbers joined by "x".
-std::optional<QSize> bewaarde_maat(const std::optional<std::string>& venster);

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWindow>
 #include <cmath>
 
 #include "ui/thema.h"
@@ -14,17 +13,16 @@ int pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 } // namespace
 
-Doek::Doek(int hoogte_arg, QWidget* ouder) : QWidget(ouder), hoogte(hoogte_arg)
+Doek::Doek(int hoogte_arg, QWidget* ouder)
+    : QWidget(ouder), hoogte(hoogte_arg),
+      weg(
+          this, [this](QPainter& p, const QRegion& regio) { teken(p, regio); }, true)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, thema::ACHTER);
     setPalette(pal);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
-    if (vlakvullers_mogelijk()) {
-        setAttribute(Qt::WA_NativeWindow);
-        setAttribute(Qt::WA_DontCreateNativeAncestors);
-    }
 }
 
 Doek::~Doek() = default;
@@ -34,7 +32,7 @@ QSize Doek::sizeHint() const { return {0, hoogte}; }
 void Doek::wis()
 {
     items.clear();
-    ververs(rect());
+    weg.ververs(rect());
 }
 
 int Doek::voeg_toe(Item item)
@@ -42,7 +40,7 @@ int Doek::voeg_toe(Item item)
     items.push_back(std::move(item));
     // Items are made by a whole layout at once; one full repaint is cheaper
     // than a region of hundreds of small rectangles.
-    ververs(rect());
+    weg.ververs(rect());
     return static_cast<int>(items.size()) - 1;
 }
 
@@ -78,43 +76,23 @@ void Doek::kleur(int i, QRgb kleur)
     Item& it = items[static_cast<std::size_t>(i)];
     if (it.kleur == kleur) return;
     it.kleur = kleur;
-    if (vuller && it.soort != Soort::tekst) {
-        vuller->vul(it.vlak, kleur);
-        return;
-    }
-    ververs(it.vlak);
-}
-
-void Doek::ververs(const QRect& vlak)
-{
-    if (laag) {
-        laag->werk_bij(vlak);
+    if (it.soort == Soort::tekst) {
+        weg.ververs(it.vlak);
     } else {
-        update(vlak);
+        weg.vul(it.vlak, kleur);
     }
 }
 
 void Doek::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    geef_laag(this, laag, [this](QPainter& p, const QRegion& regio) { teken(p, regio); });
-    if (vuller || !testAttribute(Qt::WA_NativeWindow)) return;
-    vuller = maak_vlakvuller(this);
-    // What the server filled is not in the toolkit's backing store, which an
-    // expose would copy back to the window: the whole canvas is repainted then.
-    if (vuller && windowHandle()) windowHandle()->installEventFilter(this);
+    weg.bij_tonen();
 }
 
 void Doek::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    neem_laag(this, laag);
-}
-
-bool Doek::eventFilter(QObject* object, QEvent* e)
-{
-    if (e->type() == QEvent::Expose) update();
-    return QWidget::eventFilter(object, e);
+    weg.bij_verbergen();
 }
 
 void Doek::resizeEvent(QResizeEvent* e)

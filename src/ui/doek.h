@@ -1,10 +1,10 @@
 // Doek: a small drawing canvas. A layout creates filled rectangles, vertical
 // lines and text items; afterwards they are only recoloured, and a recolour
-// that changes the colour repaints just that item's rectangle. Where the
-// display system lets it, the canvas goes past the window's own painting: on
-// X11 it is a window of its own and a recoloured rectangle or line is filled
-// by the display server directly; on Wayland it has a surface of its own (a
-// Laag). Coordinates are the widget's pixels.
+// that changes the colour reaches the screen as just that item's rectangle,
+// by the way the display system allows (a Schermweg: on X11 the server fills
+// a recoloured rectangle or line itself, on Wayland the canvas has a surface
+// of its own). The canvas is a model of its items plus their painter.
+// Coordinates are the widget's pixels.
 #pragma once
 
 #include <QFont>
@@ -12,11 +12,9 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <vector>
 
-#include "ui/laag.h"
-#include "ui/vlakvuller.h"
+#include "ui/scherm/schermweg.h"
 
 class Doek : public QWidget {
     Q_OBJECT
@@ -60,10 +58,10 @@ public:
     QSize sizeHint() const override;
 
     // Whether recolours go straight to the display server.
-    bool vult_direct() const { return vuller != nullptr; }
+    bool vult_direct() const { return weg.huidig().vult_zelf(); }
 
     // Whether the canvas is shown on a surface of its own.
-    bool heeft_laag() const { return laag != nullptr; }
+    bool eigen_oppervlak() const { return weg.huidig().eigen_oppervlak(); }
 
 signals:
     void nieuwe_maat(); // every resize, the first one included
@@ -73,15 +71,12 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
-    bool eventFilter(QObject* object, QEvent* e) override;
 
 private:
     int voeg_toe(Item item);
-    void ververs(const QRect& vlak);
     void teken(QPainter& p, const QRegion& regio) const;
 
     int hoogte;
     std::vector<Item> items;
-    std::unique_ptr<Vlakvuller> vuller;
-    std::unique_ptr<Laag> laag;
+    Schermweg weg;
 };

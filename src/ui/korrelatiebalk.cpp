@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/balken.h"
+#include "ui/blokrij.h"
 #include "ui/lettertype.h"
 #include "ui/thema.h"
 
@@ -31,20 +32,10 @@ Korrelatiebalk::Korrelatiebalk(QWidget* ouder) : Doek(HOOGTE, ouder)
 
 void Korrelatiebalk::leg_uit()
 {
-    wis();
-    blokken.clear();
-
-    const int b = width();
-    if (b < BALK_MIN_BREEDTE) return;
-
-    const double w = b - 2 * BALK_MARGE;
-    const double s = w / KORR_BLOKKEN;
-    for (int i = 0; i < KORR_BLOKKEN; ++i) {
-        // Below 130 pixels the pitch is under 2 pixels; the canvas keeps each
-        // block at least 1 pixel wide.
-        const double x = BALK_MARGE + i * s;
-        blokken.push_back(rechthoek({x, 4.0}, {x + s - 2, 18.0}, thema::UIT_AMBER.rgb()));
-    }
+    const Blokrij rij = leg_blokrij(*this, KORR_BLOKKEN, [](int) { return thema::UIT_AMBER.rgb(); });
+    blokken = rij.blokken;
+    if (blokken.empty()) return;
+    const double w = rij.breedte;
 
     const QFont font = segoe(8);
     struct Tik {
@@ -58,7 +49,7 @@ void Korrelatiebalk::leg_uit()
     }
 }
 
-void Korrelatiebalk::toon(double korr)
+void Korrelatiebalk::laat_zien(double korr)
 {
     if (blokken.empty()) return;
     const int n = aantal_blokken();

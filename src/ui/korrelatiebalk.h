@@ -25,7 +25,7 @@ public:
     explicit Korrelatiebalk(QWidget* ouder = nullptr);
 
     // The correlation, -1 to +1.
-    void toon(double korr);
+    void laat_zien(double korr);
 
     // The canvas item of block i, and the colour it shows; none before the
     // first layout.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/balken.h"
+#include "ui/blokrij.h"
 #include "ui/lettertype.h"
 #include "ui/thema.h"
 
@@ -37,19 +38,11 @@ Luidheidsbalk::Luidheidsbalk(QWidget* ouder) : Doek(HOOGTE, ouder)
 
 void Luidheidsbalk::leg_uit()
 {
-    wis();
-    blokken.clear();
-
-    const int b = width();
-    if (b < BALK_MIN_BREEDTE) return;
-
-    const double w = b - 2 * BALK_MARGE;
-    const double s = w / LUID_BLOKKEN;
-    for (int i = 0; i < LUID_BLOKKEN; ++i) {
-        const double x = BALK_MARGE + i * s;
-        const QRgb k = luid_blok_kleur(i, aan);
-        blokken.push_back(rechthoek({x, 4.0}, {x + s - 2, 18.0}, k));
-    }
+    const Blokrij rij = leg_blokrij(*this, LUID_BLOKKEN, [this](int i) { return luid_blok_kleur(i, aan); });
+    blokken = rij.blokken;
+    if (blokken.empty()) return;
+    const double w = rij.breedte;
+    const double s = rij.steek;
 
     // Ticks every 6 LU sit in the gap before their block; the target's
     // reaches up past the blocks, in a colour of its own.
@@ -65,7 +58,7 @@ void Luidheidsbalk::leg_uit()
     }
 }
 
-void Luidheidsbalk::toon(std::optional<double> lufs)
+void Luidheidsbalk::laat_zien(std::optional<double> lufs)
 {
     aan = luid_blokken_aan(lufs);
     for (int i = 0; i < aantal_blokken(); ++i)

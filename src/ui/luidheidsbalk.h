@@ -32,7 +32,7 @@ public:
     explicit Luidheidsbalk(QWidget* ouder = nullptr);
 
     // The short-term loudness; none leaves every block unlit.
-    void toon(std::optional<double> lufs);
+    void laat_zien(std::optional<double> lufs);
 
     int aantal_blokken() const { return static_cast<int>(blokken.size()); }
     QRgb kleur_van(int i) const { return item(blokken[static_cast<std::size_t>(i)]).kleur; }

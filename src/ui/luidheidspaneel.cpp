@@ -74,7 +74,7 @@ void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, bool lufs)
 {
     const std::string tekst = luid_tekst(waarde);
     if (tekst != veld.tekst) {
-        veld.label->toon(QString::fromStdString(tekst));
+        veld.label->laat_zien(QString::fromStdString(tekst));
         veld.tekst = tekst;
     }
     const bool rood = lufs && luid_rood(waarde);
@@ -86,7 +86,7 @@ void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, bool lufs)
     }
 }
 
-void Luidheidspaneel::toon(const Luidheidwaarden* w)
+void Luidheidspaneel::laat_zien(const Luidheidwaarden* w)
 {
     static const Luidheidwaarden geen{};
     const Luidheidwaarden& v = w ? *w : geen;
@@ -95,5 +95,5 @@ void Luidheidspaneel::toon(const Luidheidwaarden* w)
     zet(velden[2], v.geintegreerd, true);
     zet(velden[3], v.bereik, false);
     zet(velden[4], v.ware_piek, false);
-    balk->toon(v.kort);
+    balk->laat_zien(v.kort);
 }

@@ -26,7 +26,7 @@ public:
     // Once per display cycle: the readings, or none (no input measured, or the
     // tone on the meter), which shows "  -" everywhere and an unlit bar. A
     // label is touched only when its text or colour changes.
-    void toon(const Luidheidwaarden* waarden);
+    void laat_zien(const Luidheidwaarden* waarden);
 
 signals:
     void wis(); // "Wis" pressed: restart the integration

@@ -53,7 +53,7 @@ void Niveaubalken::leg_uit()
         tekst({o.x, mid - 3.0}, o.anker, o.tekst, font, o.kleur);
 }
 
-void Niveaubalken::toon(const std::array<double, 2>& db, const std::array<double, 2>& piek)
+void Niveaubalken::laat_zien(const std::array<double, 2>& db, const std::array<double, 2>& piek)
 {
     for (int r = 0; r < 2; ++r) {
         if (segmenten[r].empty()) continue;

@@ -19,7 +19,7 @@ public:
     void zet_schaal(const Schaal& schaal);
 
     // The level and the held peak of each channel in dB, left (upper bar) first.
-    void toon(const std::array<double, 2>& db, const std::array<double, 2>& piek);
+    void laat_zien(const std::array<double, 2>& db, const std::array<double, 2>& piek);
 
     int aantal() const { return segmenten_per_balk; }
     // Bar position of the centre of segment i.

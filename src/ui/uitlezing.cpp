@@ -5,10 +5,10 @@
 
 Uitlezing::~Uitlezing() = default;
 
-void Uitlezing::toon(const QString& tekst)
+void Uitlezing::laat_zien(const QString& tekst)
 {
     setText(tekst);
-    if (laag) laag->werk_bij(rect());
+    if (weg.huidig().eigen_oppervlak()) weg.ververs(rect());
 }
 
 void Uitlezing::paintEvent(QPaintEvent*)
@@ -43,18 +43,19 @@ void Uitlezing::teken(QPainter& p)
 void Uitlezing::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::FontChange) glyphs.clear();
-    if (laag && (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange)) laag->werk_bij(rect());
+    if (weg.huidig().eigen_oppervlak() && (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange))
+        weg.ververs(rect());
     QLabel::changeEvent(e);
 }
 
 void Uitlezing::showEvent(QShowEvent* e)
 {
     QLabel::showEvent(e);
-    geef_laag(this, laag, [this](QPainter& p, const QRegion&) { teken(p); });
+    weg.bij_tonen();
 }
 
 void Uitlezing::hideEvent(QHideEvent* e)
 {
     QLabel::hideEvent(e);
-    neem_laag(this, laag);
+    weg.bij_verbergen();
 }

@@ -2,16 +2,15 @@
 // second; it draws each character from a cache of prepared glyphs, so a new
 // reading costs no text shaping. The font is monospaced, so characters stand
 // on a fixed pitch, right-aligned and centred vertically like a QLabel's.
-// Where the display system has layers (Wayland), the readout is shown on a
+// Where the display system allows it (Wayland), the readout is shown on a
 // surface of its own, so that a new reading does not repaint the window.
 #pragma once
 
 #include <QHash>
 #include <QLabel>
 #include <QStaticText>
-#include <memory>
 
-#include "ui/laag.h"
+#include "ui/scherm/schermweg.h"
 
 class Uitlezing : public QLabel {
     Q_OBJECT
@@ -22,10 +21,10 @@ public:
 
     // Shows a new reading. Use this rather than QLabel::setText, which would
     // repaint through the window.
-    void toon(const QString& tekst);
+    void laat_zien(const QString& tekst);
 
     // Whether the readout is shown on a surface of its own.
-    bool heeft_laag() const { return laag != nullptr; }
+    bool eigen_oppervlak() const { return weg.huidig().eigen_oppervlak(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -37,5 +36,5 @@ private:
     void teken(QPainter& p);
 
     QHash<QChar, QStaticText> glyphs;
-    std::unique_ptr<Laag> laag;
+    Schermweg weg{this, [this](QPainter& p, const QRegion&) { teken(p); }, false};
 };

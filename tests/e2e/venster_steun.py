@@ -28,14 +28,47 @@ def scherm():
     return display.Display()
 
 
+def proces_boom(pid):
+    """The process and all its descendants (a program started through
+    runuser or env runs as a child of the process the test started)."""
+    ouders = {}
+    for naam in os.listdir("/proc"):
+        if not naam.isdigit():
+            continue
+        try:
+            with open(f"/proc/{naam}/stat") as f:
+                # The command name, in brackets, may itself hold spaces.
+                ouders[int(naam)] = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+    boom = {pid}
+    groeit = True
+    while groeit:
+        nieuw = {kind for kind, ouder in ouders.items() if ouder in boom} - boom
+        boom |= nieuw
+        groeit = bool(nieuw)
+    return boom
+
+
+def venster_pid(scherm, w):
+    """The process that made the window, as it tells in _NET_WM_PID; None when
+    it does not tell."""
+    eigenschap = w.get_full_property(scherm.intern_atom("_NET_WM_PID"), X.AnyPropertyType)
+    return eigenschap.value[0] if eigenschap is not None and len(eigenschap.value) else None
+
+
 def zoek_venster(scherm, proces, wachttijd=20.0):
+    """The program's window: shown, with the program's title, and made by the
+    process the test started or one of its children, so that a window of
+    another test's program on the same display is never taken."""
     eind = time.monotonic() + wachttijd
     while time.monotonic() < eind:
         if proces.poll() is not None:
             return None
         for w in scherm.screen().root.query_tree().children:
             try:
-                if w.get_wm_name() == TITEL and w.get_attributes().map_state == X.IsViewable:
+                if (w.get_wm_name() == TITEL and w.get_attributes().map_state == X.IsViewable
+                        and venster_pid(scherm, w) in proces_boom(proces.pid)):
                     return w
             except Exception:
                 continue

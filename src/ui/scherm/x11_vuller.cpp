@@ -1,17 +1,22 @@
-// The X11 filler: one graphics context per window, whose foreground changes
-// only when the colour does. The requests go out on the toolkit's own
-// connection, so they stay in order with its own drawing. The toolkit sends
-// that connection's buffer only when it has requests of its own (a repaint,
-// an answer to an input event), so a cycle that only filled would wait in it
-// for ever: the fills of a pass of the event loop are sent when the loop is
-// about to sleep, all in one write.
+// The X11 filler: the widget is a window of its own, and the X server fills
+// a recoloured rectangle itself, past the toolkit's painting and its backing
+// store: a level bar's segment costs one small fill request instead of a
+// paint, a copy into the backing store and an image sent to the server. One
+// graphics context per window, whose foreground changes only when the colour
+// does. The requests go out on the toolkit's own connection, so they stay in
+// order with its own drawing. The toolkit sends that connection's buffer only
+// when it has requests of its own (a repaint, an answer to an input event), so
+// a cycle that only filled would wait in it for ever: the fills of a pass of
+// the event loop are sent when the loop is about to sleep, all in one write.
 #include <QAbstractEventDispatcher>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <xcb/xcb.h>
 
-#include "ui/vlakvuller.h"
+#include "ui/scherm/scherm.h"
 
 namespace {
 
@@ -43,17 +48,24 @@ private:
     bool wacht = false;
 };
 
-class X11Vlakvuller : public Vlakvuller {
+class X11Vuller : public QObject, public Scherm {
 public:
-    X11Vlakvuller(xcb_connection_t* verbinding_arg, xcb_window_t venster_arg)
-        : verbinding(verbinding_arg), venster(venster_arg), gc(xcb_generate_id(verbinding)),
+    X11Vuller(QWidget* w_arg, xcb_connection_t* verbinding_arg, xcb_window_t venster_arg)
+        : w(w_arg), verbinding(verbinding_arg), venster(venster_arg), gc(xcb_generate_id(verbinding)),
           verzender(Verzender::van(verbinding))
     {
         xcb_create_gc(verbinding, gc, venster, 0, nullptr);
+        // What the server filled is not in the toolkit's backing store, which
+        // an expose would copy back to the window: the whole widget is
+        // repainted then.
+        if (w->windowHandle()) w->windowHandle()->installEventFilter(this);
     }
-    ~X11Vlakvuller() override { xcb_free_gc(verbinding, gc); }
-    X11Vlakvuller(const X11Vlakvuller&) = delete;
-    X11Vlakvuller& operator=(const X11Vlakvuller&) = delete;
+    ~X11Vuller() override { xcb_free_gc(verbinding, gc); }
+    X11Vuller(const X11Vuller&) = delete;
+    X11Vuller& operator=(const X11Vuller&) = delete;
+
+    void ververs(const QRect& vlak) override { w->update(vlak); }
+    bool vult_zelf() const override { return true; }
 
     void vul(const QRect& vlak, QRgb kleur) override
     {
@@ -68,7 +80,15 @@ public:
         verzender->na_het_vullen();
     }
 
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Expose) w->update();
+        return false;
+    }
+
 private:
+    QWidget* w;
     xcb_connection_t* verbinding;
     xcb_window_t venster;
     xcb_gcontext_t gc;
@@ -102,17 +122,27 @@ xcb_connection_t* x11_verbinding()
     return x11 ? x11->connection() : nullptr;
 }
 
-} // namespace
+bool mogelijk() { return x11_verbinding() != nullptr; }
 
-bool vlakvullers_mogelijk() { return x11_verbinding() != nullptr; }
+// A widget that wants fills must be a native window before it is first shown.
+void bereid_voor(QWidget* w, bool vult)
+{
+    if (!vult) return;
+    w->setAttribute(Qt::WA_NativeWindow);
+    w->setAttribute(Qt::WA_DontCreateNativeAncestors);
+}
 
-std::unique_ptr<Vlakvuller> maak_vlakvuller(QWidget* w)
+std::unique_ptr<Scherm> maak(QWidget* w, const Scherm::Tekenaar&, bool vult)
 {
     xcb_connection_t* verbinding = x11_verbinding();
-    if (!verbinding || !w->testAttribute(Qt::WA_NativeWindow) || !w->testAttribute(Qt::WA_WState_Created) ||
+    if (!vult || !verbinding || !w->testAttribute(Qt::WA_NativeWindow) || !w->testAttribute(Qt::WA_WState_Created) ||
         w->devicePixelRatioF() != 1.0)
         return nullptr;
     const auto venster = static_cast<xcb_window_t>(w->winId());
     if (!gewone_rgb(verbinding, venster)) return nullptr;
-    return std::make_unique<X11Vlakvuller>(verbinding, venster);
+    return std::make_unique<X11Vuller>(w, verbinding, venster);
 }
+
+} // namespace
+
+extern const Schermsoort x11_vuller{mogelijk, bereid_voor, maak};

@@ -1,4 +1,4 @@
-#include "scales/json_bestand.h"
+#include "bestand/json_bestand.h"
 
 #include <cerrno>
 #include <cstring>

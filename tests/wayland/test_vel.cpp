@@ -35,10 +35,10 @@ QImage scherm()
 }
 
 // The widget as the window paints it. The toolkit does not paint a widget
-// while a layer shows it, so for the grab each such widget paints as it does
-// without one. Only the flag is cleared, not through setUpdatesEnabled, whose
-// repaint would put the widget into the window's own surface and so hide a
-// layer that is missing.
+// while a sheet of its own shows it, so for the grab each such widget paints
+// as it does without one. Only the flag is cleared, not through
+// setUpdatesEnabled, whose repaint would put the widget into the window's own
+// surface and so hide a sheet that is missing.
 QImage geschilderd(QWidget* w)
 {
     QList<QWidget*> uit = w->findChildren<QWidget*>();
@@ -71,7 +71,7 @@ std::optional<QPoint> zoek(const QImage& hooi, const QImage& naald)
     return std::nullopt;
 }
 
-struct WaylandLaag : ::testing::Test {
+struct WaylandVel : ::testing::Test {
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "wayland") << "this test runs under a headless Weston";
@@ -86,7 +86,7 @@ struct WaylandLaag : ::testing::Test {
     void cyclus(double links, double korr) { ::cyclus(m, klok, links, korr); }
 
     // Whether the screen shows the whole window, and each widget with a
-    // layer, as the window paints them, as far as they stand on the screen.
+    // sheet, as the window paints them, as far as they stand on the screen.
     // The window is found on the screen by its corner; the compositor shows a
     // commit on its next repaint, so this waits for it, with the event loop
     // running as it does between the program's cycles.
@@ -125,12 +125,12 @@ struct WaylandLaag : ::testing::Test {
     QList<Uitlezing*> uitlezingen;
 };
 
-TEST_F(WaylandLaag, HetSchermToontWatHetVensterSchildert)
+TEST_F(WaylandVel, HetSchermToontWatHetVensterSchildert)
 {
     for (Doek* d : doeken)
-        EXPECT_TRUE(d->heeft_laag()) << d->objectName().toStdString();
+        EXPECT_TRUE(d->eigen_oppervlak()) << d->objectName().toStdString();
     for (Uitlezing* u : uitlezingen)
-        EXPECT_TRUE(u->heeft_laag()) << u->objectName().toStdString();
+        EXPECT_TRUE(u->eigen_oppervlak()) << u->objectName().toStdString();
     EXPECT_TRUE(toont_wat_het_venster_schildert()) << "the first frame";
     // Rising, a held peak and red readouts, falling, and the correlation
     // swinging across.
@@ -144,9 +144,9 @@ TEST_F(WaylandLaag, HetSchermToontWatHetVensterSchildert)
 }
 
 // A steady level on both channels while only the correlation moves: nothing
-// but the correlation bar's layer commits, and the compositor, another client
+// but the correlation bar's sheet commits, and the compositor, another client
 // of it (the screenshooter), must still see each cycle.
-TEST_F(WaylandLaag, BijEenVasteStandToontHetSchermElkeKorrelatie)
+TEST_F(WaylandVel, BijEenVasteStandToontHetSchermElkeKorrelatie)
 {
     cyclus(-20.0, 0.0);
     ASSERT_TRUE(toont_wat_het_venster_schildert()) << "the steady level";
@@ -156,7 +156,7 @@ TEST_F(WaylandLaag, BijEenVasteStandToontHetSchermElkeKorrelatie)
     }
 }
 
-TEST_F(WaylandLaag, EenGroterVensterSchuiftDeLagenMee)
+TEST_F(WaylandVel, EenGroterVensterSchuiftDeVellenMee)
 {
     cyclus(-6.0, -0.5);
     m.resize(m.width() + 120, m.height() + 40);
@@ -164,7 +164,7 @@ TEST_F(WaylandLaag, EenGroterVensterSchuiftDeLagenMee)
     EXPECT_TRUE(toont_wat_het_venster_schildert());
 }
 
-TEST_F(WaylandLaag, NaVerbergenEnWeerTonenStaanDeLagenWeerOpHetVenster)
+TEST_F(WaylandVel, NaVerbergenEnWeerTonenStaanDeVellenWeerOpHetVenster)
 {
     cyclus(-6.0, -0.5);
     // The window's surface goes with the window, and a new one comes with it.
@@ -174,7 +174,7 @@ TEST_F(WaylandLaag, NaVerbergenEnWeerTonenStaanDeLagenWeerOpHetVenster)
     ASSERT_TRUE(wacht_tot([&] { return m.windowHandle()->isExposed(); }, 5.0));
     cyclus(-12.0, 0.5);
     for (Doek* d : doeken)
-        EXPECT_TRUE(d->heeft_laag()) << d->objectName().toStdString();
+        EXPECT_TRUE(d->eigen_oppervlak()) << d->objectName().toStdString();
     EXPECT_TRUE(toont_wat_het_venster_schildert());
 }
 

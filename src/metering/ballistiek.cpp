@@ -1,37 +1,16 @@
-#include "metering/kanaal.h"
+#include "metering/ballistiek.h"
 
 #include <cmath>
 
 #include "metering/decibel.h"
 
-Modus modus_uit_tekst(std::string_view tekst)
-{
-    if (tekst == "vu") return Modus::vu;
-    if (tekst == "peak") return Modus::peak;
-    return Modus::ppm;
-}
-
-const char* modus_tekst(Modus m)
-{
-    switch (m) {
-    case Modus::vu:
-        return "vu";
-    case Modus::peak:
-        return "peak";
-    case Modus::ppm:
-        break;
-    }
-    return "ppm";
-}
-
-void Kanaal::werk_bij(double piek, double rms, double dt, Modus modus)
+double ballistiek_stap(double w, double piek, double rms, double dt, Modus modus)
 {
     // A sample that is not a finite number carries no level: count it as
     // silence, so the needle stays a finite value whatever arrives.
     if (!std::isfinite(piek)) piek = 0.0;
     if (!std::isfinite(rms)) rms = 0.0;
 
-    double w = a.load(std::memory_order_relaxed);
     auto val = [&] { return db2lin(lin2db(w) - TERUGVAL * dt); };
 
     switch (modus) {
@@ -46,5 +25,5 @@ void Kanaal::werk_bij(double piek, double rms, double dt, Modus modus)
         break;
     }
     if (!(w >= VLOER)) w = VLOER;
-    a.store(w, std::memory_order_relaxed);
+    return w;
 }

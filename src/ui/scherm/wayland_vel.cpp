@@ -1,5 +1,9 @@
-// The Wayland layer: a subsurface of the window's surface, at the widget's
-// place, with buffers of the widget's size in shared memory. A pass of the
+// The Wayland sheet: the widget's pixels on a subsurface of the window's
+// surface, above the window's own. A widget that changes every display cycle
+// then costs the display server only the rectangles that changed: the
+// window's own, large buffer is neither copied nor committed for it. The
+// toolkit no longer paints the widget while it has a sheet. The sheet stands
+// at the widget's place, with buffers of the widget's size in shared memory. A pass of the
 // event loop that changed the widget paints only what changed into a free
 // buffer, brings that buffer up to date where it fell behind, and commits it
 // with just those rectangles as damage. The subsurface is desynchronised, so
@@ -8,7 +12,7 @@
 //
 // Its requests go out on the toolkit's own connection, in order with the
 // toolkit's, which sends them when its event loop is about to sleep: the
-// commits of every layer of a display cycle reach the compositor together,
+// commits of every sheet of a display cycle reach the compositor together,
 // and their releases come back together. Its events (buffer releases, the
 // registry) come on a queue of its own, read along with the toolkit's and
 // handled only here, on the toolkit's thread.
@@ -29,7 +33,7 @@
 #include <vector>
 #include <wayland-client.h>
 
-#include "ui/laag.h"
+#include "ui/scherm/scherm.h"
 
 namespace {
 
@@ -40,7 +44,7 @@ wl_display* wayland_verbinding()
     return ni ? static_cast<wl_display*>(ni->nativeResourceForIntegration("wl_display")) : nullptr;
 }
 
-// The globals every layer uses, bound once on a queue of their own. They live
+// The globals every sheet uses, bound once on a queue of their own. They live
 // as long as the application object, which ends before the connection does.
 class Wayland : public QObject {
 public:
@@ -102,7 +106,7 @@ class Buffer {
 public:
     Buffer(wl_shm* shm, QSize maat) : grootte(static_cast<std::size_t>(maat.width()) * maat.height() * 4)
     {
-        const int fd = memfd_create("korvel-meter-laag", MFD_CLOEXEC);
+        const int fd = memfd_create("korvel-meter-vel", MFD_CLOEXEC);
         if (fd < 0) return;
         if (ftruncate(fd, static_cast<off_t>(grootte)) == 0) {
             void* p = mmap(nullptr, grootte, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -112,9 +116,8 @@ public:
                 wl = wl_shm_pool_create_buffer(pool, 0, maat.width(), maat.height(), maat.width() * 4,
                                                WL_SHM_FORMAT_ARGB8888);
                 wl_shm_pool_destroy(pool);
-                static const wl_buffer_listener luisteraar{[](void* data, wl_buffer*) {
-                    static_cast<Buffer*>(data)->bezet = false;
-                }};
+                static const wl_buffer_listener luisteraar{
+                    [](void* data, wl_buffer*) { static_cast<Buffer*>(data)->bezet = false; }};
                 wl_buffer_add_listener(wl, &luisteraar, this);
                 beeld = QImage(static_cast<uchar*>(pixels), maat.width(), maat.height(), maat.width() * 4,
                                QImage::Format_ARGB32_Premultiplied);
@@ -134,45 +137,43 @@ public:
 
     wl_buffer* wl = nullptr;
     QImage beeld;
-    bool bezet = false;    // the compositor holds it until it sends a release
-    QRegion achterstand;   // what changed since this buffer was last painted
+    bool bezet = false;  // the compositor holds it until it sends a release
+    QRegion achterstand; // what changed since this buffer was last painted
 
 private:
     std::size_t grootte;
     void* pixels = nullptr;
 };
 
-class WaylandLaag : public QObject, public Laag {
+class WaylandVel : public QObject, public Scherm {
 public:
-    WaylandLaag(Wayland* wl_arg, QWidget* w_arg, Tekenaar tekenaar_arg)
+    WaylandVel(Wayland* wl_arg, QWidget* w_arg, Tekenaar tekenaar_arg)
         : wl(wl_arg), w(w_arg), tekenaar(std::move(tekenaar_arg))
     {
         herhaal.setSingleShot(true);
         herhaal.setInterval(5);
-        connect(&herhaal, &QTimer::timeout, this, &WaylandLaag::toon);
+        connect(&herhaal, &QTimer::timeout, this, &WaylandVel::laat_zien);
         // A new layout of the window can move the widget without changing it.
         w->installEventFilter(this);
         w->window()->installEventFilter(this);
         werk_bij(w->rect());
+        w->setUpdatesEnabled(false);
     }
 
-    ~WaylandLaag() override
+    ~WaylandVel() override
     {
         buffers.clear();
         if (deel) wl_subsurface_destroy(deel);
         if (oppervlak) wl_surface_destroy(oppervlak);
         wl_display_flush(wl->verbinding);
     }
-    WaylandLaag(const WaylandLaag&) = delete;
-    WaylandLaag& operator=(const WaylandLaag&) = delete;
+    WaylandVel(const WaylandVel&) = delete;
+    WaylandVel& operator=(const WaylandVel&) = delete;
 
-    void werk_bij(const QRect& vlak) override
-    {
-        nieuw += vlak;
-        if (gepland) return;
-        gepland = true;
-        QMetaObject::invokeMethod(this, &WaylandLaag::toon, Qt::QueuedConnection);
-    }
+    void vul(const QRect& vlak, QRgb) override { werk_bij(vlak); }
+    void ververs(const QRect& vlak) override { werk_bij(vlak); }
+    bool eigen_oppervlak() const override { return true; }
+    bool eindigt_bij_verbergen() const override { return true; }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
@@ -183,6 +184,17 @@ protected:
 
 private:
     static constexpr std::size_t MAX_BUFFERS = 3;
+
+    // The widget's pixels within vlak changed: they are painted and shown on
+    // the next pass of the event loop, together with every other change made
+    // before it.
+    void werk_bij(const QRect& vlak)
+    {
+        nieuw += vlak;
+        if (gepland) return;
+        gepland = true;
+        QMetaObject::invokeMethod(this, &WaylandVel::laat_zien, Qt::QueuedConnection);
+    }
 
     // The window's own surface, once the toolkit has made it.
     wl_surface* venster_oppervlak() const
@@ -247,7 +259,7 @@ private:
         return buffers.back().get();
     }
 
-    void toon()
+    void laat_zien()
     {
         gepland = false;
         if (!oppervlak && !maak_oppervlak()) {
@@ -267,7 +279,8 @@ private:
         {
             QPainter p(&b->beeld);
             p.setClipRegion(schilder);
-            for (const QRect& r : schilder) p.fillRect(r, w->palette().brush(w->backgroundRole()));
+            for (const QRect& r : schilder)
+                p.fillRect(r, w->palette().brush(w->backgroundRole()));
             tekenaar(p, schilder);
         }
         b->achterstand = QRegion();
@@ -275,7 +288,8 @@ private:
             if (ander.get() != b) ander->achterstand += nieuw;
 
         wl_surface_attach(oppervlak, b->wl, 0, 0);
-        for (const QRect& r : nieuw) wl_surface_damage_buffer(oppervlak, r.x(), r.y(), r.width(), r.height());
+        for (const QRect& r : nieuw)
+            wl_surface_damage_buffer(oppervlak, r.x(), r.y(), r.width(), r.height());
         wl_surface_commit(oppervlak);
         b->bezet = true;
         nieuw = QRegion();
@@ -294,15 +308,19 @@ private:
     QTimer herhaal;
 };
 
-} // namespace
+bool mogelijk() { return wayland_verbinding() != nullptr; }
 
-bool lagen_mogelijk() { return wayland_verbinding() != nullptr; }
+void bereid_voor(QWidget*, bool) {}
 
-std::unique_ptr<Laag> maak_laag(QWidget* w, Laag::Tekenaar tekenaar)
+std::unique_ptr<Scherm> maak(QWidget* w, const Scherm::Tekenaar& tekenaar, bool)
 {
     wl_display* verbinding = wayland_verbinding();
     if (!verbinding || w->devicePixelRatioF() != 1.0) return nullptr;
     Wayland* wl = Wayland::van(verbinding);
     if (!wl) return nullptr;
-    return std::make_unique<WaylandLaag>(wl, w, std::move(tekenaar));
+    return std::make_unique<WaylandVel>(wl, w, tekenaar);
 }
+
+} // namespace
+
+extern const Schermsoort wayland_vel{mogelijk, bereid_voor, maak};
