@@ -12,7 +12,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from venster_steun import einde, scherm, verwacht  # noqa: E402
-from wine_steun import kopieer_programmamap, windows_pad, wine  # noqa: E402
+from wine_steun import instellingen_in_crlf, kopieer_programmamap, windows_pad, wine  # noqa: E402
 
 BOUWMAP, HELPER = sys.argv[1], sys.argv[2]
 # Greek and Polish letters are in no Western code page: a program that reads
@@ -32,13 +32,8 @@ with tempfile.TemporaryDirectory() as map:
     print(tekst)
     verwacht(uit.returncode == 0, f"helper ended with {uit.returncode}")
     verwacht("console van het venster: nee" in tekst, "the running window holds a console")
-    pad = os.path.join(map, "instellingen-peakmeter.json")
-    verwacht(os.path.exists(pad), "the session's end left no settings file")
-    if os.path.exists(pad):
-        with open(pad, "rb") as f:
-            inhoud = f.read()
-        regels = inhoud.split(b"\r\n")
-        verwacht(len(regels) == 6 and b"\n" not in b"".join(regels), f"not six lines ending in CR LF: {inhoud!r}")
+    inhoud = instellingen_in_crlf(map)
+    if inhoud is not None:
         verwacht(json.loads(inhoud).get("schaal") == NAAM, f"another scale was chosen: {inhoud!r}")
 SCHERM.close()
 einde()

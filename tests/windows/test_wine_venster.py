@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from venster_steun import einde, pictogram_maten, scherm, sluit_netjes, verwacht, zoek_venster  # noqa: E402
-from wine_steun import WINE, kopieer_programmamap  # noqa: E402
+from wine_steun import WINE, instellingen_in_crlf, kopieer_programmamap  # noqa: E402
 
 BOUWMAP = sys.argv[1]
 PLAATJE = sys.argv[2] if len(sys.argv) > 2 else None
@@ -48,15 +48,9 @@ with tempfile.TemporaryDirectory() as map:
                 schermafdruk(venster, PLAATJE)
             sluit_netjes(SCHERM, venster)
             verwacht(proces.wait(timeout=30) == 0, f"exit status {proces.returncode}")
-            pad = os.path.join(map, "instellingen-peakmeter.json")
-            verwacht(os.path.exists(pad), "no settings file in the program folder")
-            if os.path.exists(pad):
-                with open(pad, "rb") as f:
-                    tekst = f.read()
-                regels = tekst.split(b"\r\n")
-                verwacht(len(regels) == 6 and b"\n" not in b"".join(regels),
-                         f"not six lines ending in CR LF: {tekst!r}")
-                verwacht(regels[0] == b"{" and b'"venster": "1200x270"' in tekst, f"unexpected text: {tekst!r}")
+            tekst = instellingen_in_crlf(map)
+            if tekst is not None:
+                verwacht(tekst.startswith(b"{\r\n") and b'"venster": "1200x270"' in tekst, f"unexpected text: {tekst!r}")
     finally:
         if proces.poll() is None:
             proces.kill()

@@ -4,6 +4,8 @@ import os
 import shutil
 import subprocess
 
+from venster_steun import verwacht
+
 WINE = "/usr/lib/wine/wine64"
 
 
@@ -24,3 +26,16 @@ def windows_pad(pad):
 def wine(*args, **opties):
     """Runs a Windows program under Wine; returns the finished process with its output as text."""
     return subprocess.run([WINE, *args], capture_output=True, timeout=opties.pop("timeout", 120), **opties)
+
+
+def instellingen_in_crlf(map):
+    """The settings file the program wrote in map, checked for its six lines
+    ending in CR LF; None (and a failure noted) when there is none."""
+    pad = os.path.join(map, "instellingen-peakmeter.json")
+    if not verwacht(os.path.exists(pad), f"no settings file in {map}"):
+        return None
+    with open(pad, "rb") as f:
+        inhoud = f.read()
+    regels = inhoud.split(b"\r\n")
+    verwacht(len(regels) == 6 and b"\n" not in b"".join(regels), f"not six lines ending in CR LF: {inhoud!r}")
+    return inhoud
