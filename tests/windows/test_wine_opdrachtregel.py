@@ -16,7 +16,8 @@ BOUWMAP, PIPEWIRE = sys.argv[1], sys.argv[2]
 os.environ.update(XDG_RUNTIME_DIR=PIPEWIRE, DBUS_SESSION_BUS_ADDRESS=f"unix:path={PIPEWIRE}/bus")
 for naam in ("PULSE_SERVER", "PULSE_SOURCE", "PULSE_SINK", "PIPEWIRE_REMOTE"):
     os.environ.pop(naam, None)
-APPARAAT = "Ω-uitgang łódź één"
+# No spaces: the sound server's module arguments end a value at a space.
+APPARAAT = "Ω-uitgang-łódź-één"
 
 with tempfile.TemporaryDirectory() as map:
     kopieer_programmamap(BOUWMAP, map)
