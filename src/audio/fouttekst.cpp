@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -32,7 +33,13 @@ Hostfout laatste_hostfout()
 {
     const PaHostErrorInfo* h = Pa_GetLastHostErrorInfo();
     if (!h) return {};
-    return {h->hostApiType, h->errorCode, h->errorText ? h->errorText : ""};
+    // Before the first host error PortAudio leaves -1 in the type, which no
+    // host API has: read the field as its number before it counts as a type.
+    static_assert(sizeof(PaHostApiTypeId) == sizeof(std::int32_t));
+    std::int32_t type = 0;
+    std::memcpy(&type, &h->hostApiType, sizeof type);
+    if (type < 0) return {};
+    return {static_cast<PaHostApiTypeId>(type), h->errorCode, h->errorText ? h->errorText : ""};
 }
 
 std::optional<std::string> oorzaak(PaHostApiTypeId api, long code)
