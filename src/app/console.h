@@ -23,8 +23,9 @@ public:
     void maak_los();
 
 private:
-    bool gekoppeld = false;
-    unsigned oude_codetabel = 0;
+    // Only Windows has a console to let go of.
+    [[maybe_unused]] bool gekoppeld = false;
+    [[maybe_unused]] unsigned oude_codetabel = 0;
 };
 
 // The command line's arguments, the program's name first, in UTF-8.
