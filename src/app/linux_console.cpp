@@ -10,4 +10,7 @@ void Console::maak_los() {}
 
 std::vector<std::string> argumenten(int argc, char** argv) { return {argv, argv + argc}; }
 
-const char* geluidsbibliotheek_hint() { return "installeer het pakket libportaudio2 (Debian: apt-get install libportaudio2)"; }
+const char* geluidsbibliotheek_hint()
+{
+    return "installeer het pakket libportaudio2 (Debian: apt-get install libportaudio2)";
+}
