@@ -12,7 +12,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from venster_steun import einde, scherm, verwacht  # noqa: E402
-from wine_steun import instellingen_in_crlf, kopieer_programmamap, windows_pad, wine  # noqa: E402
+from wine_steun import eigen_wine_sessie, instellingen_in_crlf, kopieer_programmamap, windows_pad, wine  # noqa: E402
 
 BOUWMAP, HELPER = sys.argv[1], sys.argv[2]
 # Greek and Polish letters are in no Western code page: a program that reads
@@ -20,6 +20,7 @@ BOUWMAP, HELPER = sys.argv[1], sys.argv[2]
 NAAM = "Ω-schaal łódź één"
 SCHALEN = {NAAM: {"knik": [[-50, 0], [0, 1]], "labels": [-50, -25, 0], "rood": 0, "eenheid_bij": None}}
 
+eigen_wine_sessie()
 SCHERM = scherm()  # held for the whole test, so the X server does not reset between programs
 with tempfile.TemporaryDirectory() as map:
     kopieer_programmamap(BOUWMAP, map)

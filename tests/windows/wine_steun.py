@@ -39,3 +39,10 @@ def instellingen_in_crlf(map):
     regels = inhoud.split(b"\r\n")
     verwacht(len(regels) == 6 and b"\n" not in b"".join(regels), f"not six lines ending in CR LF: {inhoud!r}")
     return inhoud
+
+
+def eigen_wine_sessie():
+    """Waits until the Wine of an earlier test has ended, so that this test's
+    programs start a Wine of their own, on this test's display: a Wine that
+    still runs keeps its desktop on the display it started with."""
+    subprocess.run([os.path.join(os.path.dirname(WINE), "wineserver"), "-w"], timeout=60, check=False)
