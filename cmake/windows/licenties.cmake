@@ -24,8 +24,14 @@ endfunction()
 
 set(doc /usr/share/doc)
 set(gnu /usr/share/common-licenses)
-file(ARCHIVE_EXTRACT INPUT ${KORVEL_PORTAUDIO_TGZ} DESTINATION ${CMAKE_BINARY_DIR}/portaudio-licentie PATTERNS "*/LICENSE.txt")
-file(GLOB KORVEL_PORTAUDIO_LICENTIE ${CMAKE_BINARY_DIR}/portaudio-licentie/*/LICENSE.txt)
+if(EXISTS ${KORVEL_PORTAUDIO_TGZ})
+  file(ARCHIVE_EXTRACT INPUT ${KORVEL_PORTAUDIO_TGZ} DESTINATION ${CMAKE_BINARY_DIR}/portaudio-licentie PATTERNS "*/LICENSE.txt")
+  file(GLOB KORVEL_PORTAUDIO_LICENTIE ${CMAKE_BINARY_DIR}/portaudio-licentie/*/LICENSE.txt)
+else()
+  # A clone without the snapshot beside it: the toolchain cache keeps the
+  # source that its PortAudio was built from.
+  set(KORVEL_PORTAUDIO_LICENTIE ${KORVEL_WINDOWS_PREFIX}/../werk/portaudio/LICENSE.txt)
+endif()
 
 korvel_licentie("Qt 6 (Qt6Core, Qt6Gui, Qt6Widgets en de plugins): GNU Lesser General Public License versie 3, met de GNU General Public License versie 3 waarop zij steunt. Gebouwd uit de ongewijzigde bron van Debians pakket qt6-base; de DLL's mogen door een eigen bouw worden vervangen."
   ${gnu}/LGPL-3 ${gnu}/GPL-3 ${doc}/qt6-base-dev/copyright)
