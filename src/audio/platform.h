@@ -3,6 +3,9 @@
 // PulseAudio; windows_*.cpp: WASAPI), and the build picks them.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 // Before the audio layer starts: the systems below it print nothing of their own.
 void stil_audiosystemen();
 
@@ -12,3 +15,19 @@ void na_audiostart();
 // First thing on the audio thread, for the rest of its life: what the
 // platform's audio systems need of a thread that calls them.
 void draad_begint();
+
+// What changed among the platform's audio devices.
+enum class Apparaatwijziging {
+    lijst,            // a device or a sound server came or went
+    standaarduitgang, // the default output, which --loopback measures, changed
+};
+
+// A watch on the platform's audio devices, through the platform's own
+// notifications (no polling). While it exists, `gemeld` is called for every
+// change on a thread of the platform's, never the audio thread; it only
+// queues work. Once the watch is destroyed no call is under way or to come.
+class Apparatenwacht {
+public:
+    virtual ~Apparatenwacht() = default;
+};
+std::unique_ptr<Apparatenwacht> bewaak_apparaten(std::function<void(Apparaatwijziging)> gemeld);
