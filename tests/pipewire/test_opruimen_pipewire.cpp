@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,15 +18,18 @@ int niets(const void*, void*, unsigned long, const PaStreamCallbackTimeInfo*, Pa
     return paContinue;
 }
 
+// Stops or starts the fixture's servers with the fixture's own script, whose
+// path the build passes in KORVEL_PW_SCRIPT.
 int pipewire(const char* actie)
 {
-    const auto script = std::filesystem::path(__FILE__).parent_path() / ".." / "steun" / "pipewire.sh";
-    return std::system((script.string() + " " + actie + " " + std::getenv("XDG_RUNTIME_DIR")).c_str());
+    const std::string script = std::getenv("KORVEL_PW_SCRIPT");
+    return std::system((script + " " + actie + " " + std::getenv("XDG_RUNTIME_DIR")).c_str());
 }
 
 TEST(OpruimenPipewire, AlsaStroomDieOpEenFoutStopteWordtGesloten)
 {
     ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+    ASSERT_NE(std::getenv("KORVEL_PW_SCRIPT"), nullptr);
     ASSERT_TRUE(start_geluidsbibliotheek());
     const auto pulse = apparaat("pulse", "ALSA");
     ASSERT_TRUE(pulse);
