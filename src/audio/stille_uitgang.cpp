@@ -24,9 +24,10 @@ int stilte(const void*, void* uitvoer, unsigned long frames, const PaStreamCallb
     return paContinue;
 }
 
+// Silence needs no playing out: aborted at once.
 void sluit(PaStream* s)
 {
-    Pa_StopStream(s);
+    Pa_AbortStream(s);
     Pa_CloseStream(s);
 }
 

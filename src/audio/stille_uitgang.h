@@ -15,7 +15,7 @@ public:
     // all of its channels at its own rate. Nothing with paNoDevice; a failure
     // leaves it empty, and the capture goes on without it.
     explicit StilleUitgang(PaDeviceIndex uitgang);
-    // Stops and closes the stream, unless it was handed to a capture stream.
+    // Ends and closes the stream, unless it was handed to a capture stream.
     ~StilleUitgang();
     StilleUitgang(const StilleUitgang&) = delete;
     StilleUitgang& operator=(const StilleUitgang&) = delete;
@@ -30,6 +30,6 @@ private:
     PaStream* stream = nullptr;
 };
 
-// Right after capture stream `opname` was closed: stops and closes the
+// Right after capture stream `opname` was closed: ends and closes the
 // silence that played for it, if any.
 void na_sluiten(PaStream* opname);
