@@ -3,8 +3,9 @@
 //   stille_uitgang_proef houd   plays the silence that the loopback device of
 //                               the default output needs, prints "speelt:
 //                               {output}", and ends it after a line on stdin
-//   stille_uitgang_proef meter  opens a WASAPI input as --loopback does and
-//                               prints the status text of the outcome
+//   stille_uitgang_proef meter  opens a WASAPI input as --loopback does,
+//                               prints the status text of the outcome, and
+//                               closes after a line on stdin
 #include <QCoreApplication>
 #include <cstdio>
 #include <iostream>
@@ -69,6 +70,8 @@ int meter()
     opname.open(positie);
     QCoreApplication::exec();
     std::cout << uitkomst.toStdString() << std::endl;
+    std::string regel;
+    std::getline(std::cin, regel);
     opname.sluit();
     return 0;
 }

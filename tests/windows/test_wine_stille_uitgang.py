@@ -6,6 +6,7 @@ driver plays every WASAPI output stream as a stream of its own:
   - the meter's open under --loopback plays it too, and ends it again: this
     Wine refuses loopback captures (AUDCLNT_E_WRONG_ENDPOINT_TYPE), and the
     silence never outlives the capture it was opened for.
+Where the capture does open (not under this Wine), the silence plays on with it.
 Arguments: the stille_uitgang_proef program, the tests' PipeWire folder."""
 import json
 import os
@@ -67,46 +68,62 @@ finally:
     proef.stdin.close()
     proef.wait(timeout=60)
 
-# The meter's own open: the silence comes before the capture is tried and
-# goes after it failed. The server's events are read as they come; a sink of
-# the test's own, loaded before and unloaded after, marks where they start and end.
+# The meter's own open. PortAudio and Wine open and close short streams of
+# their own while they probe the devices, one after the other; the silence
+# is the stream that plays across the capture's attempt on its endpoint (a
+# stream that opens and closes while it plays), and it ends with the open.
 class Gebeurtenissen:
     def __init__(self):
         self.proces = subprocess.Popen(["pactl", "subscribe"], stdout=subprocess.PIPE, text=True)
         self.regels = []
         threading.Thread(target=self._lees, daemon=True).start()
+        # Running: a client of its own, come and gone, has been told.
+        verwacht(wacht_tot(lambda: pactl("stat") is not None and any("on client" in r for r in self.regels)),
+                 "the sound server tells no events")
 
     def _lees(self):
         for regel in self.proces.stdout:
             self.regels.append(regel.strip())
 
-    def merk(self, soort):
-        """Loads or unloads the marking sink and waits until its event has come."""
-        if soort == "new":
-            self.module = pactl("load-module", "module-null-sink", "sink_name=korvel_merk").strip()
-        else:
-            pactl("unload-module", self.module)
-        verwacht(wacht_tot(lambda: any(f"'{soort}' on sink #" in r for r in self.regels)),
-                 f"no {soort} event of the marking sink: {self.regels}")
+    def stromen(self):
+        """Each stream's first and last event as [begin, end], end None while it plays."""
+        tijden = {}
+        for i, regel in enumerate(list(self.regels)):
+            m = re.match(r"Event '(new|remove)' on (sink-input|source-output) #(\d+)", regel)
+            if m and m[1] == "new":
+                tijden[m[2] + m[3]] = [i, None]
+            elif m and m[2] + m[3] in tijden:
+                tijden[m[2] + m[3]][1] = i
+        return tijden
 
     def stop(self):
         self.proces.terminate()
         self.proces.wait(timeout=30)
 
 
+def omvat_een_ander(stromen):
+    """A sink-input that plays while another stream opens and closes."""
+    return any(naam.startswith("sink-input") and b < b2 and e2 < e
+               for naam, (b, e) in stromen.items() if e is not None
+               for naam2, (b2, e2) in stromen.items() if naam2 != naam and e2 is not None)
+
+
 gebeurtenissen = Gebeurtenissen()
+meter = subprocess.Popen([WINE, PROEF, "meter"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 try:
-    gebeurtenissen.merk("new")
-    uit = subprocess.run([WINE, PROEF, "meter"], capture_output=True, text=True, timeout=120)
-    status = uit.stdout.strip()
-    verwacht(uit.returncode == 0, f"meter: status {uit.returncode}: {uit.stderr}")
+    status = meter.stdout.readline().strip()
     verwacht(status.startswith("ingang mislukt: ") or status.endswith(", meet de uitgang"), status)
-    gebeurtenissen.merk("remove")
+    # The program still runs: what plays now is what the open left playing.
+    if status.startswith("ingang mislukt: "):
+        klaar = wacht_tot(lambda: omvat_een_ander(gebeurtenissen.stromen())
+                          and all(e is not None for _, e in gebeurtenissen.stromen().values()))
+    else:
+        klaar = wacht_tot(lambda: any(naam.startswith("sink-input") and e is None
+                                      for naam, (_, e) in gebeurtenissen.stromen().items()))
 finally:
+    meter.stdin.close()
+    meter.wait(timeout=60)
     gebeurtenissen.stop()
-regels = "\n".join(gebeurtenissen.regels)
-nieuw = re.findall(r"'new' on sink-input #(\d+)", regels)
-weg = re.findall(r"'remove' on sink-input #(\d+)", regels)
-verwacht(len(nieuw) == 1, f"not one stream played during the open: {regels}")
-verwacht(nieuw == weg, f"the stream did not end with the open: {regels}")
+verwacht(klaar, f"{status}: the silence did not play across the capture's attempt, or outlived it:\n"
+         + "\n".join(gebeurtenissen.regels))
 einde()
