@@ -1,6 +1,7 @@
 // Rules of --loopback: on Linux the PipeWire setting merged into the user's
 // own, which ALSA device reaches which server, and when it measures the
-// output; on Windows which WASAPI device is opened for the chosen input.
+// output; on Windows which WASAPI device is opened for the chosen input, and which
+// output plays beside it.
 #include <gtest/gtest.h>
 
 #include "audio/terugluisteren.h"
@@ -67,31 +68,64 @@ TEST(Terugluisteren, WhenARouteMeasuresTheOutput)
             << static_cast<int>(g.route) << " " << g.source << " " << g.props;
 }
 
+// Device numbers as WASAPI lists them: capture endpoints, output endpoints,
+// then one loopback device per output endpoint, which shares its endpoint ID.
+using Soort = WasapiApparaat::Soort;
+const std::string MICROFOON = "{0.0.1.00000000}.{a1}";
+const std::string LUIDSPREKERS = "{0.0.0.00000000}.{b2}";
+const std::string SCHERM = "{0.0.0.00000000}.{c3}";
+const std::vector<WasapiApparaat> WASAPI{
+    {7, MICROFOON, Soort::ingang},          {5, LUIDSPREKERS, Soort::uitgang}, {6, SCHERM, Soort::uitgang},
+    {8, LUIDSPREKERS, Soort::terugluister}, {9, SCHERM, Soort::terugluister},
+};
+
+// The default output as the system has it now counts; the one PortAudio found
+// at its start serves only while the new one is not among its devices yet.
 TEST(Terugluisteren, WasapiInputGivesWayToTheDefaultOutputsLoopback)
 {
-    // Endpoints are compared by identity only.
-    const int speakers = 0, hdmi = 0;
-    const void* const luidsprekers = &speakers;
-    const void* const scherm = &hdmi;
-    const int microfoon = 0;
-    // Device numbers as WASAPI lists them: capture endpoints, then one
-    // loopback device per output endpoint.
-    const std::vector<WasapiIngang> lijst{
-        {7, &microfoon, false}, {8, luidsprekers, true}, {9, scherm, true}};
+    const std::string nieuw = "{0.0.0.00000000}.{d4}"; // plugged in after the start
     const struct {
         int gekozen;
-        const void* standaard;
+        std::string nu, bij_start;
         int verwacht;
     } gevallen[] = {
-        {7, luidsprekers, 8}, // a WASAPI input: what goes to the default output
-        {7, scherm, 9},
-        {9, luidsprekers, 9}, // a loopback device measures its own endpoint
-        {3, luidsprekers, 3}, // MME or DirectSound: measured itself
-        {7, nullptr, 7},      // no default output
-        {7, &microfoon, 7},   // the default output has no loopback device
+        {7, LUIDSPREKERS, LUIDSPREKERS, 8}, // a WASAPI input: what goes to the default output
+        {7, SCHERM, LUIDSPREKERS, 9},       // the default changed since the start
+        {7, nieuw, LUIDSPREKERS, 8},        // the new default is not listed yet
+        {7, "", SCHERM, 9},                 // the system did not answer
+        {9, LUIDSPREKERS, LUIDSPREKERS, 9}, // a loopback device measures its own endpoint
+        {3, LUIDSPREKERS, LUIDSPREKERS, 3}, // MME or DirectSound: measured itself
+        {5, LUIDSPREKERS, LUIDSPREKERS, 5}, // an output device is no capture device
+        {7, "", "", 7},                     // no default output
+        {7, MICROFOON, MICROFOON, 7},       // the default has no loopback device
     };
     for (const auto& g : gevallen)
-        EXPECT_EQ(wasapi_terugluister_keuze(lijst, g.gekozen, g.standaard), g.verwacht) << g.gekozen;
+        EXPECT_EQ(wasapi_terugluister_keuze(WASAPI, g.gekozen, g.nu, g.bij_start), g.verwacht)
+            << g.gekozen << " " << g.nu << " " << g.bij_start;
+}
+
+// A loopback capture keeps its own endpoint playing, through that endpoint's
+// output device; nothing else needs an output.
+TEST(Terugluisteren, OnlyALoopbackCaptureNeedsItsEndpointPlaying)
+{
+    std::vector<WasapiApparaat> zonder_id = WASAPI;
+    zonder_id[1].eindpunt.clear();
+    zonder_id[3].eindpunt.clear();
+    std::vector<WasapiApparaat> zonder_uitgang = WASAPI;
+    zonder_uitgang.erase(zonder_uitgang.begin() + 1);
+    const struct {
+        const std::vector<WasapiApparaat>& lijst;
+        int opname;
+        int verwacht;
+    } gevallen[] = {
+        {WASAPI, 8, 5},          {WASAPI, 9, 6}, {WASAPI, 7, -1}, // a microphone records without any output
+        {WASAPI, 5, -1},                                          // an output device
+        {WASAPI, 3, -1},                                          // not a WASAPI device
+        {zonder_id, 8, -1},                                       // the endpoint is unknown: no output is guessed
+        {zonder_uitgang, 8, -1},                                  // the output device of that endpoint is not listed
+    };
+    for (const auto& g : gevallen)
+        EXPECT_EQ(wasapi_stille_uitgang(g.lijst, g.opname), g.verwacht) << g.opname;
 }
 
 TEST(Terugluisteren, StatusText)

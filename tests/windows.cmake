@@ -86,3 +86,24 @@ set_tests_properties(wine_installatie PROPERTIES
 add_executable(cyclus_tempo ${PROJECT_SOURCE_DIR}/bench/cyclus_tempo.cpp)
 target_link_libraries(cyclus_tempo PRIVATE korvel)
 target_compile_options(cyclus_tempo PRIVATE ${KORVEL_WAARSCHUWINGEN})
+
+# The device watch: a listener the system calls, and the default output that
+# --loopback follows, changed as Wine's driver takes it (a second output is added).
+add_executable(test_apparatenwacht ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_apparatenwacht.cpp)
+target_link_libraries(test_apparatenwacht PRIVATE korvel_teststeun)
+target_compile_options(test_apparatenwacht PRIVATE ${KORVEL_WAARSCHUWINGEN})
+add_test(NAME wine_apparatenwacht
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/apparatenwacht.sh ${KORVEL_PW_MAP} $<TARGET_FILE:test_apparatenwacht>)
+set_tests_properties(wine_apparatenwacht PROPERTIES
+  FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 180
+  ENVIRONMENT "${KORVEL_WINE_OMGEVING};QT_QPA_PLATFORM=offscreen")
+
+# The silence beside a loopback capture, seen from the tests' PipeWire.
+add_executable(stille_uitgang_proef ${CMAKE_CURRENT_SOURCE_DIR}/windows/stille_uitgang_proef.cpp)
+target_link_libraries(stille_uitgang_proef PRIVATE korvel)
+target_compile_options(stille_uitgang_proef PRIVATE ${KORVEL_WAARSCHUWINGEN})
+add_test(NAME wine_stille_uitgang
+  COMMAND ${KORVEL_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_stille_uitgang.py
+    $<TARGET_FILE:stille_uitgang_proef> ${KORVEL_PW_MAP})
+set_tests_properties(wine_stille_uitgang PROPERTIES
+  FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 180 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")

@@ -78,6 +78,9 @@ Terugluisteren::~Terugluisteren() = default;
 // follower decide whether that is the output.
 int Terugluisteren::te_openen(int apparaat) const { return apparaat; }
 
+// PulseAudio, PipeWire and JACK deliver blocks of silence while nothing plays.
+int Terugluisteren::stille_uitgang(int) const { return paNoDevice; }
+
 bool Terugluisteren::meet_uitgang(int apparaat) const
 {
     if (apparaat < 0 || apparaat >= static_cast<int>(staat->routes.size())) return false;

@@ -10,6 +10,7 @@
 #include "audio/geluidsbibliotheek.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
+#include "audio/stille_uitgang.h"
 #include "audio/terugluisteren.h"
 
 namespace {
@@ -94,6 +95,8 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
         k.a.store(VLOER);
     s.meting.korr.store(0.0);
 
+    // A loopback capture on Windows gets blocks only while its endpoint plays.
+    StilleUitgang wakker(s.terugluisteren ? s.terugluisteren->stille_uitgang(index) : paNoDevice);
     PaStream* stream = nullptr;
     std::string fout;
     {
@@ -108,6 +111,7 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
         }
     }
     if (!fout.empty()) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(fout);
+    wakker.blijf_bij(stream);
     open_via.store(jackweg(info));
     s.stream.store(stream);
     s.laatste_audio.store(monotone_tijd());

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "audio/audiodraad.h"
+#include "audio/stille_uitgang.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ Einde sluit_nu(PaStream* s, bool op_jack, const std::shared_ptr<const void>& hou
         Pa_AbortStream(s);
     }
     Pa_CloseStream(s);
+    na_sluiten(s);
     return Einde::gesloten;
 }
 

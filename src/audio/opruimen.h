@@ -12,7 +12,8 @@ enum class Einde { gesloten, verlaten };
 // or closing the window never hangs on a server that stopped answering.
 inline constexpr double SLUITEN_MAX = 1.0;
 
-// Stops (stoppen) or aborts the stream and then closes it, on the audio thread
+// Stops (stoppen) or aborts the stream and then closes it, and after it the
+// silence that played beside it (stille_uitgang.h), on the audio thread
 // (audiodraad.h), which keeps `houder` (what the stream's callback writes)
 // alive until the close has returned. Waits at most max_wacht seconds for
 // that; a negative max_wacht waits as long as it takes. Called on the audio

@@ -26,6 +26,7 @@ enum class Apparaatwijziging {
 // notifications (no polling). While it exists, `gemeld` is called for every
 // change on a thread of the platform's, never the audio thread; it only
 // queues work. Once the watch is destroyed no call is under way or to come.
+// Null when the platform's notifications cannot be had.
 class Apparatenwacht {
 public:
     virtual ~Apparatenwacht() = default;

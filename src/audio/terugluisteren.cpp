@@ -55,11 +55,29 @@ std::string terugluister_tekst(bool meet_uitgang)
     return meet_uitgang ? ", meet de uitgang" : ", meet de ingang: geen terugluisteren";
 }
 
-int wasapi_terugluister_keuze(const std::vector<WasapiIngang>& lijst, int gekozen, const void* standaard_uitgang)
+int wasapi_terugluister_keuze(const std::vector<WasapiApparaat>& lijst, int gekozen, const std::string& standaard,
+                              const std::string& standaard_bij_start)
 {
+    using Soort = WasapiApparaat::Soort;
     const auto bij = [&](auto past) { return std::find_if(lijst.begin(), lijst.end(), past); };
-    const auto keuze = bij([&](const WasapiIngang& i) { return i.apparaat == gekozen; });
-    if (keuze == lijst.end() || keuze->terugluister || !standaard_uitgang) return gekozen;
-    const auto uitgang = bij([&](const WasapiIngang& i) { return i.terugluister && i.eindpunt == standaard_uitgang; });
-    return uitgang == lijst.end() ? gekozen : uitgang->apparaat;
+    const auto keuze = bij([&](const WasapiApparaat& a) { return a.apparaat == gekozen; });
+    if (keuze == lijst.end() || keuze->soort != Soort::ingang) return gekozen;
+    for (const std::string& eindpunt : {standaard, standaard_bij_start}) {
+        if (eindpunt.empty()) continue;
+        const auto terug =
+            bij([&](const WasapiApparaat& a) { return a.soort == Soort::terugluister && a.eindpunt == eindpunt; });
+        if (terug != lijst.end()) return terug->apparaat;
+    }
+    return gekozen;
+}
+
+int wasapi_stille_uitgang(const std::vector<WasapiApparaat>& lijst, int opname)
+{
+    using Soort = WasapiApparaat::Soort;
+    const auto bij = [&](auto past) { return std::find_if(lijst.begin(), lijst.end(), past); };
+    const auto terug = bij([&](const WasapiApparaat& a) { return a.apparaat == opname; });
+    if (terug == lijst.end() || terug->soort != Soort::terugluister || terug->eindpunt.empty()) return -1;
+    const auto uitgang =
+        bij([&](const WasapiApparaat& a) { return a.soort == Soort::uitgang && a.eindpunt == terug->eindpunt; });
+    return uitgang == lijst.end() ? -1 : uitgang->apparaat;
 }

@@ -4,7 +4,8 @@
 // JACK a follower of our own (linux_jack_volger.h) mirrors what feeds the playback
 // ports onto the meter's capture ports. On Windows, WASAPI lists every output
 // endpoint a second time as a loopback input, and a WASAPI input is measured
-// through the loopback device of the default output. The rules are here; what
+// through the loopback device of the default output, which plays silence of
+// our own while it is measured (stille_uitgang.h). The rules are here; what
 // each platform finds is in linux_terugluisteren.cpp and windows_terugluisteren.cpp.
 #pragma once
 
@@ -42,24 +43,36 @@ bool route_meet_uitgang(Route r, const std::string& pulse_source, const std::str
 // The end of the status text of an open stream with --loopback.
 std::string terugluister_tekst(bool meet_uitgang);
 
-// A capture device as WASAPI's loopback sees it: the endpoint it records, and
-// whether it is the loopback device of an output endpoint.
-struct WasapiIngang {
+// A WASAPI device as the loopback rules see it: the endpoint it reaches (its
+// endpoint ID; empty when unknown) and what it is. An output endpoint shows
+// twice: as an output device and as its loopback device, an input.
+struct WasapiApparaat {
+    enum class Soort { ingang, terugluister, uitgang };
     int apparaat = -1;
-    const void* eindpunt = nullptr;
-    bool terugluister = false;
+    std::string eindpunt;
+    Soort soort = Soort::ingang;
 };
 
 // The device whose stream measures the output for the chosen capture device
 // `gekozen`: a loopback device measures its own endpoint; a WASAPI input gives
-// way to the loopback device of the default output endpoint
-// (`standaard_uitgang`); any other device, or a WASAPI input when that loopback
-// device is missing, is measured itself. `lijst` holds the WASAPI capture devices.
-int wasapi_terugluister_keuze(const std::vector<WasapiIngang>& lijst, int gekozen, const void* standaard_uitgang);
+// way to the loopback device of the default output endpoint, which is
+// `standaard` (the system's default now) when a loopback device of it is
+// listed, else `standaard_bij_start` (the default when the audio layer
+// started). Any other device, or a WASAPI input when neither loopback device
+// is listed, is measured itself. `lijst` holds the WASAPI devices.
+int wasapi_terugluister_keuze(const std::vector<WasapiApparaat>& lijst, int gekozen, const std::string& standaard,
+                              const std::string& standaard_bij_start);
 
-// With --loopback: what every capture device measures. Built on the GUI thread
-// after the audio layer started and before the first open; afterwards only read,
-// from any thread. On Linux it owns the JACK follower, which runs as long as this lives.
+// The output device that must play while capture device `opname` runs, or -1:
+// WASAPI hands a loopback capture no blocks while nothing plays on its
+// endpoint, so a loopback device needs the output device of its endpoint.
+int wasapi_stille_uitgang(const std::vector<WasapiApparaat>& lijst, int opname);
+
+// With --loopback: what every capture device measures. Built after the audio
+// layer started and before the first open; afterwards only read. On Windows
+// its questions read the audio layer and the system's default output as they
+// are at that moment: ask them on the audio thread. On Linux it owns the JACK
+// follower, which runs as long as this lives.
 class Terugluisteren {
 public:
     Terugluisteren();
@@ -71,6 +84,9 @@ public:
     int te_openen(int apparaat) const;
     // The capture stream of `apparaat` (as te_openen gives it) measures the output.
     bool meet_uitgang(int apparaat) const;
+    // The output device on which silence plays while the capture stream of
+    // `apparaat` (as te_openen gives it) runs (stille_uitgang.h), or -1 (paNoDevice).
+    int stille_uitgang(int apparaat) const;
 
 private:
     struct Staat; // what the platform found
