@@ -26,6 +26,8 @@ endif()
 message(STATUS "PortAudio uit ${KORVEL_PORTAUDIO_BRON}")
 
 set(KORVEL_PORTAUDIO_PREFIX ${CMAKE_BINARY_DIR}/portaudio)
+# The unpacked source, whose LICENSE.txt the Debian package's copyright file takes.
+set(KORVEL_PORTAUDIO_BRONMAP ${CMAKE_BINARY_DIR}/portaudio-bouw/src/portaudio_bouw)
 set(KORVEL_PORTAUDIO_BIB ${KORVEL_PORTAUDIO_PREFIX}/lib/${CMAKE_STATIC_LIBRARY_PREFIX}portaudio${CMAKE_STATIC_LIBRARY_SUFFIX})
 set(KORVEL_PORTAUDIO_LAUNCHER "")
 if(CMAKE_C_COMPILER_LAUNCHER)

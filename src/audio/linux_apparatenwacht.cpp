@@ -64,11 +64,13 @@ private:
         if (!ctx) return;
         pa_context_set_state_callback(ctx, &Pulsewacht::bij_toestand, this);
         pa_context_set_subscribe_callback(ctx, &Pulsewacht::bij_gebeurtenis, this);
-        // NOFAIL: with no server yet, the context waits for one to appear.
-        // Never starts a server of its own.
-        if (pa_context_connect(
-                ctx, nullptr, static_cast<pa_context_flags_t>(PA_CONTEXT_NOAUTOSPAWN | PA_CONTEXT_NOFAIL), nullptr) < 0)
-            laat_los();
+        // NOFAIL: with no server yet, the context waits for one to announce
+        // itself on the session bus. Without a session bus it would try to
+        // start one, so then it does not wait. Never starts a sound server.
+        const bool wachten = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
+        const auto vlaggen =
+            static_cast<pa_context_flags_t>(PA_CONTEXT_NOAUTOSPAWN | (wachten ? PA_CONTEXT_NOFAIL : 0));
+        if (pa_context_connect(ctx, nullptr, vlaggen, nullptr) < 0) laat_los();
     }
 
     void laat_los()

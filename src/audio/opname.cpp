@@ -167,12 +167,18 @@ void Opname::zoek_ingangen()
 
 void Opname::lees_ingangen(Opnamestaat& s, std::vector<Ingang>& lijst)
 {
+    // PortAudio names the sound server's inputs by the server's own names
+    // ("alsa_input.usb-…", "….monitor"); the list shows them as the desktop
+    // does. The server's two stand-ins for its defaults keep their names.
+    const PaHostApiIndex pulse = Pa_HostApiTypeIdToHostApiIndex(paPulseAudio);
+    const auto desktop = pulse >= 0 ? bronnen_op_naam() : std::map<std::string, std::string>{};
     const PaDeviceIndex aantal = Pa_GetDeviceCount();
     for (PaDeviceIndex i = 0; i < aantal; ++i) {
         const PaDeviceInfo* d = Pa_GetDeviceInfo(i);
         if (!d || d->maxInputChannels <= 0) continue;
         const PaHostApiInfo* h = Pa_GetHostApiInfo(d->hostApi);
-        lijst.emplace_back(i, ingang_tekst(i, d->name, h ? h->name : ""));
+        const auto naam = d->hostApi == pulse ? desktop.find(d->name) : desktop.end();
+        lijst.emplace_back(i, ingang_tekst(i, naam != desktop.end() ? naam->second : d->name, h ? h->name : ""));
     }
     // Only tasks on this thread read it, and they come after this one.
     if (!lijst.empty() && s.loopback && !s.terugluisteren) s.terugluisteren = std::make_shared<Terugluisteren>();
@@ -192,8 +198,8 @@ void Opname::open(std::size_t positie)
 void Opname::laat_oud_los(const std::shared_ptr<Opnamestaat>& s)
 {
     // Waits for the old stream as long as its server lives: PortAudio's abort
-    // returns once a frozen server resumes or dies. A stream whose server is
-    // already gone is abandoned at once.
+    // returns once a frozen server resumes or dies, and at once for a server
+    // that is already gone.
     if (PaStream* oud = s->stream.exchange(nullptr)) {
         // A JACK stream that ended by itself lost its server. A stream on
         // ALSA's jack device keeps running without blocks instead, as it does
@@ -202,7 +208,7 @@ void Opname::laat_oud_los(const std::shared_ptr<Opnamestaat>& s)
         // loss of the server too.
         const bool vanzelf_gestopt = Pa_IsStreamActive(oud) != 1;
         const bool stilgevallen = monotone_tijd() - s->laatste_audio.load() >= STIL_NA;
-        ruim_op(oud, open_via.load() == Jackweg::jack, s, false, -1);
+        ruim_op(oud, s, false, -1);
         const Jackweg weg = open_via.load();
         if ((weg == Jackweg::jack && vanzelf_gestopt) || (weg == Jackweg::alsa_jack && stilgevallen))
             jack_verloren.store(true);
@@ -224,7 +230,7 @@ void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, QPo
                     eigenaar->klaar(uitkomst);
                 } else if (PaStream* stream = s->stream.exchange(nullptr)) {
                     // The owner went away while this open ran: nobody will stop it.
-                    ruim_op(stream, open_via.load() == Jackweg::jack, s, true, SLUITEN_MAX);
+                    ruim_op(stream, s, true, SLUITEN_MAX);
                 }
             },
             Qt::QueuedConnection);
@@ -385,6 +391,5 @@ void Opname::zet_toon_actief(bool aan) { staat->toon_actief.store(aan); }
 
 void Opname::sluit()
 {
-    if (PaStream* s = staat->stream.exchange(nullptr))
-        ruim_op(s, open_via.load() == Jackweg::jack, staat, true, SLUITEN_MAX);
+    if (PaStream* s = staat->stream.exchange(nullptr)) ruim_op(s, staat, true, SLUITEN_MAX);
 }

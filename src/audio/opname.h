@@ -29,8 +29,8 @@ struct Opnamestaat {
     Meetwaarden meting;       // the needles, `over` and `korr`
     Modus modus = Modus::ppm; // fixed before any other thread starts
     bool loopback = false;    // likewise
-    // With --loopback: what each device measures. Made on the GUI thread before
-    // the first open and only read afterwards; it owns the JACK follower.
+    // With --loopback: what each device measures. Made on the audio thread
+    // whenever the list is read, and used only there; it owns the JACK follower.
     std::shared_ptr<const Terugluisteren> terugluisteren;
     std::atomic<PaStream*> stream{nullptr};
     std::atomic<int> kolommen{2}; // columns of the open capture stream

@@ -37,7 +37,7 @@ TEST(InvoerWeg, KilledServerFailsTrulyAndTheAlsaJackDeviceMeasuresAgain)
     QObject::connect(&m.opname(), &Opname::status,
                      [&](const QString& tekst) { hervat = hervat || tekst == "bron viel weg, opnieuw openen"; });
     ASSERT_EQ(std::system(("kill -9 " + server_pid(SERVER)).c_str()), 0);
-    // The watchdog re-opens; the dead stream is left alone, so the re-open ends
+    // The watchdog re-opens; the dead stream closes at once, so the re-open ends
     // instead of hanging (its "bron viel weg" text may last only a moment).
     ASSERT_TRUE(wacht_tot([&] { return hervat && !m.opname().bezig(); }, 5));
     EXPECT_TRUE(status().startsWith("ingang mislukt: ")) << status().toStdString();

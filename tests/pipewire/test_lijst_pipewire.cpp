@@ -79,7 +79,8 @@ void kies(Meter& m, int i)
     emit lijst(m)->activated(i);
 }
 
-const QString NIEUW = "korvel-lijst.monitor  [PulseAudio]";
+// The monitor of the new sink, under the name the desktop gives it.
+const QString NIEUW = "Monitor of korvel-lijst Audio/Sink sink  [PulseAudio]";
 
 TEST(LijstPipewire, ASinkComesGoesAndComesBack)
 {

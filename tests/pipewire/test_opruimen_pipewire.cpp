@@ -48,7 +48,7 @@ TEST(OpruimenPipewire, AlsaStroomDieOpEenFoutStopteWordtGesloten)
 
     auto houder = std::make_shared<int>(0);
     const std::weak_ptr<int> gezien = houder;
-    EXPECT_EQ(ruim_op(s, false, std::move(houder), true, -1), Einde::gesloten);
+    EXPECT_EQ(ruim_op(s, std::move(houder), true, -1), Einde::gesloten);
     EXPECT_TRUE(wacht_tot([&] { return gezien.expired(); }, 5));
 }
 
