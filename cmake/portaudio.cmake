@@ -46,6 +46,9 @@ ExternalProject_Add(portaudio_bouw
     -DPA_USE_PULSEAUDIO=ON -DPA_BUILD_TESTS=OFF -DPA_BUILD_EXAMPLES=OFF
   BUILD_BYPRODUCTS ${KORVEL_PORTAUDIO_BIB})
 
+# A change of the mends applies them again (they leave what they did before).
+ExternalProject_Add_StepDependencies(portaudio_bouw patch ${CMAKE_CURRENT_LIST_DIR}/portaudio_reparaties.cmake)
+
 # The headers appear at build time; the folder must exist when the build is
 # generated.
 file(MAKE_DIRECTORY ${KORVEL_PORTAUDIO_PREFIX}/include)

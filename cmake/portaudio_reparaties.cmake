@@ -1,5 +1,5 @@
 # Run by the PortAudio build as its patch step, in PortAudio's source folder:
-# two faults of the snapshot that the meter meets on every Linux desktop.
+# faults of the snapshot that the meter meets on Linux desktops.
 #
 # 1. PortAudio's PulseAudio host API fails all of Pa_Initialize when no
 # PulseAudio server answers, and with it every other host API: on a desktop
@@ -14,6 +14,12 @@
 # Pa_Terminate, which closes it, and without Pa_Terminate a restarted JACK
 # server stays out of reach. The host API knows the server is down; then
 # there is nothing to wait for.
+#
+# 3. Pa_Terminate then still deactivates and closes the dead JACK client and
+# unregisters its ports: libjack crashes in there when the server was killed
+# rather than stopped, above all while a new server of the same name starts.
+# A client whose server is down is left alone instead (its memory stays until
+# the process ends).
 
 # Idempotent: a source folder patched before is left as it is.
 function(vervang oud nieuw)
@@ -62,4 +68,31 @@ vervang("    /* Wait for stream to be stopped */
 "    /* Wait for stream to be stopped */
     if( !stream->hostApi->jackIsDown )
         result = WaitCondition( stream->hostApi );")
+vervang("    for( int i = 0; i < stream->num_incoming_connections; ++i )
+    {
+        if( stream->local_input_ports[i] )"
+"    for( int i = 0; i < stream->num_incoming_connections && !stream->hostApi->jackIsDown; ++i )
+    {
+        if( stream->local_input_ports[i] )")
+vervang("    for( int i = 0; i < stream->num_outgoing_connections; ++i )
+    {
+        if( stream->local_output_ports[i] )"
+"    for( int i = 0; i < stream->num_outgoing_connections && !stream->hostApi->jackIsDown; ++i )
+    {
+        if( stream->local_output_ports[i] )")
+vervang("    ASSERT_CALL( jack_deactivate( jackHostApi->jack_client ), 0 );
+
+    ASSERT_CALL( pthread_mutex_destroy( &jackHostApi->mtx ), 0 );
+    ASSERT_CALL( pthread_cond_destroy( &jackHostApi->cond ), 0 );
+
+    ASSERT_CALL( jack_client_close( jackHostApi->jack_client ), 0 );"
+"    const int down = jackHostApi->jackIsDown;
+    if( !down )
+        ASSERT_CALL( jack_deactivate( jackHostApi->jack_client ), 0 );
+
+    ASSERT_CALL( pthread_mutex_destroy( &jackHostApi->mtx ), 0 );
+    ASSERT_CALL( pthread_cond_destroy( &jackHostApi->cond ), 0 );
+
+    if( !down )
+        ASSERT_CALL( jack_client_close( jackHostApi->jack_client ), 0 );")
 file(WRITE ${bestand} "${tekst}")

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,8 +20,7 @@ int niets(const void*, void*, unsigned long, const PaStreamCallbackTimeInfo*, Pa
 
 int pipewire(const char* actie)
 {
-    const auto script = std::filesystem::path(__FILE__).parent_path() / ".." / "steun" / "pipewire.sh";
-    return std::system((script.string() + " " + actie + " " + std::getenv("XDG_RUNTIME_DIR")).c_str());
+    return std::system((std::string(KORVEL_PW_SCRIPT) + " " + actie + " " + std::getenv("XDG_RUNTIME_DIR")).c_str());
 }
 
 TEST(OpruimenPipewire, AlsaStroomDieOpEenFoutStopteWordtGesloten)
