@@ -46,7 +46,16 @@ foreach(bron korvel-meter.1 changelog)
 endforeach()
 add_custom_target(documentatie ALL DEPENDS ${KORVEL_HANDLEIDING} ${KORVEL_WIJZIGINGEN})
 install(FILES ${KORVEL_HANDLEIDING} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${KORVEL_DATA}/copyright ${KORVEL_WIJZIGINGEN} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The copyright file carries PortAudio's licence, from the source it was built from.
+set(KORVEL_COPYRIGHT ${KORVEL_DOC}/copyright)
+add_custom_command(
+  OUTPUT ${KORVEL_COPYRIGHT}
+  COMMAND ${CMAKE_COMMAND} -DEIGEN=${KORVEL_DATA}/copyright -DPORTAUDIO_LICENTIE=${KORVEL_PORTAUDIO_BRONMAP}/LICENSE.txt
+    -DUIT=${KORVEL_COPYRIGHT} -P ${PROJECT_SOURCE_DIR}/cmake/debian_copyright.cmake
+  DEPENDS ${KORVEL_DATA}/copyright ${PROJECT_SOURCE_DIR}/cmake/debian_copyright.cmake portaudio_bouw
+  VERBATIM)
+add_custom_target(copyright ALL DEPENDS ${KORVEL_COPYRIGHT})
+install(FILES ${KORVEL_COPYRIGHT} ${KORVEL_WIJZIGINGEN} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME korvel-meter)
 set(CPACK_PACKAGE_VERSION 0.1.0)
@@ -61,7 +70,7 @@ set(CPACK_PACKAGE_CONTACT "Korvel-meter-ontwikkelaars <ontwikkelaars@korvel.nl>"
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-# The shared libraries it links (Qt 6, PortAudio, ALSA, JACK, the C++
+# The shared libraries it links (Qt 6, ALSA, JACK, PulseAudio, the C++
 # runtime) come from dpkg-shlibdeps; the fonts its texts are measured
 # against are no library, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -16,10 +16,11 @@ file(GLOB KORVEL_PW_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/pipewire
 foreach(t ${KORVEL_PW_TESTS})
   korvel_test(${t})
   get_filename_component(naam ${t} NAME_WE)
+  target_compile_definitions(${naam} PRIVATE KORVEL_PW_SCRIPT="${KORVEL_PW_SCRIPT}")
   # The tests change the server's default output and input.
   set_tests_properties(${naam} PROPERTIES
     FIXTURES_REQUIRED pipewire
     RESOURCE_LOCK pipewire
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${KORVEL_PW_MAP};DBUS_SESSION_BUS_ADDRESS=unix:path=${KORVEL_PW_MAP}/bus;KORVEL_PW_SCRIPT=${KORVEL_PW_SCRIPT}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${KORVEL_PW_MAP};DBUS_SESSION_BUS_ADDRESS=unix:path=${KORVEL_PW_MAP}/bus"
     ENVIRONMENT_MODIFICATION "PULSE_SERVER=unset:;PULSE_SOURCE=unset:;PULSE_SINK=unset:;PIPEWIRE_REMOTE=unset:;PIPEWIRE_PROPS=unset:")
 endforeach()

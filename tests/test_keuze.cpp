@@ -53,6 +53,85 @@ TEST(Keuze, ChoiceRules)
     }
 }
 
+TEST(Keuze, ChoiceAfterTheDevicesChanged)
+{
+    // The list as read again: a device came (the USB interface at index 3), so
+    // the indexes after it moved.
+    const std::vector<Ingang> nieuw{
+        {0, "0: jack  [ALSA]"},
+        {3, "3: USB Audio: Mic (hw:1,0)  [ALSA]"},
+        {4, "4: system  [JACK Audio Connection Kit]"},
+        {6, "6: Monitor of Null Output  [PulseAudio]"},
+    };
+    struct Geval {
+        const char* wat;
+        std::string wens, gemeten, bewaard;
+        std::size_t verwacht;
+    };
+    const Geval gevallen[] = {
+        {"the choice came back: to it, by name", "5: USB Audio: Mic (hw:1,0)  [ALSA]", "0: jack  [ALSA]", "", 1},
+        {"the measured device moved its index: stays on it", "", "2: system  [JACK Audio Connection Kit]",
+         "0: jack  [ALSA]", 2},
+        {"the choice is gone, the measured one is there", "9: Scarlett  [ALSA]",
+         "8: Monitor of Null Output  [PulseAudio]", "", 3},
+        {"both gone: the saved text", "9: Scarlett  [ALSA]", "9: Scarlett  [ALSA]",
+         "2: system  [JACK Audio Connection Kit]", 2},
+        {"both gone, nothing saved: the first", "9: Scarlett  [ALSA]", "9: Scarlett  [ALSA]", "", 0},
+        {"no choice, nothing measured", "", "", "", 0},
+    };
+    for (const auto& g : gevallen) {
+        EXPECT_EQ(kies_na_wijziging(nieuw, g.wens, g.gemeten, g.bewaard), g.verwacht) << g.wat;
+    }
+    EXPECT_TRUE(staat_erin(nieuw, "1: system  [JACK Audio Connection Kit]"));
+    EXPECT_FALSE(staat_erin(nieuw, "4: system  [ALSA]"));
+    EXPECT_FALSE(staat_erin(nieuw, ""));
+}
+
+TEST(Keuze, ChoiceAtStart)
+{
+    struct Geval {
+        const char* wat;
+        std::optional<int> voorkeur;
+        std::string bewaard, verwacht;
+    };
+    const Geval gevallen[] = {
+        {"--device of an entry", 5, "0: jack  [ALSA]", "5: USB Audio: Mic (hw:1,0)  [ALSA]"},
+        {"--device without an entry: no choice", 1, "0: jack  [ALSA]", ""},
+        {"saved text of a present device, index moved", std::nullopt, "4: system  [JACK Audio Connection Kit]",
+         "2: system  [JACK Audio Connection Kit]"},
+        {"saved text of an absent device: kept for when it comes", std::nullopt, "3: Focusrite  [ALSA]",
+         "3: Focusrite  [ALSA]"},
+        {"the no-audio entry is no device", std::nullopt, "geen audio, proefbeeld", ""},
+        {"the no-input entry is no device", std::nullopt, "geen ingang gevonden", ""},
+        {"nothing saved", std::nullopt, "", ""},
+    };
+    for (const auto& g : gevallen) {
+        EXPECT_EQ(wens_bij_start(LIJST, g.voorkeur, g.bewaard), g.verwacht) << g.wat;
+    }
+}
+
+TEST(Keuze, WhenTheListIsReadAgain)
+{
+    struct Geval {
+        const char* wat;
+        bool meet, op_wens, standaarduitgang, loopback;
+        Verversen verwacht;
+    };
+    const Geval gevallen[] = {
+        {"a device came while the choice is measured: no gap", true, true, false, false, Verversen::bij_openen},
+        {"likewise with --loopback", true, true, false, true, Verversen::bij_openen},
+        {"the measured device fell silent", false, true, false, false, Verversen::nu},
+        {"a stand-in is measured: the choice may be back", true, false, false, false, Verversen::nu},
+        {"nothing measures (failed open, no input)", false, false, false, false, Verversen::nu},
+        {"new default output under --loopback", true, true, true, true, Verversen::nu},
+        {"new default output without --loopback", true, true, true, false, Verversen::niet},
+        {"new default output, nothing measures", false, false, true, false, Verversen::niet},
+    };
+    for (const auto& g : gevallen) {
+        EXPECT_EQ(wanneer_verversen(g.meet, g.op_wens, g.standaarduitgang, g.loopback), g.verwacht) << g.wat;
+    }
+}
+
 TEST(Keuze, StreamChannelsAndRate)
 {
     EXPECT_EQ(kanalen_voor(0), 1);

@@ -72,6 +72,8 @@ Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
     invoer = new Opname(beeld.stand().modus(), keuzes.loopback, this);
     connect(invoer, &Opname::status, this, &Meter::toon_status);
     connect(invoer, &Opname::open_klaar, this, &Meter::open_geeindigd);
+    connect(invoer, &Opname::verversen_begint, this, &Meter::stop_toon_voor_verversen);
+    connect(invoer, &Opname::ingangen_vernieuwd, this, &Meter::ingangen_vernieuwd);
 
     _bouw_paneel();
     _bouw_korrelatie();
@@ -184,9 +186,19 @@ void Meter::audio_gestart(bool heeft_audio)
 
 void Meter::vul_apparaten()
 {
+    invoer->zoek_ingangen();
+    // What the user asked for at start stays their choice for the run, also
+    // when its device comes only later.
+    invoer->zet_bewaard(bewaarde_ingang());
+    invoer->zet_wens(wens_bij_start(invoer->ingangen(), gevraagd_apparaat, bewaarde_ingang()));
+    toon_ingangen(kies_ingang(invoer->ingangen(), gevraagd_apparaat, bewaarde_ingang()));
+    if (!invoer->ingangen().empty()) start_stream();
+}
+
+void Meter::toon_ingangen(std::size_t positie)
+{
     const QSignalBlocker stil(keuze);
     keuze->clear();
-    invoer->zoek_ingangen();
     if (invoer->ingangen().empty()) {
         keuze->addItem(invoer->heeft_audio() ? QStringLiteral("geen ingang gevonden")
                                              : QStringLiteral("geen audio, proefbeeld"));
@@ -195,8 +207,29 @@ void Meter::vul_apparaten()
     }
     for (const auto& [index, tekst] : invoer->ingangen())
         keuze->addItem(QString::fromStdString(tekst));
-    keuze->setCurrentIndex(static_cast<int>(kies_ingang(invoer->ingangen(), gevraagd_apparaat, bewaarde_ingang())));
+    keuze->setCurrentIndex(static_cast<int>(positie));
+}
+
+void Meter::ingang_gekozen()
+{
+    reset_piek();
+    if (!invoer->ingangen().empty()) invoer->zet_wens(keuze->currentText().toStdString());
     start_stream();
+}
+
+void Meter::stop_toon_voor_verversen()
+{
+    toon_wacht_op_lijst = toonuitgang.speelt();
+    toonuitgang.stop();
+}
+
+void Meter::ingangen_vernieuwd(std::size_t positie)
+{
+    toon_ingangen(positie);
+    if (toon_wacht_op_lijst) {
+        toon_wacht_op_lijst = false;
+        wissel_uitgang();
+    }
 }
 
 void Meter::start_stream() { invoer->open(static_cast<std::size_t>(std::max(keuze->currentIndex(), 0))); }
@@ -306,12 +339,19 @@ QSize Meter::past_op_scherm(QSize maat) const
 
 std::string Meter::bewaarde_ingang() const { return bewaard.ingang.value_or(""); }
 
+std::string Meter::gekozen_ingang() const
+{
+    // The user's choice, also while a stand-in is measured because its
+    // device is away.
+    return invoer->gewenst().empty() ? keuze->currentText().toStdString() : invoer->gewenst();
+}
+
 void Meter::bewaar_instellingen()
 {
     const Instellingen w{
         // Closed before the audio layer answered: the list is still empty,
         // and the input saved last time still holds.
-        audio_bekend ? keuze->currentText().toStdString() : bewaarde_ingang(),
+        audio_bekend ? gekozen_ingang() : bewaarde_ingang(),
         naam_van_schaal,
         beeld.stand().modus(),
         QSize(width(), height() - luid_hoogte),

@@ -81,7 +81,12 @@ private:
     QSize past_op_scherm(QSize maat) const;
     void audio_gestart(bool heeft_audio);
     void vul_apparaten();
+    void toon_ingangen(std::size_t positie);
+    void ingang_gekozen();
+    void stop_toon_voor_verversen();
+    void ingangen_vernieuwd(std::size_t positie);
     std::string bewaarde_ingang() const; // "ingang" of the settings file, or ""
+    std::string gekozen_ingang() const;  // what the settings file saves as "ingang"
     void start_stream();
     void open_geeindigd();
     void toon_status(const QString& tekst);
@@ -106,6 +111,7 @@ private:
     Opname* invoer = nullptr;
     std::optional<int> gevraagd_apparaat; // --device
     bool audio_bekend = false;            // the audio layer's start has been answered
+    bool toon_wacht_op_lijst = false;     // the tone stopped while the input list is read again
     Toonuitgang toonuitgang;
 
     QStyle* knopstijl = nullptr; // the flat look of the panel's buttons

@@ -10,6 +10,7 @@
 #include "app/meter.h"
 #include "audio/opname.h"
 #include "ui/bouwstenen.h"
+#include "ui/ingangenlijst.h"
 #include "ui/knopstijl.h"
 #include "ui/korrelatiebalk.h"
 #include "ui/lettertype.h"
@@ -150,15 +151,14 @@ void Meter::_bouw_bediening()
     connect(k_schaal, &QComboBox::activated, this, &Meter::kies_schaal);
 
     r->voeg_toe(etiket(bediening, "Ingang", thema::VENSTER, thema::ETIKET), Kant::links);
-    keuze = keuzelijst(bediening, 44);
+    auto* ingangen = new Ingangenlijst(bediening);
+    keuze = keuzelijst(bediening, 44, ingangen);
     keuze->setObjectName("ingang");
     r->voeg_toe(keuze, Kant::links, {6, 16, 0, 0});
     // activated, not currentIndexChanged: choosing the input that is already
     // shown re-opens it too.
-    connect(keuze, &QComboBox::activated, this, [this] {
-        reset_piek();
-        start_stream();
-    });
+    connect(keuze, &QComboBox::activated, this, &Meter::ingang_gekozen);
+    connect(ingangen, &Ingangenlijst::wordt_geopend, this, [this] { invoer->lijst_geopend(); });
 
     v_toon = vinkje(bediening, knopstijl);
     v_toon->setObjectName("toon");

@@ -41,3 +41,38 @@ int kanalen_voor(int max_invoer, bool alle_kanalen)
 }
 
 int rate_voor(double standaard_rate) { return static_cast<int>(std::trunc(standaard_rate)); }
+
+bool staat_erin(const std::vector<Ingang>& lijst, const std::string& tekst)
+{
+    const std::string kern = zonder_index(tekst);
+    return !kern.empty() &&
+           std::any_of(lijst.begin(), lijst.end(), [&](const Ingang& i) { return zonder_index(i.second) == kern; });
+}
+
+std::size_t kies_na_wijziging(const std::vector<Ingang>& nieuw, const std::string& wens, const std::string& gemeten,
+                              const std::string& bewaard)
+{
+    if (staat_erin(nieuw, wens)) return kies_ingang(nieuw, std::nullopt, wens);
+    if (staat_erin(nieuw, gemeten)) return kies_ingang(nieuw, std::nullopt, gemeten);
+    return kies_ingang(nieuw, std::nullopt, bewaard);
+}
+
+Verversen wanneer_verversen(bool meet, bool op_wens, bool standaarduitgang, bool loopback)
+{
+    if (standaarduitgang) return loopback ? Verversen::nu : Verversen::niet;
+    return meet && op_wens ? Verversen::bij_openen : Verversen::nu;
+}
+
+std::string wens_bij_start(const std::vector<Ingang>& apparaten, std::optional<int> voorkeur,
+                           const std::string& bewaard)
+{
+    if (voorkeur) {
+        const auto it =
+            std::find_if(apparaten.begin(), apparaten.end(), [&](const Ingang& i) { return i.first == *voorkeur; });
+        return it == apparaten.end() ? std::string() : it->second;
+    }
+    if (staat_erin(apparaten, bewaard)) return apparaten[kies_ingang(apparaten, std::nullopt, bewaard)].second;
+    const bool als_ingang = bewaard.find(':') != std::string::npos && bewaard.ends_with("]") &&
+                            bewaard.find("  [") != std::string::npos && !zonder_index(bewaard).empty();
+    return als_ingang ? bewaard : std::string();
+}

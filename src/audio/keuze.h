@@ -30,3 +30,39 @@ int kanalen_voor(int max_invoer, bool alle_kanalen = false);
 
 // The device's default rate truncated to whole hertz.
 int rate_voor(double standaard_rate);
+
+// The entry to select once the list has been read again after a change of
+// the devices: the user's last choice (`wens`, an entry text, "" for none)
+// when its device is there; else the entry measured until now (`gemeten`),
+// when its device is still there; else the entry of the start rules for the
+// saved text (the device indexes of --device mean nothing in a new list).
+// Devices are compared by name and host API, as their indexes may change.
+std::size_t kies_na_wijziging(const std::vector<Ingang>& nieuw, const std::string& wens, const std::string& gemeten,
+                              const std::string& bewaard);
+
+// Whether the entry `tekst` names the same device as some entry of `lijst`.
+bool staat_erin(const std::vector<Ingang>& lijst, const std::string& tekst);
+
+// When a changed device list is read again. Reading it means closing every
+// stream (PortAudio learns of devices only through Pa_Terminate and
+// Pa_Initialize), so a measurement that runs on the user's choice is not
+// interrupted for it: the list is read when the user next opens it, or when
+// that measurement stops by itself.
+enum class Verversen {
+    nu,         // now: nothing measures, or only a stand-in for the user's choice
+    bij_openen, // when the user opens the list, or the measurement falls silent
+    niet,       // the change means nothing here
+};
+// `meet`: a stream runs and delivers blocks; `op_wens`: it measures the
+// user's choice (or what the start rules chose, while the user made none);
+// `standaarduitgang`: the change is a new default output rather than a device
+// that came or went; `loopback`: the meter measures the default output.
+Verversen wanneer_verversen(bool meet, bool op_wens, bool standaarduitgang, bool loopback);
+
+// The user's choice as the run starts, for kies_na_wijziging: the entry of
+// --device (none when that index has no entry); else the entry the saved
+// text names; else the saved text itself when it names a device by an entry
+// text ("{index}: {name}  [{host API}]"), which is absent now and chosen
+// when it comes; else none ("").
+std::string wens_bij_start(const std::vector<Ingang>& apparaten, std::optional<int> voorkeur,
+                           const std::string& bewaard);

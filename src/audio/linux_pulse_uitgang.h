@@ -1,4 +1,6 @@
-// The PulseAudio server's default output (also PipeWire's PulseAudio server).
+// Questions to the PulseAudio server (also PipeWire's PulseAudio server): its
+// default output, and the desktop's names of its inputs (platform.h,
+// bronnen_op_naam).
 #pragma once
 
 #include <optional>

@@ -42,10 +42,15 @@ std::string alsa_soort(const std::string& naam)
 
 void bereid_terugluisteren_voor()
 {
-    if (!std::getenv("PULSE_SOURCE")) {
+    // The value set here last; a PULSE_SOURCE of the user's own is left alone.
+    static std::string eigen;
+    if (!std::getenv("PULSE_SOURCE") || omgeving("PULSE_SOURCE") == eigen) {
         // PipeWire's PulseAudio server does not know "@DEFAULT_MONITOR@", so
         // the monitor is named after the default output.
-        if (const auto uitgang = pulse_standaard_uitgang()) setenv("PULSE_SOURCE", (*uitgang + ".monitor").c_str(), 1);
+        if (const auto uitgang = pulse_standaard_uitgang()) {
+            eigen = *uitgang + ".monitor";
+            setenv("PULSE_SOURCE", eigen.c_str(), 1);
+        }
     }
     setenv("PIPEWIRE_PROPS", pipewire_props_met_uitgang(omgeving("PIPEWIRE_PROPS")).c_str(), 1);
 }
@@ -66,6 +71,8 @@ Terugluisteren::Terugluisteren() : staat(std::make_unique<Staat>())
         Route r = Route::geen;
         if (h && h->type == paJACK) r = Route::jack;
         if (h && h->type == paALSA) r = alsa_route(d->name, alsa_soort(d->name));
+        // PulseAudio's default source follows PULSE_SOURCE, as ALSA's pulse device does.
+        if (h && h->type == paPulseAudio && std::string(d->name) == "Default Source") r = Route::pulse;
         staat->routes.push_back(r);
     }
     if (std::find(staat->routes.begin(), staat->routes.end(), Route::jack) != staat->routes.end())

@@ -26,12 +26,12 @@ constexpr double LIJST_MAX = 5.0;  // s the GUI thread waits for the list of inp
 // JACK ignores it: the server's period rules there.
 constexpr double LATENTIE_MIN = 0.020;
 
-// PortAudio keeps one JACK client for the whole run. When the server goes
-// away, that client is dead: stop, abort, close and terminate never return for
-// a stream of it, and an open through the dead client fails or, once a new
-// server runs, crashes inside libjack. So once a stream through the JACK
-// server has lost it, the JACK host API is not used again in this run, on
-// whichever device the loss was seen.
+// PortAudio keeps one JACK client from Pa_Initialize to Pa_Terminate. When the
+// server goes away, that client is dead: an open through it fails or, once a
+// new server runs, crashes inside libjack. So once a stream through the JACK
+// server has lost it, the JACK host API is not used again until the input list
+// is read anew (Pa_Terminate and Pa_Initialize, which the device watch asks
+// for when the server comes back), on whichever device the loss was seen.
 std::atomic<bool> jack_verloren{false};
 // Through which way the capture stream last opened reaches the JACK server.
 enum class Jackweg { geen, jack, alsa_jack };
@@ -74,8 +74,8 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
     const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
     if (!info) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(paInvalidDevice));
     if (is_jack(info) && jack_verloren.load()) {
-        return QStringLiteral("ingang mislukt: de JACK-server viel weg; deze ingang werkt weer na een herstart "
-                              "van het programma");
+        return QStringLiteral("ingang mislukt: de JACK-server viel weg; deze ingang werkt weer zodra de server "
+                              "terug is");
     }
     // WASAPI's shared mode opens a device only with all of its channels (5.1,
     // 7.1, a multi-channel microphone); the meter reads the first two.
@@ -132,6 +132,19 @@ void Opname::zet_audio(bool heeft_audio)
 {
     audio = heeft_audio;
     staat->demo.store(!heeft_audio);
+    if (!audio || wacht) return;
+    // The watch calls on a thread of its own; the change is handled here, on
+    // the GUI thread. The QPointer is only read there.
+    wacht = bewaak_apparaten([eigenaar = QPointer<Opname>(this)](Apparaatwijziging w) {
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app,
+                [eigenaar, w] {
+                    if (eigenaar) eigenaar->apparaten_gewijzigd(w);
+                },
+                Qt::QueuedConnection);
+        }
+    });
 }
 
 Opname::~Opname() { sluit(); }
@@ -158,12 +171,18 @@ void Opname::zoek_ingangen()
 
 void Opname::lees_ingangen(Opnamestaat& s, std::vector<Ingang>& lijst)
 {
+    // PortAudio names the sound server's inputs by the server's own names
+    // ("alsa_input.usb-…", "….monitor"); the list shows them as the desktop
+    // does. The server's two stand-ins for its defaults keep their names.
+    const PaHostApiIndex pulse = Pa_HostApiTypeIdToHostApiIndex(paPulseAudio);
+    const auto desktop = pulse >= 0 ? bronnen_op_naam() : std::map<std::string, std::string>{};
     const PaDeviceIndex aantal = Pa_GetDeviceCount();
     for (PaDeviceIndex i = 0; i < aantal; ++i) {
         const PaDeviceInfo* d = Pa_GetDeviceInfo(i);
         if (!d || d->maxInputChannels <= 0) continue;
         const PaHostApiInfo* h = Pa_GetHostApiInfo(d->hostApi);
-        lijst.emplace_back(i, ingang_tekst(i, d->name, h ? h->name : ""));
+        const auto naam = d->hostApi == pulse ? desktop.find(d->name) : desktop.end();
+        lijst.emplace_back(i, ingang_tekst(i, naam != desktop.end() ? naam->second : d->name, h ? h->name : ""));
     }
     // Only tasks on this thread read it, and they come after this one.
     if (!lijst.empty() && s.loopback && !s.terugluisteren) s.terugluisteren = std::make_shared<Terugluisteren>();
@@ -180,11 +199,11 @@ void Opname::open(std::size_t positie)
     audiodraad::doe([s = staat, index, eigenaar = QPointer<Opname>(this)] { open_op_draad(s, index, eigenaar); });
 }
 
-void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, QPointer<Opname> eigenaar)
+void Opname::laat_oud_los(const std::shared_ptr<Opnamestaat>& s)
 {
     // Waits for the old stream as long as its server lives: PortAudio's abort
-    // returns once a frozen server resumes or dies. A stream whose server is
-    // already gone is abandoned at once.
+    // returns once a frozen server resumes or dies, and at once for a server
+    // that is already gone.
     if (PaStream* oud = s->stream.exchange(nullptr)) {
         // A JACK stream that ended by itself lost its server. A stream on
         // ALSA's jack device keeps running without blocks instead, as it does
@@ -193,11 +212,16 @@ void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, QPo
         // loss of the server too.
         const bool vanzelf_gestopt = Pa_IsStreamActive(oud) != 1;
         const bool stilgevallen = monotone_tijd() - s->laatste_audio.load() >= STIL_NA;
-        ruim_op(oud, open_via.load() == Jackweg::jack, s, false, -1);
+        ruim_op(oud, s, false, -1);
         const Jackweg weg = open_via.load();
         if ((weg == Jackweg::jack && vanzelf_gestopt) || (weg == Jackweg::alsa_jack && stilgevallen))
             jack_verloren.store(true);
     }
+}
+
+void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, QPointer<Opname> eigenaar)
+{
+    laat_oud_los(s);
     const QString uitkomst = open_apparaat(*s, index);
     s->demo.store(false);
 
@@ -210,7 +234,7 @@ void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, QPo
                     eigenaar->klaar(uitkomst);
                 } else if (PaStream* stream = s->stream.exchange(nullptr)) {
                     // The owner went away while this open ran: nobody will stop it.
-                    ruim_op(stream, open_via.load() == Jackweg::jack, s, true, SLUITEN_MAX);
+                    ruim_op(stream, s, true, SLUITEN_MAX);
                 }
             },
             Qt::QueuedConnection);
@@ -241,6 +265,103 @@ void Opname::klaar(const QString& uitkomst)
     }
     emit status(uitkomst);
     emit open_klaar();
+    // A change that came while the open ran.
+    if (ververs_na_open && !open_bezig) ververs(QStringLiteral("ingangen opnieuw lezen"));
+}
+
+bool Opname::meet_nu() const
+{
+    return !open_bezig && staat->stream.load() && monotone_tijd() - staat->laatste_audio.load() < STIL_NA;
+}
+
+void Opname::apparaten_gewijzigd(Apparaatwijziging wijziging)
+{
+    if (!audio) return;
+    const bool op_wens =
+        wens.empty() || lijst.empty() || zonder_index(lijst[positie_open].second) == zonder_index(wens);
+    switch (wanneer_verversen(meet_nu(), op_wens, wijziging == Apparaatwijziging::standaarduitgang, staat->loopback)) {
+    case Verversen::nu:
+        ververs(QStringLiteral("ingangen opnieuw lezen"));
+        break;
+    case Verversen::bij_openen:
+        verouderd = true;
+        break;
+    case Verversen::niet:
+        break;
+    }
+}
+
+void Opname::lijst_geopend()
+{
+    if (verouderd) ververs(QStringLiteral("ingangen opnieuw lezen"));
+}
+
+void Opname::ververs(const QString& tekst)
+{
+    if (open_bezig) {
+        ververs_na_open = true;
+        return;
+    }
+    ververs_na_open = false;
+    verouderd = false;
+    open_bezig = true;
+    staat->luid_voeden.store(nullptr);
+    emit status(tekst);
+    // The tone's stream closes first: its close is queued before the task below.
+    emit verversen_begint();
+    audiodraad::doe([s = staat, eigenaar = QPointer<Opname>(this)] { ververs_op_draad(s, eigenaar); });
+}
+
+void Opname::ververs_op_draad(const std::shared_ptr<Opnamestaat>& s, QPointer<Opname> eigenaar)
+{
+    laat_oud_los(s);
+    // With every stream closed, PortAudio starts anew and finds the devices
+    // of now; its JACK host API gets a new client, for a server that came back.
+    Pa_Terminate();
+    jack_verloren.store(false);
+    open_via.store(Jackweg::geen);
+    s->terugluisteren.reset();
+    // With --loopback the monitor of the default output of now.
+    if (s->loopback) bereid_terugluisteren_voor();
+    const bool ok = start_geluidsbibliotheek();
+    std::vector<Ingang> nieuw;
+    if (ok) lees_ingangen(*s, nieuw);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            app,
+            [eigenaar, ok, nieuw = std::move(nieuw)]() mutable {
+                if (eigenaar) eigenaar->vernieuwd(ok, std::move(nieuw));
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Opname::vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw)
+{
+    open_bezig = false;
+    const std::string gemeten = positie_open < lijst.size() ? lijst[positie_open].second : std::string();
+    lijst = std::move(nieuw);
+    positie_open = 0;
+    if (lijst.empty()) {
+        staat->demo.store(true);
+        emit ingangen_vernieuwd(0);
+        const QString tekst =
+            heeft_audio ? QStringLiteral("geen ingang gevonden, proefbeeld") : QStringLiteral("proefbeeld, geen audio");
+        emit status(
+            gemeten.empty()
+                ? tekst
+                : QStringLiteral("ingang weg: %1; %2").arg(QString::fromStdString(zonder_index(gemeten)), tekst));
+        return;
+    }
+    const std::size_t k = kies_na_wijziging(lijst, wens, gemeten, bewaard);
+    emit ingangen_vernieuwd(k);
+    open(k);
+    // The measured device went: say so until the open's outcome replaces it.
+    if (open_bezig && !gemeten.empty() && !staat_erin(lijst, gemeten)) {
+        emit status(QStringLiteral("ingang weg: %1; nu %2")
+                        .arg(QString::fromStdString(zonder_index(gemeten)),
+                             QString::fromStdString(zonder_index(lijst[k].second))));
+    }
 }
 
 void Opname::meet_luidheid()
@@ -254,6 +375,11 @@ void Opname::bewaak()
     const double nu = monotone_tijd();
     if (nu - staat->laatste_audio.load() < STIL_NA || nu - hervat_klok < HERVAT_MIN) return;
     hervat_klok = nu;
+    // Devices changed meanwhile: the silent one may be gone.
+    if (verouderd) {
+        ververs(QStringLiteral("bron viel weg, opnieuw openen"));
+        return;
+    }
     open(positie_open);
     // The open is under way, and its outcome replaces this text.
     if (open_bezig) emit status(QStringLiteral("bron viel weg, opnieuw openen"));
@@ -269,6 +395,5 @@ void Opname::zet_toon_actief(bool aan) { staat->toon_actief.store(aan); }
 
 void Opname::sluit()
 {
-    if (PaStream* s = staat->stream.exchange(nullptr))
-        ruim_op(s, open_via.load() == Jackweg::jack, staat, true, SLUITEN_MAX);
+    if (PaStream* s = staat->stream.exchange(nullptr)) ruim_op(s, staat, true, SLUITEN_MAX);
 }

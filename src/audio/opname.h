@@ -17,6 +17,7 @@
 #include <portaudio.h>
 
 #include "audio/keuze.h"
+#include "audio/platform.h"
 #include "metering/blokanalyse.h"
 #include "metering/luidheid.h"
 
@@ -28,8 +29,8 @@ struct Opnamestaat {
     Meetwaarden meting;       // the needles, `over` and `korr`
     Modus modus = Modus::ppm; // fixed before any other thread starts
     bool loopback = false;    // likewise
-    // With --loopback: what each device measures. Made on the GUI thread before
-    // the first open and only read afterwards; it owns the JACK follower.
+    // With --loopback: what each device measures. Made on the audio thread
+    // whenever the list is read, and used only there; it owns the JACK follower.
     std::shared_ptr<const Terugluisteren> terugluisteren;
     std::atomic<PaStream*> stream{nullptr};
     std::atomic<int> kolommen{2}; // columns of the open capture stream
@@ -49,6 +50,7 @@ class Opname : public QObject {
 
 public:
     // Until zet_audio() the audio layer counts as not started, and no demo runs.
+    // With audio, a watch on the platform's devices runs from then on.
     Opname(Modus modus, bool loopback, QObject* ouder = nullptr);
     // Stops and closes the stream, never waiting long on a dead server.
     ~Opname() override;
@@ -72,6 +74,20 @@ public:
     // The watchdog, once per display cycle: a stream that delivered no block
     // for 1.5 s is opened again, at most once every 2.5 s.
     void bewaak();
+
+    // The list's life. After a change of the platform's devices the list is
+    // read again (every stream closed, PortAudio started anew) as
+    // wanneer_verversen says: at once, or when the user opens the list or the
+    // measurement falls silent. Then the entry of kies_na_wijziging opens.
+    // The user's choice (an entry text, "" for none) and the saved text
+    // decide it with the entry measured until then.
+    void zet_wens(const std::string& tekst) { wens = tekst; }
+    const std::string& gewenst() const { return wens; }
+    void zet_bewaard(const std::string& tekst) { bewaard = tekst; }
+    // A change of the devices, on the GUI thread.
+    void apparaten_gewijzigd(Apparaatwijziging wijziging);
+    // The user opens the list: a list that may be out of date is read now.
+    void lijst_geopend();
 
     // Whether the capture is lost: audio runs and no demo, but no stream is
     // open (a failed open, or one under way) or the open stream has delivered
@@ -105,11 +121,21 @@ signals:
     void status(const QString& tekst);
     // An open has ended, whatever its outcome; its status text went out first.
     void open_klaar();
+    // The list is about to be read again: every other stream must close now.
+    void verversen_begint();
+    // The list has been read again: ingangen() holds it, and the entry at
+    // `positie` (none when the list is empty) is being opened.
+    void ingangen_vernieuwd(std::size_t positie);
 
 private:
     static void lees_ingangen(Opnamestaat& staat, std::vector<Ingang>& lijst);
     static void open_op_draad(const std::shared_ptr<Opnamestaat>& staat, int index, QPointer<Opname> eigenaar);
+    static void laat_oud_los(const std::shared_ptr<Opnamestaat>& staat);
+    static void ververs_op_draad(const std::shared_ptr<Opnamestaat>& staat, QPointer<Opname> eigenaar);
     void klaar(const QString& uitkomst);
+    void ververs(const QString& tekst);
+    void vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw);
+    bool meet_nu() const;
 
     std::shared_ptr<Opnamestaat> staat = std::make_shared<Opnamestaat>();
     bool audio = false;
@@ -117,4 +143,9 @@ private:
     bool open_bezig = false;
     std::size_t positie_open = 0;
     double hervat_klok = 0.0; // monotonic time of the watchdog's last restart
+    std::unique_ptr<Apparatenwacht> wacht;
+    std::string wens;             // the user's choice
+    std::string bewaard;          // the saved text, for the start rules
+    bool verouderd = false;       // the devices changed since the list was read
+    bool ververs_na_open = false; // read the list once the open under way ends
 };

@@ -19,11 +19,6 @@ inline constexpr double SLUITEN_MAX = 1.0;
 // that; a negative max_wacht waits as long as it takes. Called on the audio
 // thread itself, it closes at once, whatever max_wacht says.
 //
-// Only a stream of the JACK host API whose server dropped it is left alone:
-// for it, PortAudio's stop, abort, close and terminate never return. It is
-// never closed, so `houder` is kept for the rest of the run. Returns verlaten
-// for it, and for a stream whose close did not end within the wait (the close
-// still happens, once the audio thread gets to it). `op_jack` says whether the
-// stream runs on PortAudio's JACK host API (PortAudio has no call that tells
-// it from the stream on every platform).
-Einde ruim_op(PaStream* s, bool op_jack, std::shared_ptr<const void> houder, bool stoppen, double max_wacht);
+// Returns verlaten for a stream whose close did not end within the wait (a
+// frozen server); the close still happens, once the audio thread gets to it.
+Einde ruim_op(PaStream* s, std::shared_ptr<const void> houder, bool stoppen, double max_wacht);

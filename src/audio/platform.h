@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 // Before the audio layer starts: the systems below it print nothing of their own.
 void stil_audiosystemen();
@@ -15,6 +17,13 @@ void na_audiostart();
 // First thing on the audio thread, for the rest of its life: what the
 // platform's audio systems need of a thread that calls them.
 void draad_begint();
+
+// The names the desktop's sound settings show for the sound server's inputs
+// (PulseAudio's, also PipeWire's: a source's description, such as "Monitor
+// of …" for the monitor of an output), by the server's own names, which are
+// the names of PortAudio's PulseAudio devices. Empty where there is no such
+// server. On the audio thread, while the list is read.
+std::map<std::string, std::string> bronnen_op_naam();
 
 // What changed among the platform's audio devices.
 enum class Apparaatwijziging {

@@ -19,7 +19,9 @@
 // (stream.capture.sink in PIPEWIRE_PROPS). A PULSE_SOURCE the user set is kept:
 // it names the source they want, such as another output's monitor. A
 // PIPEWIRE_PROPS of the user's own gets the capture setting added unless it
-// sets stream.capture.sink itself. Does nothing on Windows.
+// sets stream.capture.sink itself. Called again (before the audio layer
+// starts anew) it follows a new default output, unless the user set
+// PULSE_SOURCE. Does nothing on Windows.
 void bereid_terugluisteren_voor();
 
 // PIPEWIRE_PROPS with the capture of the default output added to what was

@@ -75,8 +75,6 @@ std::optional<std::string> open_toon(Toonstaat& s)
         Pa_CloseStream(stream);
         return fout;
     }
-    const PaHostApiInfo* h = Pa_GetHostApiInfo(Pa_GetDeviceInfo(Pa_GetDefaultOutputDevice())->hostApi);
-    s.op_jack.store(h && h->type == paJACK);
     s.stream.store(stream);
     return std::nullopt;
 }
@@ -109,7 +107,7 @@ void Toonuitgang::stop()
     // ample, and keeps unticking the tone on a dead server short.
     audiodraad::doe_en_wacht(
         [s = staat] {
-            if (PaStream* stream = s->stream.exchange(nullptr)) ruim_op(stream, s->op_jack.load(), s, true, -1);
+            if (PaStream* stream = s->stream.exchange(nullptr)) ruim_op(stream, s, true, -1);
         },
         SLUITEN_MAX / 2);
 }

@@ -25,14 +25,13 @@ std::string toon_tekst(double db);
 long vul_toon(float* blok, unsigned long frames, long fase, int sr, double amp);
 
 // What the output callback reads, and the stream, which only the audio thread
-// opens and closes; it outlives a stream abandoned on a dead server.
+// opens and closes; it outlives a stream whose close outlasted its wait.
 struct Toonstaat {
     std::atomic<double> toon_db{-9.0};
     std::atomic<int> sr{48000};
     std::atomic<long> fase{0};
     std::atomic<double> laatste{0.0}; // monotonic time of the last block or the start
     std::atomic<PaStream*> stream{nullptr};
-    std::atomic<bool> op_jack{false}; // the stream runs on PortAudio's JACK host API
 };
 
 class Toonuitgang {

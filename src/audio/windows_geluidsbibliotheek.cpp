@@ -10,6 +10,9 @@ void stil_audiosystemen() {}
 
 void na_audiostart() {}
 
+// Windows has no PulseAudio server; WASAPI gives its endpoints their own names.
+std::map<std::string, std::string> bronnen_op_naam() { return {}; }
+
 // WASAPI's objects are COM objects, and real Windows refuses them on a thread
 // without COM. The multi-threaded apartment needs no message loop on this
 // thread; PortAudio's own CoInitialize in Pa_Initialize then answers

@@ -61,9 +61,9 @@ Rij* rij(QWidget* w) { return static_cast<Rij*>(w->layout()); }
 
 int tekens(const QWidget* w, int n) { return n * w->fontMetrics().horizontalAdvance(QLatin1Char('0')); }
 
-QComboBox* keuzelijst(QWidget* ouder, int breedte)
+QComboBox* keuzelijst(QWidget* ouder, int breedte, QComboBox* lijst)
 {
-    auto* c = new QComboBox(ouder);
+    QComboBox* c = lijst ? lijst : new QComboBox(ouder);
     c->setEditable(false);
     QStyleOptionComboBox optie;
     optie.initFrom(c);

@@ -37,8 +37,9 @@ Rij* rij(QWidget* w);
 // The width of n average characters of the widget's own font.
 int tekens(const QWidget* w, int n);
 
-// A read-only drop-down list wide enough for `breedte` characters.
-QComboBox* keuzelijst(QWidget* ouder, int breedte);
+// A read-only drop-down list wide enough for `breedte` characters; `lijst`
+// when given (a list of a kind of its own), else a new one.
+QComboBox* keuzelijst(QWidget* ouder, int breedte, QComboBox* lijst = nullptr);
 
 QCheckBox* vinkje(QWidget* ouder, QStyle* stijl);
 

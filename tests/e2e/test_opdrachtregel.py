@@ -35,10 +35,12 @@ for args in (["--mode", "vu", "--mode", "ppm"], ["--scale", "A", "--scale", "B"]
     verwacht(r.returncode == 0, f"{args}: status {r.returncode}: {r.stderr[:200]!r}")
 
 # Columns are padded by characters: a device name with an accented letter
-# keeps the columns after it in line.
+# keeps the columns after it in line. The devices are ALSA's plug over its
+# null device: PortAudio's ALSA host API lists no bare null device.
 with tempfile.TemporaryDirectory() as thuis:
     with open(os.path.join(thuis, ".asoundrc"), "w", encoding="utf-8") as f:
-        f.write('pcm."café" {\n type null\n}\npcm."nul" {\n type null\n}\n')
+        for naam in ("café", "nul"):
+            f.write(f'pcm."{naam}" {{\n type plug\n slave.pcm "null"\n}}\n')
     r = draai("--list", env={**os.environ, "HOME": thuis})
     regels = [regel for regel in r.stdout.splitlines() if " ALSA " in regel]
     verwacht(len(regels) >= 2, f"--list with .asoundrc: {r.stdout!r}")

@@ -28,7 +28,8 @@ with tempfile.TemporaryDirectory() as tmp:
 
         verwacht(veld("Package") == "korvel-meter", f"Package: {veld('Package')}")
         afhankelijk = {d.strip().split()[0] for keuze in veld("Depends").split(",") for d in keuze.split("|")}
-        for nodig in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libportaudio2", "libasound2",
+        # PortAudio is linked in; the sound libraries it speaks to are not.
+        for nodig in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libasound2", "libpulse0",
                       "fonts-liberation2", "libc6", "libstdc++6"):
             verwacht(nodig in afhankelijk, f"Depends lacks {nodig}: {veld('Depends')}")
         verwacht(any(d.startswith("libjack") for d in afhankelijk), f"Depends lacks libjack: {veld('Depends')}")

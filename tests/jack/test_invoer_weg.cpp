@@ -1,5 +1,6 @@
 // The JACK server killed while the meter captures from it, on a server of this
-// test's own.
+// test's own: the open fails in the program's own words, with no automatic
+// retry, until the server is back.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -36,7 +37,7 @@ TEST(InvoerWeg, KilledServerFailsTrulyAndTheAlsaJackDeviceMeasuresAgain)
     QObject::connect(&m.opname(), &Opname::status,
                      [&](const QString& tekst) { hervat = hervat || tekst == "bron viel weg, opnieuw openen"; });
     ASSERT_EQ(std::system(("kill -9 " + server_pid(SERVER)).c_str()), 0);
-    // The watchdog re-opens; the dead stream is left alone, so the re-open ends
+    // The watchdog re-opens; the dead stream closes at once, so the re-open ends
     // instead of hanging (its "bron viel weg" text may last only a moment).
     ASSERT_TRUE(wacht_tot([&] { return hervat && !m.opname().bezig(); }, 5));
     EXPECT_TRUE(status().startsWith("ingang mislukt: ")) << status().toStdString();
@@ -50,8 +51,11 @@ TEST(InvoerWeg, KilledServerFailsTrulyAndTheAlsaJackDeviceMeasuresAgain)
     EXPECT_EQ(status(), mislukt);
     EXPECT_FALSE(m.opname().bezig());
 
-    // Server back: ALSA's jack device opens a client of its own and measures.
+    // Server back: the list is read anew, and the meter returns to the entry
+    // of --device. ALSA's jack device opens a client of its own and measures.
     ASSERT_EQ(server("start", SERVER), 0);
+    ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig() && status() == "actief, 2 kanaal(en), 48000 Hz"; }, 10))
+        << status().toStdString();
     JackKlant bron("korvel-bron-weg");
     const int positie = kind<QComboBox>(&m, "ingang")->findText(QString("%1: jack  [ALSA]").arg(*alsa_jack));
     ASSERT_GE(positie, 0);
@@ -75,13 +79,14 @@ TEST(InvoerWeg, KilledServerFailsTrulyAndTheAlsaJackDeviceMeasuresAgain)
     ASSERT_TRUE(wacht_tot([&] { return tekst_van(&m, 0 == 0 ? "piek_l" : "piek_r") == "-14.0"; }, 3))
         << tekst_van(&m, 0 == 0 ? "piek_l" : "piek_r").toStdString();
 
-    // The JACK host API stays lost for this run: selecting it again fails the same way, without a crash.
+    // The list was read anew when the server came back: the JACK host API
+    // measures again.
     kind<QComboBox>(&m, "ingang")
         ->setCurrentIndex(
             kind<QComboBox>(&m, "ingang")->findText(QString("%1: system  [JACK Audio Connection Kit]").arg(*system)));
     emit kind<QComboBox>(&m, "ingang")->activated(kind<QComboBox>(&m, "ingang")->currentIndex());
     ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig(); }, 5));
-    EXPECT_TRUE(status().startsWith("ingang mislukt: ")) << status().toStdString();
+    EXPECT_EQ(status(), "actief, 2 kanaal(en), 48000 Hz");
 
     m.opname().sluit();
     server("stop", SERVER);

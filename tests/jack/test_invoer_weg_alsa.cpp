@@ -1,7 +1,7 @@
 // The JACK server killed while the meter captures through ALSA's "jack"
 // device, on a server of this test's own: the JACK host API is then lost as
-// well, and choosing it says so in the program's own words, also once a new
-// server runs.
+// well, and choosing it says so in the program's own words, until a new
+// server runs; then it measures again.
 #include <QComboBox>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -43,11 +43,18 @@ TEST(InvoerWegAlsa, HetVerliesGeldtOokVoorDeJackIngang)
         }
         lijst->setCurrentIndex(jack);
         emit lijst->activated(jack);
-        ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig(); }, 5));
-        EXPECT_EQ(status(), "ingang mislukt: de JACK-server viel weg; deze ingang werkt weer na een herstart van het "
-                            "programma")
-            << "server terug: " << server_terug;
-        EXPECT_EQ(m.opname().stream(), nullptr);
+        if (!server_terug) {
+            ASSERT_TRUE(wacht_tot([&] { return !m.opname().bezig(); }, 5));
+            EXPECT_EQ(status(), "ingang mislukt: de JACK-server viel weg; deze ingang werkt weer zodra de server "
+                                "terug is");
+            EXPECT_EQ(m.opname().stream(), nullptr);
+        } else {
+            // The list is read anew for the server that came back, and the
+            // JACK host API gets a client of its own on it.
+            EXPECT_TRUE(
+                wacht_tot([&] { return !m.opname().bezig() && status() == "actief, 2 kanaal(en), 48000 Hz"; }, 10))
+                << status();
+        }
     }
 
     m.opname().sluit();

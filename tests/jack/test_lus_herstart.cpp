@@ -56,11 +56,13 @@ TEST(TerugluisterenHerstart, VolgerKomtTerugMetDeServer)
     ASSERT_EQ(server("stop", SERVER), 0);
     ASSERT_EQ(server("start", SERVER), 0);
 
-    // The watchdog opens the input again on the new server, and the follower
-    // comes back with it.
+    // The input opens again on the new server (the list read anew for the
+    // server that went and came, or the watchdog, whichever is first), and
+    // the follower comes back with it.
     bool hervat = false;
-    QObject::connect(&m.opname(), &Opname::status,
-                     [&](const QString& tekst) { hervat = hervat || tekst == "bron viel weg, opnieuw openen"; });
+    QObject::connect(&m.opname(), &Opname::status, [&](const QString& tekst) {
+        hervat = hervat || tekst == "ingangen opnieuw lezen" || tekst == "bron viel weg, opnieuw openen";
+    });
     ASSERT_TRUE(wacht_tot([&] { return hervat && !m.opname().bezig(); }, 10)) << status().toStdString();
     EXPECT_EQ(status().toStdString(), UITGANG.toStdString());
 

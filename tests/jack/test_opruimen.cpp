@@ -1,7 +1,7 @@
 // Streams whose JACK server went away, on a server of this test's own: one of
-// PortAudio's JACK host, which stops by itself and is left alone because its
-// close would never return, and one through ALSA's jack device, which runs on
-// and is closed.
+// PortAudio's JACK host, which stops by itself, and one through ALSA's jack
+// device, which runs on. Both are closed at once, and let go of what their
+// callbacks write into.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,7 +45,7 @@ PaStream* stroom_zonder_server(int apparaat)
     return s;
 }
 
-TEST(Opruimen, JackHostVerlatenAlsaJackGesloten)
+TEST(Opruimen, JackHostEnAlsaJackGesloten)
 {
     setenv("JACK_DEFAULT_SERVER", SERVER.c_str(), 1);
     ASSERT_EQ(server("start", SERVER), 0);
@@ -54,17 +54,15 @@ TEST(Opruimen, JackHostVerlatenAlsaJackGesloten)
     const auto system = apparaat("system", "JACK");
     ASSERT_TRUE(alsa_jack && system);
 
-    // PortAudio's JACK host first (once its server died, its client is no
-    // use in this run): left open for the rest of the run, and what its
-    // callback writes into is kept with it.
+    // PortAudio's JACK host first: its close no longer waits for the dead
+    // server (ten minutes in the unmended PortAudio).
     PaStream* jack = stroom_zonder_server(*system);
     ASSERT_NE(jack, nullptr);
     ASSERT_TRUE(wacht_tot([&] { return Pa_IsStreamActive(jack) != 1; }, 10));
     auto houder = std::make_shared<int>(0);
     const std::weak_ptr<int> jack_houder = houder;
-    EXPECT_EQ(ruim_op(jack, true, std::move(houder), true, -1), Einde::verlaten);
-    draai(0.5);
-    EXPECT_FALSE(jack_houder.expired());
+    EXPECT_EQ(ruim_op(jack, std::move(houder), true, 2.0), Einde::gesloten);
+    EXPECT_TRUE(wacht_tot([&] { return jack_houder.expired(); }, 5));
 
     // ALSA's jack device, on a new server: its stream does not notice that
     // the server went away, and is stopped and closed as a live one.
@@ -73,7 +71,7 @@ TEST(Opruimen, JackHostVerlatenAlsaJackGesloten)
     ASSERT_NE(alsa, nullptr);
     houder = std::make_shared<int>(0);
     const std::weak_ptr<int> alsa_houder = houder;
-    EXPECT_EQ(ruim_op(alsa, false, std::move(houder), true, -1), Einde::gesloten);
+    EXPECT_EQ(ruim_op(alsa, std::move(houder), true, -1), Einde::gesloten);
     EXPECT_TRUE(wacht_tot([&] { return alsa_houder.expired(); }, 5));
     server("stop", SERVER);
 }

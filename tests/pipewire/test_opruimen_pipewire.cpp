@@ -18,18 +18,14 @@ int niets(const void*, void*, unsigned long, const PaStreamCallbackTimeInfo*, Pa
     return paContinue;
 }
 
-// Stops or starts the fixture's servers with the fixture's own script, whose
-// path the build passes in KORVEL_PW_SCRIPT.
 int pipewire(const char* actie)
 {
-    const std::string script = std::getenv("KORVEL_PW_SCRIPT");
-    return std::system((script + " " + actie + " " + std::getenv("XDG_RUNTIME_DIR")).c_str());
+    return std::system((std::string(KORVEL_PW_SCRIPT) + " " + actie + " " + std::getenv("XDG_RUNTIME_DIR")).c_str());
 }
 
 TEST(OpruimenPipewire, AlsaStroomDieOpEenFoutStopteWordtGesloten)
 {
     ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
-    ASSERT_NE(std::getenv("KORVEL_PW_SCRIPT"), nullptr);
     ASSERT_TRUE(start_geluidsbibliotheek());
     const auto pulse = apparaat("pulse", "ALSA");
     ASSERT_TRUE(pulse);
@@ -50,7 +46,7 @@ TEST(OpruimenPipewire, AlsaStroomDieOpEenFoutStopteWordtGesloten)
 
     auto houder = std::make_shared<int>(0);
     const std::weak_ptr<int> gezien = houder;
-    EXPECT_EQ(ruim_op(s, false, std::move(houder), true, -1), Einde::gesloten);
+    EXPECT_EQ(ruim_op(s, std::move(houder), true, -1), Einde::gesloten);
     EXPECT_TRUE(wacht_tot([&] { return gezien.expired(); }, 5));
 }
 

@@ -8,13 +8,10 @@ tone on the meter and play it to the output (on, then off again), kill the
 server and start it again. After each it waits for the level bars to move
 again. At the end it sends a close request and prints a table.
 
-Two faults cannot recover by design, and the table says so instead of
-counting them as failures: after a server restart the watchdog's re-open
-comes while the server is still down (stopping it takes longer than the 1.5 s
-of silence the watchdog waits), and a failed open is final until the user
-chooses an input again; and PortAudio's JACK host API keeps the one JACK
-client it made at start, which dies with the server, so its entry stays
-unusable until the program starts again.
+Every action should end with moving bars again, on either entry: after a
+server restart the program hears the JACK server's socket come back, reads
+the input list anew (which gives PortAudio's JACK host API a new client) and
+opens the chosen entry again, without a choice of the user's.
 
 Usage: soak.py PROGRAM MINUTES OUTPUT_FOLDER [FIRST_ENTRY]
 FIRST_ENTRY is the position in the input list the program starts on (0, the
@@ -336,23 +333,6 @@ class Soak:
         return terug
 
 
-REDENEN = {
-    "herstart": "de heropening van de waakhond valt terwijl de server nog weg is; een mislukte opening is "
-                "definitief tot de gebruiker opnieuw een ingang kiest",
-    "jack-api": "PortAudio's JACK-host-API houdt de ene JACK-client van de start, en die stierf met de server; "
-                "deze ingang werkt pas weer na een herstart van het programma",
-}
-
-
-def waarom_niet(naam, ingang, herstart_gezien):
-    """Why an action cannot end with moving bars, or None when it should."""
-    if ingang == INGANGEN[1] and (herstart_gezien or naam == "server herstarten"):
-        return "jack-api"
-    if naam == "server herstarten":
-        return "herstart"
-    return None
-
-
 def start_server():
     """JACK refuses a new server while its registry is full ("Too many servers
     already active"), which other programs' servers on this machine can cause
@@ -404,7 +384,6 @@ def main():
                       ("toon meter+uitgang", soak.toon), ("server herstarten", soak.herstart)]
             eind = start + MINUTEN * 60
             volgende = time.monotonic()
-            herstart_gezien = False
             while volgende + PERIODE <= eind and proces.poll() is None:
                 naam, actie = acties[soak.n % len(acties)]
                 soak.n += 1
@@ -422,9 +401,7 @@ def main():
                     time.sleep(0.2)
                 bewaar_png(venster, f"{soak.n:02d}-{naam.split()[0]}-{'ok' if hersteld is not None else 'stil'}.png")
                 ingang = INGANGEN[soak.ingang]
-                reden = waarom_niet(naam, ingang, herstart_gezien)
-                herstart_gezien = herstart_gezien or naam == "server herstarten"
-                rijen.append((soak.n, naam, ingang, bewoog, hersteld, stand, reden))
+                rijen.append((soak.n, naam, ingang, bewoog, hersteld, stand))
                 log(f"#{soak.n} {naam} on {ingang}: moving before {bewoog}, "
                     + (f"moving again after {hersteld:.2f} s" if hersteld is not None else "NOT moving again"))
                 volgende += PERIODE
@@ -454,23 +431,19 @@ def main():
 
     print()
     print(f"{'nr':>3}  {'actie':<22} {'ingang':<16} {'liep':<5} {'weer in beweging':<18} "
-          f"{'RSS (privé) MiB, threads ervoor':<32} kan niet herstellen")
-    for n, naam, ingang, bewoog, hersteld, (rss, prive, draden), reden in rijen:
+          f"RSS (privé) MiB, threads ervoor")
+    for n, naam, ingang, bewoog, hersteld, (rss, prive, draden) in rijen:
         print(f"{n:>3}  {naam:<22} {ingang:<16} {'ja' if bewoog else 'nee':<5} "
               f"{f'{hersteld:.2f} s' if hersteld is not None else 'nee':<18} "
-              f"{f'{mib(rss)} ({mib(prive)}), {draden}':<32} {reden or ''}")
+              f"{mib(rss)} ({mib(prive)}), {draden}")
     print()
-    print(f"{'actie':<22} {'ingang':<16} {'gedaan':>6} {'kan':>4} {'hersteld':>8} {'mediaan':>8} {'max':>7}")
+    print(f"{'actie':<22} {'ingang':<16} {'gedaan':>6} {'hersteld':>8} {'mediaan':>8} {'max':>7}")
     for naam, ingang in dict.fromkeys((r[1], r[2]) for r in rijen):
         groep = [r for r in rijen if (r[1], r[2]) == (naam, ingang)]
         tijden = [r[4] for r in groep if r[4] is not None]
-        print(f"{naam:<22} {ingang:<16} {len(groep):>6} {sum(r[6] is None for r in groep):>4} {len(tijden):>8} "
+        print(f"{naam:<22} {ingang:<16} {len(groep):>6} {len(tijden):>8} "
               f"{(f'{mediaan(tijden):.2f} s' if tijden else '-'):>8} {(f'{max(tijden):.2f} s' if tijden else '-'):>7}")
-    mogelijk = [r for r in rijen if r[6] is None]
-    print(f"hersteld waar mogelijk: {sum(r[4] is not None for r in mogelijk)} van {len(mogelijk)}; "
-          f"buiten verwachting hersteld: {sum(r[4] is not None for r in rijen if r[6] is not None)}")
-    for sleutel in dict.fromkeys(r[6] for r in rijen if r[6]):
-        print(f"  {sleutel}: {REDENEN[sleutel]}")
+    print(f"hersteld: {sum(r[4] is not None for r in rijen)} van {len(rijen)}")
     print()
     if stand_begin:
         print(f"na opwarmen: RSS {mib(stand_begin[0])} MiB, privé {mib(stand_begin[1])} MiB, {stand_begin[2]} threads")

@@ -1,0 +1,7 @@
+#include "ui/ingangenlijst.h"
+
+void Ingangenlijst::showPopup()
+{
+    emit wordt_geopend();
+    QComboBox::showPopup();
+}
