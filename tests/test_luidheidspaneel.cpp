@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
+#include <fstream>
 
 #include "audio/opname.h"
 #include "settings/instellingen.h"
@@ -77,8 +79,11 @@ TEST(Luidheidspaneel, AlleenMetDeOptieEnHetVensterGroeitMetHetPaneelAlleen)
     }
     auto* wis = kind<QPushButton>(paneel, "luid_wis");
     EXPECT_GT(wis->x(), x);
+    auto* doel = kind<QComboBox>(paneel, "luid_doel");
+    EXPECT_EQ(doel->x(), wis->geometry().right() + 1 + 6 + 6);
+    EXPECT_EQ(doel->currentText(), "EBU R128");
     auto* balk = kind<Luidheidsbalk>(paneel, "luidbalk");
-    EXPECT_EQ(balk->x(), wis->geometry().right() + 1 + 6 + 6);
+    EXPECT_EQ(balk->x(), doel->geometry().right() + 1 + 6);
     EXPECT_EQ(balk->geometry().right() + 1 + 10 + 1, paneel->width());
     EXPECT_EQ(balk->height(), 34);
     EXPECT_EQ(balk->aantal_blokken(), LUID_BLOKKEN);
@@ -123,7 +128,8 @@ TEST(Luidheidspaneel, ProefbeeldEnToonOpDeMeterTonenStreepjes)
 }
 
 // Readings as the panel shows them: one decimal, right-aligned, red for
-// loudness more than 1 LU above -23 LUFS, whatever the range and the peak.
+// loudness more than 1 LU above -23 LUFS and a true peak at or above -1 dBTP,
+// whatever the range.
 TEST(Luidheidspaneel, UitlezingenEnHunKleur)
 {
     Luidheidspaneel p(nullptr);
@@ -140,8 +146,8 @@ TEST(Luidheidspaneel, UitlezingenEnHunKleur)
         const char* tekst;
         bool rood;
     } verwacht[] = {
-        {"luid_m", "-21.9", true},    {"luid_s", "-22.0", false},  {"luid_i", "-30.2", false},
-        {"luid_lra", " 12.0", false}, {"luid_tp", "  0.4", false},
+        {"luid_m", "-21.9", true},    {"luid_s", "-22.0", false}, {"luid_i", "-30.2", false},
+        {"luid_lra", " 12.0", false}, {"luid_tp", "  0.4", true},
     };
     for (const auto& v : verwacht) {
         EXPECT_EQ(tekst_van(&p, v.naam), v.tekst) << v.naam;
@@ -169,9 +175,11 @@ TEST(Luidheidsbalk, BlokkenTotDeMetingRoodBovenHetDoelPlusEen)
     EXPECT_EQ(luid_blok_kleur(38, 72), thema::AAN_ROOD.rgb());
     EXPECT_EQ(luid_blok_kleur(37, 0), thema::UIT_AMBER.rgb());
     EXPECT_EQ(luid_blok_kleur(38, 0), thema::UIT_ROOD.rgb());
-    EXPECT_FALSE(luid_rood(-22.0));
-    EXPECT_TRUE(luid_rood(-21.99));
-    EXPECT_FALSE(luid_rood(std::nullopt));
+    // Another target moves the red zone: 1 LU above -14 is block 56 on.
+    EXPECT_EQ(luid_blok_kleur(55, 72, -14.0), thema::AAN_AMBER.rgb());
+    EXPECT_EQ(luid_blok_kleur(56, 72, -14.0), thema::AAN_ROOD.rgb());
+    EXPECT_EQ(luid_blok_kleur(39, 72, -18.5), thema::AAN_AMBER.rgb());
+    EXPECT_EQ(luid_blok_kleur(47, 72, -18.5), thema::AAN_ROOD.rgb());
 
     Luidheidsbalk b;
     b.resize(600, 34);
@@ -184,6 +192,61 @@ TEST(Luidheidsbalk, BlokkenTotDeMetingRoodBovenHetDoelPlusEen)
     EXPECT_EQ(beeld.pixelColor(4 + 38 * 592 / 72 + 2, 10), thema::AAN_ROOD);
     EXPECT_EQ(beeld.pixelColor(4 + 70 * 592 / 72 + 2, 10), thema::UIT_ROOD);
     EXPECT_EQ(beeld.pixelColor(4 + 296 - 1, 10), thema::DOEL);
+
+    // The streaming target: its mark at -14 LUFS, -23 an ordinary tick.
+    b.zet_doel(-14.0);
+    b.laat_zien(-12.0);
+    const QImage stroom = b.grab().toImage();
+    EXPECT_EQ(stroom.pixelColor(4 + 54 * 592 / 72 - 1, 10), thema::DOEL);
+    EXPECT_NE(stroom.pixelColor(4 + 296 - 1, 10), thema::DOEL);
+    EXPECT_EQ(stroom.pixelColor(4 + 55 * 592 / 72 + 2, 10), thema::AAN_AMBER);
+    EXPECT_EQ(stroom.pixelColor(4 + 56 * 592 / 72 + 2, 10), thema::AAN_ROOD);
+}
+
+// A target chosen in the panel decides the red and is saved; the next run
+// starts with it. The user's own target from the settings file joins the list.
+TEST(Luidheidspaneel, DoelKiezenEnBewaren)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    std::ofstream(instellingen_pad(), std::ios::binary) << R"({"eigen_doel_lufs": -18, "eigen_plafond_dbtp": -3})";
+    {
+        auto m = maak(klok, true);
+        auto* paneel = kind<Luidheidspaneel>(m.get(), "luidheid");
+        auto* doel = kind<QComboBox>(m.get(), "luid_doel");
+        ASSERT_EQ(doel->count(), 5);
+        EXPECT_EQ(doel->itemText(4), "eigen");
+        EXPECT_EQ(doel->currentText(), "EBU R128");
+        emit doel->activated(2);
+        EXPECT_EQ(paneel->doel().naam, "streaming");
+        Luidheidwaarden w;
+        w.momentaan = -13.5;
+        w.kort = -12.9;
+        w.ware_piek = -1.5;
+        paneel->laat_zien(&w);
+        EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), "luid_m")), thema::AAN_AMBER);
+        EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), "luid_s")), thema::AAN_ROOD);
+        EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), "luid_tp")), thema::AAN_AMBER);
+        emit doel->activated(4);
+        paneel->laat_zien(&w);
+        EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), "luid_m")), thema::AAN_ROOD);
+        EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), "luid_tp")), thema::AAN_ROOD);
+        m->close();
+    }
+    const Instellingen bewaard = lees_instellingen(instellingen_pad());
+    EXPECT_EQ(bewaard.doel, nlohmann::ordered_json("eigen"));
+    EXPECT_EQ(bewaard.eigen_doel_lufs, nlohmann::ordered_json(-18));
+    EXPECT_EQ(kind<QComboBox>(maak(klok, true).get(), "luid_doel")->currentText(), "eigen");
+
+    // A bad value of the user's own: refused, said in the status line, EBU R128 holds.
+    std::ofstream(instellingen_pad(), std::ios::binary)
+        << R"({"doel": "eigen", "eigen_doel_lufs": -60, "eigen_plafond_dbtp": -3})";
+    auto m = maak(klok, true);
+    EXPECT_EQ(kind<QComboBox>(m.get(), "luid_doel")->currentText(), "EBU R128");
+    EXPECT_NE(tekst_van(m.get(), "status").indexOf("eigen_doel_lufs moet een getal van -40 tot -5 zijn"), -1)
+        << tekst_van(m.get(), "status").toStdString();
+    // Without the panel nothing is judged.
+    EXPECT_EQ(tekst_van(maak(klok, false).get(), "status").indexOf("eigen_doel"), -1);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Luidheidspaneel: the loudness panel below the correlation panel. The
 // caption "Luidheid", readouts of momentary, short-term and integrated
-// loudness, loudness range and true peak, the "Wis" button and a bar of the
-// short-term loudness. It shows what it is given and nothing else.
+// loudness, loudness range and true peak, the "Wis" button, the list of
+// targets and a bar of the short-term loudness. It shows what it is given and
+// nothing else; the target decides what shows red.
 #pragma once
 
 #include <QFrame>
@@ -9,8 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "metering/doel.h"
 #include "metering/luidheid.h"
 
+class QComboBox;
 class QPushButton;
 class QStyle;
 class Luidheidsbalk;
@@ -28,8 +31,13 @@ public:
     // label is touched only when its text or colour changes.
     void laat_zien(const Luidheidwaarden* waarden);
 
+    // The targets the list offers, and the one chosen (an index into them).
+    void zet_doelen(const std::vector<Doel>& doelen, std::size_t gekozen);
+    const Doel& doel() const { return doelen[gekozen]; }
+
 signals:
-    void wis(); // "Wis" pressed: restart the integration
+    void wis();          // "Wis" pressed: restart the integration
+    void doel_gekozen(); // the user chose a target in the list
 
 private:
     struct Veld {
@@ -37,8 +45,12 @@ private:
         std::string tekst = "  -";
         std::optional<bool> rood; // colour shown; none before the first cycle
     };
-    void zet(Veld& veld, std::optional<double> waarde, bool lufs);
+    void zet(Veld& veld, std::optional<double> waarde, bool rood);
+    void kies_doel(int index);
 
     std::array<Veld, 5> velden; // M, S, I, LRA, TP
+    QComboBox* k_doel = nullptr;
     Luidheidsbalk* balk = nullptr;
+    std::vector<Doel> doelen = standaard_doelen();
+    std::size_t gekozen = 0;
 };
