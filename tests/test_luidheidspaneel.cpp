@@ -14,6 +14,7 @@
 #include "settings/instellingen.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
+#include "ui/historiestrook.h"
 #include "ui/luidheidsbalk.h"
 #include "ui/luidheidspaneel.h"
 #include "ui/statusregel.h"
@@ -50,7 +51,8 @@ TEST(Luidheidspaneel, AlleenMetDeOptieEnHetVensterGroeitMetHetPaneelAlleen)
     ASSERT_NE(paneel, nullptr);
 
     const int groei = paneel->height() + 8;
-    EXPECT_EQ(paneel->height(), 2 + 34 + 16) << "as high as the correlation panel";
+    EXPECT_EQ(paneel->height(), 2 + 8 + HISTORIE_HOOGTE + 34 + 16)
+        << "the history above a row as the correlation panel";
     EXPECT_EQ(met->size(), zonder->size() + QSize(0, groei));
     EXPECT_EQ(met->minimumSize(), zonder->minimumSize() + QSize(0, groei));
 
@@ -79,11 +81,16 @@ TEST(Luidheidspaneel, AlleenMetDeOptieEnHetVensterGroeitMetHetPaneelAlleen)
     }
     auto* wis = kind<QPushButton>(paneel, "luid_wis");
     EXPECT_GT(wis->x(), x);
+    auto* rapport = kind<QPushButton>(paneel, "luid_rapport");
+    EXPECT_EQ(rapport->x(), wis->geometry().right() + 1 + 6 + 4);
     auto* doel = kind<QComboBox>(paneel, "luid_doel");
-    EXPECT_EQ(doel->x(), wis->geometry().right() + 1 + 6 + 6);
+    EXPECT_EQ(doel->x(), rapport->geometry().right() + 1 + 6 + 6);
     EXPECT_EQ(doel->currentText(), "EBU R128");
+    auto* spanne = kind<QComboBox>(paneel, "luid_spanne");
+    EXPECT_EQ(spanne->x(), doel->geometry().right() + 1 + 6);
+    EXPECT_EQ(spanne->currentText(), "10 min");
     auto* balk = kind<Luidheidsbalk>(paneel, "luidbalk");
-    EXPECT_EQ(balk->x(), doel->geometry().right() + 1 + 6);
+    EXPECT_EQ(balk->x(), spanne->geometry().right() + 1 + 6);
     EXPECT_EQ(balk->geometry().right() + 1 + 10 + 1, paneel->width());
     EXPECT_EQ(balk->height(), 34);
     EXPECT_EQ(balk->aantal_blokken(), LUID_BLOKKEN);
@@ -247,6 +254,66 @@ TEST(Luidheidspaneel, DoelKiezenEnBewaren)
         << tekst_van(m.get(), "status").toStdString();
     // Without the panel nothing is judged.
     EXPECT_EQ(tekst_van(maak(klok, false).get(), "status").indexOf("eigen_doel"), -1);
+}
+
+// The history strip: short-term loudness on the target line for a steady
+// -23 LUFS reading, momentary beneath, the band around the target, the
+// integrated loudness dashed across; the span and Wis redraw it.
+TEST(Luidheidspaneel, Historie)
+{
+    EigenMappen mappen;
+    Luidheidspaneel p(nullptr);
+    p.resize(900, p.sizeHint().height());
+    p.show();
+    QApplication::processEvents();
+    auto* strook = kind<Historiestrook>(&p, "luid_historie");
+    const int b = strook->width();
+    ASSERT_GT(b, 600);
+    EXPECT_EQ(strook->height(), HISTORIE_HOOGTE);
+    Luidheidwaarden w;
+    w.kort = -23.0;
+    w.momentaan = -20.0;
+    w.geintegreerd = -23.0;
+    std::int64_t nu = 0;
+    const auto cycli = [&](double seconden) {
+        for (int i = 0; i < static_cast<int>(seconden * 50); ++i, nu += 20) {
+            p.laat_zien(&w);
+            p.volg(nu, &w);
+        }
+    };
+    cycli(12.0);
+    // A column in a gap of the dashed line, so what lies beneath shows.
+    const auto gat = [](int x) { return x - (x % 8 < 4 ? x % 8 + 1 : 0); };
+    const int rechts = gat(b - 1);
+    const int doel = strook->rij_van(-23.0);
+    QImage beeld = strook->grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(rechts, doel), thema::AAN_AMBER) << "S on the target line";
+    EXPECT_EQ(beeld.pixelColor(rechts, strook->rij_van(-20.0)), thema::HISTORIE_M);
+    EXPECT_EQ(beeld.pixelColor(rechts, strook->rij_van(-30.0)), thema::ACHTER);
+    EXPECT_EQ(beeld.pixelColor(gat(10), doel), thema::DOEL) << "no history yet at the left";
+    EXPECT_EQ(beeld.pixelColor(gat(10), strook->rij_van(-23.6)), thema::HISTORIE_BAND);
+    EXPECT_EQ(beeld.pixelColor(0, doel), thema::HISTORIE_I);
+    // 12 s of 10 minutes is 2 % of the width.
+    EXPECT_EQ(beeld.pixelColor(gat(b - b / 100), doel), thema::AAN_AMBER);
+    EXPECT_EQ(beeld.pixelColor(gat(b - b * 3 / 100), doel), thema::DOEL);
+
+    // One minute: 12 s is a fifth of the width.
+    p.zet_spanne(1);
+    EXPECT_EQ(p.spanne(), 1);
+    beeld = strook->grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(gat(b - b / 6), doel), thema::AAN_AMBER);
+    EXPECT_EQ(beeld.pixelColor(gat(b - b / 4), doel), thema::DOEL);
+
+    // Louder: the new second scrolls in at the right, above the band.
+    w.kort = -14.0;
+    cycli(1.0);
+    beeld = strook->grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(rechts, strook->rij_van(-14.0)), thema::AAN_AMBER);
+    EXPECT_EQ(beeld.pixelColor(gat(b - b / 6), doel), thema::AAN_AMBER);
+
+    kind<QPushButton>(&p, "luid_wis")->click();
+    beeld = strook->grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(rechts, doel), thema::DOEL);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "settings/instellingen.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
+#include "ui/rapporttekening.h"
 #include "ui/statusregel.h"
 #include "ui/thema.h"
 
@@ -142,6 +144,35 @@ TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
     EXPECT_EQ(status(*m), "log wordt weer geschreven: " + k.log->string());
     m->close();
     EXPECT_EQ(lees(*k.log).substr(0, 5), "tijd,");
+}
+
+// "Rapport" writes a PNG beside the log and says where; the end of a logged
+// run with loudness writes one more. Nothing measured reads so.
+TEST_F(Toezicht, RapportNaastHetLog)
+{
+    Startkeuzes k;
+    k.luidheid = true;
+    k.log = map / "uitzending.csv";
+    auto m = maak(k);
+    tik(*m, 60);
+    kind<QPushButton>(m.get(), "luid_rapport")->click();
+    std::vector<fs::path> rapporten;
+    for (const auto& e : fs::directory_iterator(map))
+        if (e.path().extension() == ".png") rapporten.push_back(e.path());
+    ASSERT_EQ(rapporten.size(), 1u);
+    EXPECT_EQ(rapporten[0].filename().string().rfind("uitzending-rapport-", 0), 0u) << rapporten[0];
+    EXPECT_EQ(status(*m), "rapport geschreven: " + rapporten[0].string());
+    const QImage beeld(QString::fromStdString(rapporten[0].string()));
+    ASSERT_EQ(beeld.size(), QSize(RAPPORT_B, RAPPORT_H));
+    EXPECT_EQ(beeld.pixelColor(rapport_grafiek().right() + 145, rapport_grafiek().top() + 5), thema::RAPPORT_RASTER);
+    EXPECT_EQ(beeld.pixelColor(rapport_grafiek().left() + 5, rapport_rij(-23.0)), thema::RAPPORT_DOEL);
+
+    kind<QPushButton>(m.get(), "luid_rapport")->click(); // the same second: a name of its own
+    m->close();
+    int aantal = 0;
+    for (const auto& e : fs::directory_iterator(map))
+        aantal += e.path().extension() == ".png";
+    EXPECT_EQ(aantal, 3);
 }
 
 } // namespace

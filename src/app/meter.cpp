@@ -167,7 +167,9 @@ void Meter::tik()
     if (luidpaneel) {
         Luidheid* luid = invoer->luidheid();
         luid->verwerk();
-        luidpaneel->laat_zien(beeld.toont_invoer() ? &luid->lees() : nullptr);
+        const Luidheidwaarden* getoond = beeld.toont_invoer() ? &luid->lees() : nullptr;
+        luidpaneel->laat_zien(getoond);
+        luidpaneel->volg(nu, getoond);
     }
     balken->laat_zien(beeld.stand().db(), beeld.stand().piek());
     bewaak_stilte_en_log(nu);
@@ -334,6 +336,7 @@ void Meter::bewaar_instellingen()
     w.ballistiek = beeld.stand().modus();
     w.venster = QSize(width(), height() - luid_hoogte);
     if (gekozen_doel) w.doel = *gekozen_doel;
+    if (gekozen_spanne) w.historie_min = *gekozen_spanne;
     // A settings file that cannot be written is simply not written.
     schrijf_instellingen(instellingen_pad(), w);
 }
@@ -344,6 +347,8 @@ void Meter::sluit()
     gesloten = true;
     bewaar_instellingen();
     if (logboek) logboek->sluit();
+    // A logged run leaves its report beside the log.
+    if (logboek && luidpaneel) schrijf_rapport(true);
     toonuitgang.stop();
     invoer->sluit();
 }

@@ -99,6 +99,8 @@ private:
     void begin_toezicht(const Startkeuzes& keuzes);
     void meld_instelling(const QString& melding);
     void kies_begin_doel();
+    void schrijf_rapport(bool bij_sluiten); // rapport.cpp
+    std::filesystem::path rapport_pad() const;
     void _bouw_stillamp(QWidget* uitlezing);
     void bewaak_stilte_en_log(std::int64_t nu);
 
@@ -136,6 +138,8 @@ private:
     Luidheidspaneel* luidpaneel = nullptr;   // only with --loudness
     int luid_hoogte = 0;                     // what the loudness panel adds to the window's height
     std::optional<std::string> gekozen_doel; // the target the user chose in the panel
+    std::optional<int> gekozen_spanne;       // and the history's span, in minutes
+    std::int64_t luid_begin = 0;             // wall clock (ms since 1970) of the loudness's start or last Wis
     QComboBox* k_schaal = nullptr;
     QComboBox* keuze = nullptr;
     QCheckBox* v_toon = nullptr;

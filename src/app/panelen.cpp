@@ -127,9 +127,17 @@ void Meter::_bouw_luidheid()
     luidpaneel->setObjectName("luidheid");
     constexpr int ONDER = 8;
     rij(this)->voeg_toe(luidpaneel, Kant::boven, {16, 16, 0, ONDER}, true);
-    connect(luidpaneel, &Luidheidspaneel::wis, this, [this] { invoer->luidheid()->wis(); });
+    luid_begin = wandklok();
+    connect(luidpaneel, &Luidheidspaneel::wis, this, [this] {
+        invoer->luidheid()->wis();
+        luid_begin = wandklok();
+    });
+    connect(luidpaneel, &Luidheidspaneel::rapport, this, [this] { schrijf_rapport(false); });
     kies_begin_doel();
     connect(luidpaneel, &Luidheidspaneel::doel_gekozen, this, [this] { gekozen_doel = luidpaneel->doel().naam; });
+    if (bewaard.historie_min && bewaard.historie_min->is_number_integer())
+        luidpaneel->zet_spanne(bewaard.historie_min->get<int>());
+    connect(luidpaneel, &Luidheidspaneel::spanne_gekozen, this, [this] { gekozen_spanne = luidpaneel->spanne(); });
 
     // The window grows by the panel and its gap, and by nothing else.
     luid_hoogte = luidpaneel->sizeHint().height() + ONDER;

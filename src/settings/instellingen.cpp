@@ -75,6 +75,7 @@ struct Extra {
 };
 constexpr Extra EXTRA[] = {
     {"doel", &Instellingen::doel},
+    {"historie_min", &Instellingen::historie_min},
     {"eigen_doel_lufs", &Instellingen::eigen_doel_lufs},
     {"eigen_plafond_dbtp", &Instellingen::eigen_plafond_dbtp},
     {"stilte_drempel", &Instellingen::stilte_drempel},

@@ -36,8 +36,10 @@ struct Instellingen {
     std::optional<Modus> ballistiek;
     std::optional<QSize> venster;
 
-    // The loudness target chosen in the panel, by name; written once chosen.
+    // The loudness target chosen in the panel, by name, and the span of its
+    // history in minutes; each written once chosen.
     std::optional<nlohmann::ordered_json> doel = std::nullopt;
+    std::optional<nlohmann::ordered_json> historie_min = std::nullopt;
     // Set by the user in the file alone, and kept as the file holds them,
     // so that a value the program refuses is still there to be put right:
     // the user's own target (LUFS and the true-peak ceiling in dBTP) and the

@@ -1,7 +1,8 @@
 """The log survives a kill at any moment: runs with --log on one file, each
 ended by SIGKILL at a random moment, leave one header and only whole lines,
 each of them in the log's form; a clean close after them adds its lines
-below, and the file is never cut.
+below and leaves the loudness report beside the log, and the file is never
+cut.
 
 KORVEL_AFBREKEN_ZAAD sets the random seed (default: from the clock, printed)."""
 import os
@@ -9,6 +10,7 @@ import random
 import re
 import signal
 import sys
+import tempfile
 import time
 
 from venster_steun import einde, programma_in_eigen_map, scherm, sluit_netjes, verwacht
@@ -23,8 +25,8 @@ REGEL = re.compile(rb"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d" + (rb"," + GE
 
 print("seed", ZAAD)
 kans = random.Random(ZAAD)
-log = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"korvel-log-{os.getpid()}.csv")
-try:
+with tempfile.TemporaryDirectory() as map:
+    log = os.path.join(map, "log.csv")
     groottes = []
     for keer in range(6):
         with programma_in_eigen_map(PROGRAMMA, SCHERM, "--loudness", "--silence", "2", "--log", log) as (proces,
@@ -51,7 +53,9 @@ try:
             pos = m.end()
     verwacht(groottes == sorted(groottes) and len(set(groottes)) == len(groottes),
              f"every run adds to the log, none cuts it: {groottes}")
-finally:
-    if os.path.exists(log):
-        os.remove(log)
+    rapporten = [n for n in os.listdir(map) if n.startswith("log-rapport-") and n.endswith(".png")]
+    verwacht(len(rapporten) == 1, f"the clean close leaves one report beside the log: {os.listdir(map)}")
+    if rapporten:
+        with open(os.path.join(map, rapporten[0]), "rb") as f:
+            verwacht(f.read(8) == b"\x89PNG\r\n\x1a\n", "the report is a PNG")
 einde()

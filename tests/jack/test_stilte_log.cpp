@@ -16,6 +16,7 @@
 #include "../steun/toon_jack_klant.h"
 #include "audio/geluidsbibliotheek.h"
 #include "steun/venster.h"
+#include "ui/historiestrook.h"
 #include "ui/thema.h"
 
 namespace {
@@ -104,11 +105,18 @@ struct StilteLog : ::testing::Test {
 
 TEST_F(StilteLog, AlarmTeltEnGaatEnHetLogLeestTerug)
 {
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0"; }, 10.0)) << lees("luid_m");
+    ASSERT_TRUE(wacht_op([&] { return lees("luid_s") == "-23.0"; }, 10.0)) << lees("luid_s");
     kind<QPushButton>(m.get(), "luid_wis")->click();
     wacht(3.5);
     const std::string actief = status();
     EXPECT_FALSE(lamp_aan());
+    // The history shows the short-term loudness on the target line, at the
+    // right end (in a gap of the integrated loudness's dashes).
+    auto* strook = kind<Historiestrook>(m.get(), "luid_historie");
+    const QImage beeld = strook->grab().toImage();
+    int x = strook->width() - 1;
+    x -= x % 8 < 4 ? x % 8 + 1 : 0;
+    EXPECT_EQ(beeld.pixelColor(x, strook->rij_van(-23.0)), thema::AAN_AMBER);
 
     bron.amp = 0.0;
     ASSERT_TRUE(wacht_op([&] { return status() == "stilte 3 s"; }, 10.0)) << status();
