@@ -49,7 +49,8 @@ TEST(Rapport, CijfersEnDuur)
 {
     const auto c = rapport_cijfers(gegevens(-23.04, -1.5));
     const std::vector<std::pair<std::string, std::string>> verwacht{
-        {"Doel", "EBU R128: -23.0 LUFS \u00b1 1.0 LU, ware piek onder -1.0 dBTP"},
+        {"Doel", "EBU R128: -23.0 LUFS \u00b1 1.0 LU"},
+        {"Plafond", "ware piek onder -1.0 dBTP"},
         {"Ge\u00efntegreerde luidheid (I)", "-23.0 LUFS"},
         {"Luidheidsbereik (LRA)", "4.3 LU"},
         {"Hoogste ware piek (TP)", "-1.5 dBTP"},
@@ -60,7 +61,7 @@ TEST(Rapport, CijfersEnDuur)
         {"Ingang", "2: system (JACK Audio Connection Kit)"},
     };
     EXPECT_EQ(c, verwacht);
-    EXPECT_EQ(rapport_cijfers(gegevens(std::nullopt, std::nullopt))[1].second, "-");
+    EXPECT_EQ(rapport_cijfers(gegevens(std::nullopt, std::nullopt))[2].second, "-");
     EXPECT_EQ(duur_tekst(0), "0 s");
     EXPECT_EQ(duur_tekst(59), "59 s");
     EXPECT_EQ(duur_tekst(250), "4 min 10 s");

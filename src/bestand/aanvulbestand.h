@@ -14,14 +14,14 @@
 
 class Aanvulbestand {
 public:
-    explicit Aanvulbestand(std::filesystem::path pad_arg) : pad(std::move(pad_arg)) {}
+    explicit Aanvulbestand(std::filesystem::path plek_arg) : plek(std::move(plek_arg)) {}
 
     // Appends `regel`, with `kop` before it when the file is new or empty.
     // Empty when the line is in the file, else the reason in Dutch.
     std::optional<std::string> schrijf(const std::string& kop, const std::string& regel) const;
 
-    const std::filesystem::path& naam() const { return pad; }
+    const std::filesystem::path& naam() const { return plek; }
 
 private:
-    std::filesystem::path pad;
+    std::filesystem::path plek;
 };

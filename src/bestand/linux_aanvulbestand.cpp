@@ -34,7 +34,7 @@ std::string reden(int fout)
 
 std::optional<std::string> Aanvulbestand::schrijf(const std::string& kop, const std::string& regel) const
 {
-    const int fd = ::open(pad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(plek.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return reden(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {

@@ -30,7 +30,7 @@ std::string reden(DWORD fout)
 std::optional<std::string> Aanvulbestand::schrijf(const std::string& kop, const std::string& regel) const
 {
     // Others may read and move the log while it is written.
-    HANDLE h = CreateFileW(pad.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE h = CreateFileW(plek.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return reden(GetLastError());
     LARGE_INTEGER maat{};

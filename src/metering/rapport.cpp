@@ -47,8 +47,8 @@ std::vector<std::pair<std::string, std::string>> rapport_cijfers(const Rapportge
 {
     const Doel& d = r.doel;
     return {
-        {"Doel", d.naam + ": " + vast_getal(d.lufs, 1) + " LUFS \u00b1 " + vast_getal(d.tolerantie, 1) +
-                     " LU, ware piek onder " + vast_getal(d.plafond, 1) + " dBTP"},
+        {"Doel", d.naam + ": " + vast_getal(d.lufs, 1) + " LUFS \u00b1 " + vast_getal(d.tolerantie, 1) + " LU"},
+        {"Plafond", "ware piek onder " + vast_getal(d.plafond, 1) + " dBTP"},
         {"Ge\u00efntegreerde luidheid (I)", of_streep(r.waarden.geintegreerd, "LUFS")},
         {"Luidheidsbereik (LRA)", of_streep(r.waarden.bereik, "LU")},
         {"Hoogste ware piek (TP)", of_streep(r.waarden.ware_piek, "dBTP")},

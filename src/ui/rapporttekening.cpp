@@ -46,6 +46,13 @@ void teken_grafiek(QPainter& p, const Historie& h, const Rapportgegevens& r)
         return g.left() +
                static_cast<int>(static_cast<double>(i - van) * (g.width() - 1) / std::max<double>(1, aantal - 1));
     };
+    // The integrated loudness beneath the traces, which it often meets.
+    if (r.waarden.geintegreerd) {
+        p.setPen(QPen(thema::RAPPORT_I, 2, Qt::DashLine));
+        p.drawLine(g.left(), rapport_rij(*r.waarden.geintegreerd), g.right(), rapport_rij(*r.waarden.geintegreerd));
+        p.drawText(QRect(g.right() + 6, rapport_rij(*r.waarden.geintegreerd) + 8, 120, 16),
+                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("I %1").arg(*r.waarden.geintegreerd, 0, 'f', 1));
+    }
     for (const bool kort : {false, true}) {
         p.setPen(QPen(kort ? thema::RAPPORT_KORT : thema::RAPPORT_M, kort ? 2 : 1));
         QPoint vorige;
@@ -66,12 +73,6 @@ void teken_grafiek(QPainter& p, const Historie& h, const Rapportgegevens& r)
             verbonden = true;
         }
     }
-    if (r.waarden.geintegreerd) {
-        p.setPen(QPen(thema::RAPPORT_I, 2, Qt::DashLine));
-        p.drawLine(g.left(), rapport_rij(*r.waarden.geintegreerd), g.right(), rapport_rij(*r.waarden.geintegreerd));
-        p.drawText(QRect(g.right() + 6, rapport_rij(*r.waarden.geintegreerd) + 8, 120, 16),
-                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("I %1").arg(*r.waarden.geintegreerd, 0, 'f', 1));
-    }
     p.setPen(thema::RAPPORT_TEKST);
     p.drawRect(g.adjusted(0, 0, -1, -1));
 
@@ -84,7 +85,7 @@ void teken_grafiek(QPainter& p, const Historie& h, const Rapportgegevens& r)
         p.drawText(QRect(x - 40, g.bottom() + 6, 80, 16), Qt::AlignHCenter,
                    m == 0 ? QStringLiteral("einde") : QStringLiteral("-%1 min").arg(m));
     }
-    p.drawText(QRect(g.left(), g.bottom() + 26, g.width(), 18), Qt::AlignLeft,
+    p.drawText(QRect(g.left(), g.bottom() + 26, RAPPORT_B - g.left() - 30, 18), Qt::AlignLeft,
                QStringLiteral("oranje: korte-termijnluidheid S (3 s); licht: momentane luidheid M (400 ms); "
                               "blauw gestreept: geïntegreerde luidheid I; groene band: doel met tolerantie"));
 }

@@ -23,7 +23,7 @@ inline const QColor STREEP{"#c9c9c9"};  // tick marks below the red zone
 inline const QColor STREEP_ROOD{"#ff6b5e"};
 inline const QColor OPSCHRIFT{"#f0f0f0"};     // scale labels below the red zone
 inline const QColor DOEL{"#ffd9a0"};          // the loudness target mark
-inline const QColor HISTORIE_BAND{"#1c1a12"}; // the target's tolerance in the loudness history
+inline const QColor HISTORIE_BAND{"#2b2616"}; // the target's tolerance in the loudness history
 inline const QColor HISTORIE_M{"#6b3c06"};    // momentary loudness in the history, beneath the short-term
 inline const QColor HISTORIE_I{"#7fb2e0"};    // the integrated loudness across the history
 

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -56,19 +55,7 @@ struct StilteLog : ::testing::Test {
         m = std::make_unique<Meter>(Schalen(), std::move(k));
         m->show();
         ASSERT_TRUE(wacht_op([&] { return m->opname().stream() && !m->opname().bezig(); }, 10.0)) << status();
-        for (int c = 0; c < 2; ++c) {
-            std::vector<std::string> invoer;
-            ASSERT_TRUE(wacht_op(
-                [&] {
-                    invoer = bron.verbonden_met("system:capture_" + std::to_string(c + 1));
-                    return !invoer.empty();
-                },
-                5.0));
-            for (const auto& p : invoer) {
-                const int e = jack_connect(bron.client, bron.naam(bron.uit[c]).c_str(), p.c_str());
-                ASSERT_TRUE(e == 0 || e == EEXIST) << e;
-            }
-        }
+        ASSERT_TRUE(bron.voed_opname());
     }
     void TearDown() override
     {
