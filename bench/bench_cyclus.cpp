@@ -7,6 +7,7 @@
 
 #include "app/meter.h"
 #include "scales/schalen.h"
+#include "ui/luidheidspaneel.h"
 
 static void BM_cyclus(benchmark::State& state)
 {
@@ -24,6 +25,30 @@ static void BM_cyclus(benchmark::State& state)
     }
 }
 BENCHMARK(BM_cyclus)->Unit(benchmark::kMicrosecond);
+
+// The loudness panel's share of a cycle with a moving reading: the readouts
+// and the bar alone (0), and with the history strip following (1), whose
+// scroll once a second is spread over the cycles in between.
+static void BM_luidpaneel(benchmark::State& state)
+{
+    Luidheidspaneel p(nullptr);
+    p.resize(1100, p.sizeHint().height());
+    p.show();
+    QApplication::processEvents();
+    Luidheidwaarden w;
+    w.geintegreerd = -23.0;
+    std::int64_t nu = 0;
+    for (auto _ : state) {
+        nu += 20;
+        const double fase = static_cast<double>(nu % 7000) / 7000.0;
+        w.kort = -30.0 + 15.0 * fase;
+        w.momentaan = -28.0 + 12.0 * fase;
+        p.laat_zien(&w);
+        if (state.range(0)) p.volg(nu, &w);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_luidpaneel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -15,11 +15,14 @@
 #include "audio/terugluisteren.h"
 #include "metering/getal.h"
 #include "metering/modus.h"
+#include "metering/stiltewacht.h"
 #include "scales/extra_schalen.h"
 #include "settings/mappen.h"
 #include "ui/pictogram.h"
 
 namespace {
+
+const std::string STILTE_FOUT = "--silence neemt een heel aantal seconden, 1 tot " + std::to_string(STILTE_MAX_S);
 
 // The modes the command line offers, out of all the meter has (MODI): the two
 // broadcast ballistics; "peak" is chosen only in the settings file.
@@ -63,7 +66,7 @@ std::string foutregel(const CLI::ParseError& e)
 {
     const std::string tekst = e.what();
     std::string optie;
-    for (const char* naam : {"--device", "--mode", "--scale"}) {
+    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log"}) {
         if (tekst.find(naam) != std::string::npos) optie = naam;
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
@@ -73,6 +76,7 @@ std::string foutregel(const CLI::ParseError& e)
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
         return (optie.empty() ? "een optie" : optie) + " mist een waarde";
     if (optie == "--device") return "--device neemt een heel getal";
+    if (optie == "--silence") return STILTE_FOUT;
     if (optie == "--mode") return "--mode neemt " + opgesomd(opdrachtregel_modi(), "\"", " of ", "\"");
     return "ongeldige opdrachtregel";
 }
@@ -110,6 +114,8 @@ int main(int argc, char** argv)
     std::optional<std::string> schaal;
     bool loopback = false;
     bool luidheid = false;
+    std::optional<std::string> stilte_tekst;
+    std::optional<std::string> log_tekst;
     parser.add_flag("--list", lijst, "alle ingangen tonen en stoppen");
     // Read as text: the parser's own integers guess the base from a leading
     // "0" or "0x", while a device index is always decimal.
@@ -118,8 +124,13 @@ int main(int argc, char** argv)
     parser.add_option("--scale", schaal, "naam van de schaal");
     parser.add_flag("--loopback", loopback, "meet wat er naar de uitgang gaat (WASAPI, PipeWire, PulseAudio, JACK)");
     parser.add_flag("--loudness", luidheid, "toont ook de luidheid (EBU R128): M, S, I, LRA en ware piek");
+    parser
+        .add_option("--silence", stilte_tekst, "stiltealarm na zoveel seconden onder de drempel (standaard -50 dBFS)")
+        ->type_name("SECONDEN");
+    parser.add_option("--log", log_tekst, "schrijft elke seconde een regel CSV achteraan dit bestand")
+        ->type_name("BESTAND");
     // Given twice, the last one counts, as on most command lines.
-    for (const char* naam : {"--device", "--mode", "--scale"})
+    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log"})
         parser.get_option(naam)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::optional<int> apparaat;
     const auto fout = [&](const std::string& regel) {
@@ -142,6 +153,12 @@ int main(int argc, char** argv)
         apparaat = lees_heel_getal(*apparaat_tekst);
         if (!apparaat) return fout("--device neemt een heel getal");
     }
+    std::optional<int> stilte;
+    if (stilte_tekst) {
+        stilte = lees_heel_getal(*stilte_tekst);
+        if (!stilte || *stilte < 1 || *stilte > STILTE_MAX_S) return fout(STILTE_FOUT);
+    }
+    if (log_tekst && log_tekst->empty()) return fout("--log mist een bestandsnaam");
 
     Schalen schalen;
     laad_extra_schalen(schalen, zoek_mappen());
@@ -167,6 +184,9 @@ int main(int argc, char** argv)
     keuzes.loopback = loopback;
     keuzes.luidheid = luidheid;
     keuzes.schaal = schaal;
+    keuzes.stilte = stilte;
+    // The command line's texts are UTF-8 on every platform (argumenten).
+    if (log_tekst) keuzes.log = std::filesystem::path(std::u8string(log_tekst->begin(), log_tekst->end()));
     keuzes.heeft_audio = std::nullopt;
     auto* meter = new Meter(schalen, std::move(keuzes));
     meter->setAttribute(Qt::WA_DeleteOnClose);

@@ -119,6 +119,48 @@ TEST(Instellingen, WrittenExactlyAndReadBack)
          "  \"venster\": \"800x300\"\n"
          "}",
          {"", "Radio", std::nullopt, QSize(800, 300)}},
+        // A key set by hand in the file follows the four only when it is
+        // there, as it was, even a value the program refuses.
+        {{.ingang = "a",
+          .schaal = "Radio",
+          .ballistiek = Modus::vu,
+          .venster = QSize(800, 300),
+          .doel = nlohmann::ordered_json("streaming"),
+          .stilte_drempel = nlohmann::ordered_json(-45.5)},
+         "{\n"
+         "  \"ingang\": \"a\",\n"
+         "  \"schaal\": \"Radio\",\n"
+         "  \"ballistiek\": \"vu\",\n"
+         "  \"venster\": \"800x300\",\n"
+         "  \"doel\": \"streaming\",\n"
+         "  \"stilte_drempel\": -45.5\n"
+         "}",
+         {.ingang = "a",
+          .schaal = "Radio",
+          .ballistiek = Modus::vu,
+          .venster = QSize(800, 300),
+          .doel = nlohmann::ordered_json("streaming"),
+          .stilte_drempel = nlohmann::ordered_json(-45.5)}},
+        {{.ingang = "a",
+          .schaal = "Radio",
+          .ballistiek = Modus::vu,
+          .venster = QSize(800, 300),
+          .eigen_doel_lufs = nlohmann::ordered_json("stil \xC3\xA9"),
+          .eigen_plafond_dbtp = nlohmann::ordered_json(-1)},
+         "{\n"
+         "  \"ingang\": \"a\",\n"
+         "  \"schaal\": \"Radio\",\n"
+         "  \"ballistiek\": \"vu\",\n"
+         "  \"venster\": \"800x300\",\n"
+         "  \"eigen_doel_lufs\": \"stil \\u00e9\",\n"
+         "  \"eigen_plafond_dbtp\": -1\n"
+         "}",
+         {.ingang = "a",
+          .schaal = "Radio",
+          .ballistiek = Modus::vu,
+          .venster = QSize(800, 300),
+          .eigen_doel_lufs = nlohmann::ordered_json("stil \xC3\xA9"),
+          .eigen_plafond_dbtp = nlohmann::ordered_json(-1)}},
     };
     QTemporaryDir tmp;
     const std::filesystem::path pad = tmp.path().toStdString() + "/config/korvel-meter/i.json";

@@ -246,6 +246,13 @@ TEST(Luidheid, LeegTotVensterVol)
     EXPECT_NEAR(waarde(l.lees().kort), -20.0, 0.1);
     EXPECT_TRUE(l.lees().bereik);
 
+    // Digital silence after a tone: the momentary and short-term readings
+    // go empty, rather than reading the filters' fading state.
+    const Luidheidwaarden daarna = meet({{-20.0, 1.0}, {-HUGE_VAL, 3.5}}, 2);
+    EXPECT_FALSE(daarna.momentaan) << waarde(daarna.momentaan);
+    EXPECT_FALSE(daarna.kort) << waarde(daarna.kort);
+    EXPECT_TRUE(daarna.geintegreerd) << "the tone stays integrated";
+
     const Luidheidwaarden stil = meet({{-HUGE_VAL, 5.0}}, 2, true);
     EXPECT_FALSE(stil.momentaan);
     EXPECT_FALSE(stil.kort);

@@ -4,14 +4,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
+#include <fstream>
 
 #include "audio/opname.h"
 #include "settings/instellingen.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
+#include "ui/historiestrook.h"
 #include "ui/luidheidsbalk.h"
 #include "ui/luidheidspaneel.h"
 #include "ui/statusregel.h"
@@ -48,7 +51,8 @@ TEST(Luidheidspaneel, AlleenMetDeOptieEnHetVensterGroeitMetHetPaneelAlleen)
     ASSERT_NE(paneel, nullptr);
 
     const int groei = paneel->height() + 8;
-    EXPECT_EQ(paneel->height(), 2 + 34 + 16) << "as high as the correlation panel";
+    EXPECT_EQ(paneel->height(), 2 + 8 + HISTORIE_HOOGTE + 34 + 16)
+        << "the history above a row as the correlation panel";
     EXPECT_EQ(met->size(), zonder->size() + QSize(0, groei));
     EXPECT_EQ(met->minimumSize(), zonder->minimumSize() + QSize(0, groei));
 
@@ -77,8 +81,16 @@ TEST(Luidheidspaneel, AlleenMetDeOptieEnHetVensterGroeitMetHetPaneelAlleen)
     }
     auto* wis = kind<QPushButton>(paneel, "luid_wis");
     EXPECT_GT(wis->x(), x);
+    auto* rapport = kind<QPushButton>(paneel, "luid_rapport");
+    EXPECT_EQ(rapport->x(), wis->geometry().right() + 1 + 6 + 4);
+    auto* doel = kind<QComboBox>(paneel, "luid_doel");
+    EXPECT_EQ(doel->x(), rapport->geometry().right() + 1 + 6 + 6);
+    EXPECT_EQ(doel->currentText(), "EBU R128");
+    auto* spanne = kind<QComboBox>(paneel, "luid_spanne");
+    EXPECT_EQ(spanne->x(), doel->geometry().right() + 1 + 6);
+    EXPECT_EQ(spanne->currentText(), "10 min");
     auto* balk = kind<Luidheidsbalk>(paneel, "luidbalk");
-    EXPECT_EQ(balk->x(), wis->geometry().right() + 1 + 6 + 6);
+    EXPECT_EQ(balk->x(), spanne->geometry().right() + 1 + 6);
     EXPECT_EQ(balk->geometry().right() + 1 + 10 + 1, paneel->width());
     EXPECT_EQ(balk->height(), 34);
     EXPECT_EQ(balk->aantal_blokken(), LUID_BLOKKEN);
@@ -123,7 +135,8 @@ TEST(Luidheidspaneel, ProefbeeldEnToonOpDeMeterTonenStreepjes)
 }
 
 // Readings as the panel shows them: one decimal, right-aligned, red for
-// loudness more than 1 LU above -23 LUFS, whatever the range and the peak.
+// loudness more than 1 LU above -23 LUFS and a true peak at or above -1 dBTP,
+// whatever the range.
 TEST(Luidheidspaneel, UitlezingenEnHunKleur)
 {
     Luidheidspaneel p(nullptr);
@@ -140,8 +153,8 @@ TEST(Luidheidspaneel, UitlezingenEnHunKleur)
         const char* tekst;
         bool rood;
     } verwacht[] = {
-        {"luid_m", "-21.9", true},    {"luid_s", "-22.0", false},  {"luid_i", "-30.2", false},
-        {"luid_lra", " 12.0", false}, {"luid_tp", "  0.4", false},
+        {"luid_m", "-21.9", true},    {"luid_s", "-22.0", false}, {"luid_i", "-30.2", false},
+        {"luid_lra", " 12.0", false}, {"luid_tp", "  0.4", true},
     };
     for (const auto& v : verwacht) {
         EXPECT_EQ(tekst_van(&p, v.naam), v.tekst) << v.naam;
@@ -169,9 +182,11 @@ TEST(Luidheidsbalk, BlokkenTotDeMetingRoodBovenHetDoelPlusEen)
     EXPECT_EQ(luid_blok_kleur(38, 72), thema::AAN_ROOD.rgb());
     EXPECT_EQ(luid_blok_kleur(37, 0), thema::UIT_AMBER.rgb());
     EXPECT_EQ(luid_blok_kleur(38, 0), thema::UIT_ROOD.rgb());
-    EXPECT_FALSE(luid_rood(-22.0));
-    EXPECT_TRUE(luid_rood(-21.99));
-    EXPECT_FALSE(luid_rood(std::nullopt));
+    // Another target moves the red zone: 1 LU above -14 is block 56 on.
+    EXPECT_EQ(luid_blok_kleur(55, 72, -14.0), thema::AAN_AMBER.rgb());
+    EXPECT_EQ(luid_blok_kleur(56, 72, -14.0), thema::AAN_ROOD.rgb());
+    EXPECT_EQ(luid_blok_kleur(39, 72, -18.5), thema::AAN_AMBER.rgb());
+    EXPECT_EQ(luid_blok_kleur(47, 72, -18.5), thema::AAN_ROOD.rgb());
 
     Luidheidsbalk b;
     b.resize(600, 34);
@@ -184,6 +199,121 @@ TEST(Luidheidsbalk, BlokkenTotDeMetingRoodBovenHetDoelPlusEen)
     EXPECT_EQ(beeld.pixelColor(4 + 38 * 592 / 72 + 2, 10), thema::AAN_ROOD);
     EXPECT_EQ(beeld.pixelColor(4 + 70 * 592 / 72 + 2, 10), thema::UIT_ROOD);
     EXPECT_EQ(beeld.pixelColor(4 + 296 - 1, 10), thema::DOEL);
+
+    // The streaming target: its mark at -14 LUFS, -23 an ordinary tick.
+    b.zet_doel(-14.0);
+    b.laat_zien(-12.0);
+    const QImage stroom = b.grab().toImage();
+    EXPECT_EQ(stroom.pixelColor(4 + 54 * 592 / 72 - 1, 10), thema::DOEL);
+    EXPECT_NE(stroom.pixelColor(4 + 296 - 1, 10), thema::DOEL);
+    EXPECT_EQ(stroom.pixelColor(4 + 55 * 592 / 72 + 2, 10), thema::AAN_AMBER);
+    EXPECT_EQ(stroom.pixelColor(4 + 56 * 592 / 72 + 2, 10), thema::AAN_ROOD);
+}
+
+// A target chosen in the panel decides the red and is saved; the next run
+// starts with it. The user's own target from the settings file joins the list.
+TEST(Luidheidspaneel, DoelKiezenEnBewaren)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    std::ofstream(instellingen_pad(), std::ios::binary) << R"({"eigen_doel_lufs": -18, "eigen_plafond_dbtp": -3})";
+    {
+        auto m = maak(klok, true);
+        auto* paneel = kind<Luidheidspaneel>(m.get(), "luidheid");
+        auto* doel = kind<QComboBox>(m.get(), "luid_doel");
+        ASSERT_EQ(doel->count(), 5);
+        EXPECT_EQ(doel->itemText(4), "eigen");
+        EXPECT_EQ(doel->currentText(), "EBU R128");
+        emit doel->activated(2);
+        EXPECT_EQ(paneel->doel().naam, "streaming");
+        Luidheidwaarden w;
+        w.momentaan = -13.5;
+        w.kort = -12.9;
+        w.ware_piek = -1.5;
+        paneel->laat_zien(&w);
+        EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), "luid_m")), thema::AAN_AMBER);
+        EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), "luid_s")), thema::AAN_ROOD);
+        EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), "luid_tp")), thema::AAN_AMBER);
+        emit doel->activated(4);
+        paneel->laat_zien(&w);
+        EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), "luid_m")), thema::AAN_ROOD);
+        EXPECT_EQ(tekstkleur(kind<QWidget>(m.get(), "luid_tp")), thema::AAN_ROOD);
+        m->close();
+    }
+    const Instellingen bewaard = lees_instellingen(instellingen_pad());
+    EXPECT_EQ(bewaard.doel, nlohmann::ordered_json("eigen"));
+    EXPECT_EQ(bewaard.eigen_doel_lufs, nlohmann::ordered_json(-18));
+    EXPECT_EQ(kind<QComboBox>(maak(klok, true).get(), "luid_doel")->currentText(), "eigen");
+
+    // A bad value of the user's own: refused, said in the status line, EBU R128 holds.
+    std::ofstream(instellingen_pad(), std::ios::binary)
+        << R"({"doel": "eigen", "eigen_doel_lufs": -60, "eigen_plafond_dbtp": -3})";
+    auto m = maak(klok, true);
+    EXPECT_EQ(kind<QComboBox>(m.get(), "luid_doel")->currentText(), "EBU R128");
+    EXPECT_NE(tekst_van(m.get(), "status").indexOf("eigen_doel_lufs moet een getal van -40 tot -5 zijn"), -1)
+        << tekst_van(m.get(), "status").toStdString();
+    // Without the panel nothing is judged.
+    EXPECT_EQ(tekst_van(maak(klok, false).get(), "status").indexOf("eigen_doel"), -1);
+}
+
+// The history strip: short-term loudness on the target line for a steady
+// -23 LUFS reading, momentary beneath, the band around the target, the
+// integrated loudness dashed across; the span and Wis redraw it.
+TEST(Luidheidspaneel, Historie)
+{
+    EigenMappen mappen;
+    Luidheidspaneel p(nullptr);
+    p.resize(900, p.sizeHint().height());
+    p.show();
+    QApplication::processEvents();
+    auto* strook = kind<Historiestrook>(&p, "luid_historie");
+    const int b = strook->width();
+    ASSERT_GT(b, 600);
+    EXPECT_EQ(strook->height(), HISTORIE_HOOGTE);
+    Luidheidwaarden w;
+    w.kort = -23.0;
+    w.momentaan = -20.0;
+    w.geintegreerd = -23.0;
+    std::int64_t nu = 0;
+    const auto cycli = [&](double seconden) {
+        for (int i = 0; i < static_cast<int>(seconden * 50); ++i, nu += 20) {
+            p.laat_zien(&w);
+            p.volg(nu, &w);
+        }
+    };
+    cycli(12.0);
+    // A column in a gap of the dashed line, so what lies beneath shows.
+    const auto gat = [](int x) { return x - (x % 8 < 4 ? x % 8 + 1 : 0); };
+    const int rechts = gat(b - 1);
+    const int doel = strook->rij_van(-23.0);
+    QImage beeld = strook->grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(rechts, doel), thema::AAN_AMBER) << "S on the target line";
+    EXPECT_EQ(beeld.pixelColor(rechts, strook->rij_van(-20.0)), thema::HISTORIE_M);
+    EXPECT_EQ(beeld.pixelColor(rechts, strook->rij_van(-30.0)), thema::ACHTER);
+    EXPECT_EQ(beeld.pixelColor(gat(10), doel), thema::DOEL) << "no history yet at the left";
+    EXPECT_EQ(beeld.pixelColor(gat(10), strook->rij_van(-23.6)), thema::HISTORIE_BAND);
+    EXPECT_EQ(beeld.pixelColor(0, doel), thema::HISTORIE_I);
+    // 12 s of 10 minutes is 2 % of the width.
+    EXPECT_EQ(beeld.pixelColor(gat(b - b / 100), doel), thema::AAN_AMBER);
+    EXPECT_EQ(beeld.pixelColor(gat(b - b * 3 / 100), doel), thema::DOEL);
+
+    // One minute: 12 s is a fifth of the width.
+    p.zet_spanne(1);
+    EXPECT_EQ(p.spanne(), 1);
+    beeld = strook->grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(gat(b - b / 6), doel), thema::AAN_AMBER);
+    EXPECT_EQ(beeld.pixelColor(gat(b - b / 4), doel), thema::DOEL);
+
+    // Louder: the new second scrolls in at the right, above the band.
+    w.kort = -14.0;
+    cycli(1.0);
+    beeld = strook->grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(rechts, strook->rij_van(-14.0)), thema::AAN_AMBER);
+    EXPECT_EQ(beeld.pixelColor(gat(b - b / 6), doel), thema::AAN_AMBER);
+
+    kind<QPushButton>(&p, "luid_wis")->click();
+    beeld = strook->grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(rechts, doel), thema::DOEL);
 }
 
 } // namespace

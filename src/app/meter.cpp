@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/logboek.h"
 #include "audio/audiostart.h"
 #include "audio/keuze.h"
 #include "audio/opname.h"
@@ -74,6 +75,7 @@ Meter::Meter(const Schalen& s, Startkeuzes keuzes, QWidget* ouder)
     connect(invoer, &Opname::open_klaar, this, &Meter::open_geeindigd);
     connect(invoer, &Opname::verversen_begint, this, &Meter::stop_toon_voor_verversen);
     connect(invoer, &Opname::ingangen_vernieuwd, this, &Meter::ingangen_vernieuwd);
+    begin_toezicht(keuzes);
 
     _bouw_paneel();
     _bouw_korrelatie();
@@ -167,9 +169,12 @@ void Meter::tik()
     if (luidpaneel) {
         Luidheid* luid = invoer->luidheid();
         luid->verwerk();
-        luidpaneel->laat_zien(beeld.toont_invoer() ? &luid->lees() : nullptr);
+        const Luidheidwaarden* getoond = beeld.toont_invoer() ? &luid->lees() : nullptr;
+        luidpaneel->laat_zien(getoond);
+        luidpaneel->volg(nu, getoond);
     }
     balken->laat_zien(beeld.stand().db(), beeld.stand().piek());
+    bewaak_stilte_en_log(nu);
 
     if (cyclus) cyclustimer.start();
 }
@@ -243,7 +248,22 @@ void Meter::open_geeindigd()
         start_stream();
 }
 
-void Meter::toon_status(const QString& tekst) { status->zet_tekst(tekst); }
+void Meter::toon_status(const QString& tekst)
+{
+    statustekst = tekst;
+    laat_status_zien();
+}
+
+void Meter::laat_status_zien()
+{
+    if (getoonde_stilte) {
+        status->zet_tekst(QString::fromStdString(stilte_tekst(*getoonde_stilte)));
+    } else if (instellingen_melding.isEmpty()) {
+        status->zet_tekst(statustekst);
+    } else {
+        status->zet_tekst(statustekst.isEmpty() ? instellingen_melding : statustekst + "; " + instellingen_melding);
+    }
+}
 
 void Meter::wissel_memo()
 {
@@ -277,8 +297,8 @@ void Meter::kies_schaal()
     if (auto* reden = std::get_if<std::string>(&uitkomst)) {
         // The active scale stays as it was; the list shows it again.
         k_schaal->setCurrentText(QString::fromStdString(naam_van_schaal));
-        status->zet_tekst(QString("schaal \"%1\" niet bruikbaar: %2")
-                              .arg(QString::fromStdString(naam), QString::fromStdString(*reden)));
+        toon_status(QString("schaal \"%1\" niet bruikbaar: %2")
+                        .arg(QString::fromStdString(naam), QString::fromStdString(*reden)));
         return;
     }
     naam_van_schaal = naam;
@@ -315,7 +335,7 @@ void Meter::zet_uitgang_uit(const QString& reden)
     // Unticks the check button without running its handler again.
     const QSignalBlocker blokker(v_toon_uit);
     v_toon_uit->setChecked(false);
-    status->zet_tekst(reden);
+    toon_status(reden);
 }
 
 void Meter::herstel_venster()
@@ -348,14 +368,15 @@ std::string Meter::gekozen_ingang() const
 
 void Meter::bewaar_instellingen()
 {
-    const Instellingen w{
-        // Closed before the audio layer answered: the list is still empty,
-        // and the input saved last time still holds.
-        audio_bekend ? gekozen_ingang() : bewaarde_ingang(),
-        naam_van_schaal,
-        beeld.stand().modus(),
-        QSize(width(), height() - luid_hoogte),
-    };
+    Instellingen w = bewaard;
+    // Closed before the audio layer answered: the list is still empty, and
+    // the input saved last time still holds.
+    w.ingang = audio_bekend ? gekozen_ingang() : bewaarde_ingang();
+    w.schaal = naam_van_schaal;
+    w.ballistiek = beeld.stand().modus();
+    w.venster = QSize(width(), height() - luid_hoogte);
+    if (gekozen_doel) w.doel = *gekozen_doel;
+    if (gekozen_spanne) w.historie_min = *gekozen_spanne;
     // A settings file that cannot be written is simply not written.
     schrijf_instellingen(instellingen_pad(), w);
 }
@@ -365,6 +386,9 @@ void Meter::sluit()
     if (gesloten) return;
     gesloten = true;
     bewaar_instellingen();
+    if (logboek) logboek->sluit();
+    // A logged run leaves its report beside the log.
+    if (logboek && luidpaneel) schrijf_rapport(true);
     toonuitgang.stop();
     invoer->sluit();
 }

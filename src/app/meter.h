@@ -9,12 +9,15 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "audio/toonuitgang.h"
 #include "metering/beeld.h"
+#include "metering/stiltewacht.h"
 #include "scales/schalen.h"
 #include "settings/instellingen.h"
 
@@ -24,6 +27,7 @@ class QLabel;
 class QPushButton;
 class QStyle;
 class Korrelatiebalk;
+class Logboek;
 class Luidheidspaneel;
 class Niveaubalken;
 class Opname;
@@ -32,11 +36,13 @@ class Uitlezing;
 
 // The start choices from the command line, and how the window runs.
 struct Startkeuzes {
-    std::optional<int> apparaat;       // --device
-    Modus modus = Modus::ppm;          // --mode
-    bool loopback = false;             // --loopback
-    bool luidheid = false;             // --loudness
-    std::optional<std::string> schaal; // --scale
+    std::optional<int> apparaat;              // --device
+    Modus modus = Modus::ppm;                 // --mode
+    bool loopback = false;                    // --loopback
+    bool luidheid = false;                    // --loudness
+    std::optional<std::string> schaal;        // --scale
+    std::optional<int> stilte;                // --silence: seconds of silence before the alarm
+    std::optional<std::filesystem::path> log; // --log
     // Whether the audio layer started. Empty: the window starts it on a
     // thread of its own and fills the input list once it is up, so that the
     // window is on the screen while the audio layer probes its devices.
@@ -44,6 +50,8 @@ struct Startkeuzes {
     // Milliseconds on a monotonic clock for the peak hold; the steady
     // clock when empty. Tests pass a clock of their own.
     std::function<std::int64_t()> klok;
+    // Milliseconds since 1970 UTC for the log; the system's clock when empty.
+    std::function<std::int64_t()> wandklok;
     // Run the 20 ms display cycle. Tests that drive tik() themselves
     // switch it off, so that no cycle runs between their steps.
     bool cyclus = true;
@@ -90,6 +98,16 @@ private:
     void start_stream();
     void open_geeindigd();
     void toon_status(const QString& tekst);
+    void laat_status_zien();
+
+    // The silence alarm and the log (toezicht.cpp).
+    void begin_toezicht(const Startkeuzes& keuzes);
+    void meld_instelling(const QString& melding);
+    void kies_begin_doel();
+    void schrijf_rapport(bool bij_sluiten); // rapport.cpp
+    std::filesystem::path rapport_pad() const;
+    void _bouw_stillamp(QWidget* uitlezing);
+    void bewaak_stilte_en_log(std::int64_t nu);
 
     void wissel_memo();
     void wissel_plus20();
@@ -119,16 +137,27 @@ private:
     QPushButton* k_plus = nullptr;
     QImage logo;
     QLabel* lbl_ovr = nullptr;
+    QLabel* lbl_stil = nullptr; // only with --silence
     std::array<Uitlezing*, 2> lbl_db{nullptr, nullptr};
     Niveaubalken* balken = nullptr;
     Korrelatiebalk* korrelatie = nullptr;
-    Luidheidspaneel* luidpaneel = nullptr; // only with --loudness
-    int luid_hoogte = 0;                   // what the loudness panel adds to the window's height
+    Luidheidspaneel* luidpaneel = nullptr;   // only with --loudness
+    int luid_hoogte = 0;                     // what the loudness panel adds to the window's height
+    std::optional<std::string> gekozen_doel; // the target the user chose in the panel
+    std::optional<int> gekozen_spanne;       // and the history's span, in minutes
+    std::int64_t luid_begin = 0;             // wall clock (ms since 1970) of the loudness's start or last Wis
     QComboBox* k_schaal = nullptr;
     QComboBox* keuze = nullptr;
     QCheckBox* v_toon = nullptr;
     QCheckBox* v_toon_uit = nullptr;
     Statusregel* status = nullptr;
+    QString statustekst;          // the last status text; the silence alarm shows over it
+    QString instellingen_melding; // a value refused from the settings file, told with every status text
+
+    std::optional<Stiltewacht> stiltewacht; // --silence
+    std::optional<int> getoonde_stilte;     // the alarm's seconds as shown
+    std::unique_ptr<Logboek> logboek;       // --log
+    std::function<std::int64_t()> wandklok;
 
     std::function<std::int64_t()> klok;
     bool cyclus;

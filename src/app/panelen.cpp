@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 #include <exception>
 
 #include "app/meter.h"
@@ -76,6 +77,7 @@ void Meter::_bouw_paneel()
     lbl_ovr->setAlignment(Qt::AlignCenter);
     lbl_ovr->setFixedSize(68, 18);
     lbl_ovr->move(4, 38);
+    if (stiltewacht) _bouw_stillamp(uitlezing);
     QLabel* kop = etiket(uitlezing, "PIEK dB", thema::PANEEL, thema::KOP);
     kop->setFont(segoe(7));
     kop->setAlignment(Qt::AlignCenter);
@@ -126,13 +128,37 @@ void Meter::_bouw_luidheid()
     luidpaneel->setObjectName("luidheid");
     constexpr int ONDER = 8;
     rij(this)->voeg_toe(luidpaneel, Kant::boven, {16, 16, 0, ONDER}, true);
-    connect(luidpaneel, &Luidheidspaneel::wis, this, [this] { invoer->luidheid()->wis(); });
+    luid_begin = wandklok();
+    connect(luidpaneel, &Luidheidspaneel::wis, this, [this] {
+        invoer->luidheid()->wis();
+        luid_begin = wandklok();
+    });
+    connect(luidpaneel, &Luidheidspaneel::rapport, this, [this] { schrijf_rapport(false); });
+    kies_begin_doel();
+    connect(luidpaneel, &Luidheidspaneel::doel_gekozen, this, [this] { gekozen_doel = luidpaneel->doel().naam; });
+    if (bewaard.historie_min && bewaard.historie_min->is_number_integer())
+        luidpaneel->zet_spanne(bewaard.historie_min->get<int>());
+    connect(luidpaneel, &Luidheidspaneel::spanne_gekozen, this, [this] { gekozen_spanne = luidpaneel->spanne(); });
 
     // The window grows by the panel and its gap, and by nothing else.
     luid_hoogte = luidpaneel->sizeHint().height() + ONDER;
     const QSize maat = size();
     setMinimumSize(minimumWidth(), minimumHeight() + luid_hoogte);
     resize(maat.width(), maat.height() + luid_hoogte);
+}
+
+void Meter::kies_begin_doel()
+{
+    // A value of the wrong kind reads as one out of range: refused, and said so.
+    const auto getal = [](const std::optional<nlohmann::ordered_json>& j) -> std::optional<double> {
+        if (!j) return std::nullopt;
+        return j->is_number() ? j->get<double>() : std::nan("");
+    };
+    std::optional<std::string> naam;
+    if (bewaard.doel) naam = bewaard.doel->is_string() ? bewaard.doel->get<std::string>() : bewaard.doel->dump();
+    const Doelkeuze keuze = kies_doelen(naam, getal(bewaard.eigen_doel_lufs), getal(bewaard.eigen_plafond_dbtp));
+    luidpaneel->zet_doelen(keuze.doelen, keuze.gekozen);
+    if (!keuze.melding.empty()) meld_instelling(QString::fromStdString(keuze.melding));
 }
 
 void Meter::_bouw_bediening()

@@ -5,6 +5,19 @@
 
 #include "metering/decibel.h"
 
+namespace {
+
+// Raises a shared maximum; the display cycle may take it to 0 in between, so
+// a plain load and store could put back a peak it already took.
+void verhoog(std::atomic<double>& max, double waarde)
+{
+    double oud = max.load(std::memory_order_relaxed);
+    while (waarde > oud && !max.compare_exchange_weak(oud, waarde, std::memory_order_relaxed)) {
+    }
+}
+
+} // namespace
+
 Blokmaten meet_blok(const float* blok, std::size_t frames, int kolommen)
 {
     Blokmaten m;
@@ -48,5 +61,12 @@ void analyseer_blok(Meetwaarden& w, const float* blok, std::size_t frames, int k
         const double rms = std::sqrt(m.kwadraten[ch] / static_cast<double>(frames));
         if (m.piek[ch] >= OVER_DREMPEL) w.over.store(true, std::memory_order_relaxed);
         w.kanalen[ch].werk_bij(m.piek[ch], rms, dt, modus);
+        verhoog(w.piek_sinds[ch], m.piek[ch]);
     }
+}
+
+std::array<double, 2> neem_piek(const Meetwaarden& w)
+{
+    return {w.piek_sinds[0].exchange(0.0, std::memory_order_relaxed),
+            w.piek_sinds[1].exchange(0.0, std::memory_order_relaxed)};
 }

@@ -2,6 +2,7 @@
 // the phase correlation. Runs on the audio thread: no locks, no allocation.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 
@@ -16,7 +17,17 @@ struct Meetwaarden {
     Kanaal kanalen[2];
     std::atomic<bool> over{false};
     std::atomic<double> korr{1.0};
+    // Per channel, the highest sample magnitude since the display cycle last
+    // took it (neem_piek): the silence watch and the log need the input's own
+    // peaks, which the needles' ballistics smooth. Taking them is the
+    // reader's half of the hand-off, so it is allowed where the readers hold
+    // the values as const.
+    mutable std::atomic<double> piek_sinds[2] = {0.0, 0.0};
 };
+
+// Display cycle: the highest sample magnitude of each channel since the last
+// call, left first, and a fresh start for the next.
+std::array<double, 2> neem_piek(const Meetwaarden& w);
 
 // The sums of one block, gathered in a single pass.
 struct Blokmaten {

@@ -12,6 +12,7 @@ constexpr std::size_t BLOKKEN_S = 30; // 3 s
 constexpr double AANLOOP_S = 0.005;   // fade-in after a restart
 constexpr double ABSOLUTE_POORT = -70.0;
 constexpr double RELATIEVE_POORT = -10.0;
+constexpr double VLOER_LUFS = -140.0; // as the level readings' floor
 
 // BS.1770: loudness = -0.691 + 10 log10(energy).
 double naar_energie(double lufs) { return std::isfinite(lufs) ? std::pow(10.0, (lufs + 0.691) / 10.0) : 0.0; }
@@ -189,8 +190,12 @@ std::optional<double> Luidheid::gemiddelde(std::size_t n) const
     double som = 0.0;
     for (std::size_t i = 1; i <= n; ++i)
         som += energie_[(blokken_ - i) % energie_.size()];
-    if (som <= 0.0) return std::nullopt;
-    return 10.0 * std::log10(som / static_cast<double>(n)) - 0.691;
+    const double lufs = naar_lufs(som / static_cast<double>(n));
+    // After the input falls digitally silent, the K-weighting filter's state
+    // decays towards zero for a while and would read as -1700 LUFS and the
+    // like: below the program's floor it is silence.
+    if (!(lufs >= VLOER_LUFS)) return std::nullopt;
+    return lufs;
 }
 
 void Luidheid::ververs()

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "bestand/json_bestand.h"
 #include "settings/mappen.h"
@@ -66,7 +67,22 @@ constexpr Veld VELDEN[] = {
      [](Instellingen& w, const std::string& t) { w.venster = maat_uit_tekst(t); }},
 };
 
-std::string als_json_tekst(const std::string& s) { return Json(s).dump(-1, ' ', true, Json::error_handler_t::replace); }
+// The keys the user sets in the file alone, after the four; each is written
+// only when it is there.
+struct Extra {
+    const char* sleutel;
+    std::optional<Json> Instellingen::*veld;
+};
+constexpr Extra EXTRA[] = {
+    {"doel", &Instellingen::doel},
+    {"historie_min", &Instellingen::historie_min},
+    {"eigen_doel_lufs", &Instellingen::eigen_doel_lufs},
+    {"eigen_plafond_dbtp", &Instellingen::eigen_plafond_dbtp},
+    {"stilte_drempel", &Instellingen::stilte_drempel},
+};
+
+std::string als_json(const Json& j) { return j.dump(-1, ' ', true, Json::error_handler_t::replace); }
+std::string als_json_tekst(const std::string& s) { return als_json(Json(s)); }
 
 // Replaces the file's content as a whole; see schrijf_instellingen.
 bool schrijf_veilig(const std::filesystem::path& pad, const std::string& tekst)
@@ -88,13 +104,16 @@ std::filesystem::path instellingen_pad() { return instellingen_map() / INSTELLIN
 
 std::string instellingen_tekst(const Instellingen& w, const char* regeleinde)
 {
-    std::string tekst = std::string("{") + regeleinde;
-    for (std::size_t i = 0; i < std::size(VELDEN); ++i) {
-        const Veld& veld = VELDEN[i];
-        tekst += "  " + als_json_tekst(veld.sleutel) + ": " + als_json_tekst(veld.tekst(w));
-        tekst += (i + 1 < std::size(VELDEN) ? "," : "");
-        tekst += regeleinde;
+    std::vector<std::string> regels;
+    for (const Veld& veld : VELDEN)
+        regels.push_back("  " + als_json_tekst(veld.sleutel) + ": " + als_json_tekst(veld.tekst(w)));
+    for (const Extra& extra : EXTRA) {
+        if (const auto& waarde = w.*extra.veld)
+            regels.push_back("  " + als_json_tekst(extra.sleutel) + ": " + als_json(*waarde));
     }
+    std::string tekst = std::string("{") + regeleinde;
+    for (std::size_t i = 0; i < regels.size(); ++i)
+        tekst += regels[i] + (i + 1 < regels.size() ? "," : "") + regeleinde;
     return tekst + "}";
 }
 
@@ -112,6 +131,9 @@ Instellingen lees_instellingen(const std::filesystem::path& pad)
     for (const Veld& veld : VELDEN) {
         const auto it = j.find(veld.sleutel);
         if (it != j.end() && it->is_string()) veld.lees(w, it->get<std::string>());
+    }
+    for (const Extra& extra : EXTRA) {
+        if (const auto it = j.find(extra.sleutel); it != j.end()) w.*extra.veld = *it;
     }
     return w;
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "metering/modus.h"
 
 inline constexpr const char* INSTELLINGEN_BESTAND = "instellingen-peakmeter.json";
@@ -34,13 +36,26 @@ struct Instellingen {
     std::optional<Modus> ballistiek;
     std::optional<QSize> venster;
 
+    // The loudness target chosen in the panel, by name, and the span of its
+    // history in minutes; each written once chosen.
+    std::optional<nlohmann::ordered_json> doel = std::nullopt;
+    std::optional<nlohmann::ordered_json> historie_min = std::nullopt;
+    // Set by the user in the file alone, and kept as the file holds them,
+    // so that a value the program refuses is still there to be put right:
+    // the user's own target (LUFS and the true-peak ceiling in dBTP) and the
+    // silence alarm's threshold in dBFS.
+    std::optional<nlohmann::ordered_json> eigen_doel_lufs = std::nullopt;
+    std::optional<nlohmann::ordered_json> eigen_plafond_dbtp = std::nullopt;
+    std::optional<nlohmann::ordered_json> stilte_drempel = std::nullopt;
+
     bool operator==(const Instellingen&) const = default;
 };
 
 // The file's exact text: six lines, ASCII only, every other character escaped.
 // Bytes that are not valid UTF-8 become U+FFFD instead of failing the write. A
 // choice that is not there is written as the empty text; the ballistics as
-// the mode's name, the window as width "x" height.
+// the mode's name, the window as width "x" height. The further keys follow,
+// each only when it is there, as compact JSON.
 std::string instellingen_tekst(const Instellingen& w, const char* regeleinde = REGELEINDE);
 
 // The choices saved in `pad`; none when the file is missing, unreadable or not

@@ -12,11 +12,9 @@ namespace {
 
 constexpr int HOOGTE = 34; // as the correlation canvas
 constexpr double BLOK_LU = (LUID_BOVEN - LUID_ONDER) / LUID_BLOKKEN;
-constexpr int ROOD_VANAF = static_cast<int>((LUID_DOEL + 1.0 - LUID_ONDER) / BLOK_LU); // first red-zone block
+constexpr double STREEP_LU = 6.0; // between ticks
 
 } // namespace
-
-bool luid_rood(std::optional<double> lufs) { return lufs && *lufs > LUID_DOEL + 1.0; }
 
 int luid_blokken_aan(std::optional<double> lufs)
 {
@@ -24,9 +22,10 @@ int luid_blokken_aan(std::optional<double> lufs)
     return static_cast<int>(std::clamp(std::ceil((*lufs - LUID_ONDER) / BLOK_LU), 0.0, double{LUID_BLOKKEN}));
 }
 
-QRgb luid_blok_kleur(int i, int aan)
+QRgb luid_blok_kleur(int i, int aan, double doel)
 {
-    const bool rood = i >= ROOD_VANAF;
+    // The first red-zone block is the one whose lower edge lies 1 LU above the target.
+    const bool rood = i >= static_cast<int>(std::ceil((doel + 1.0 - LUID_ONDER) / BLOK_LU - 1e-9));
     if (i < aan) return (rood ? thema::AAN_ROOD : thema::AAN_AMBER).rgb();
     return (rood ? thema::UIT_ROOD : thema::UIT_AMBER).rgb();
 }
@@ -38,29 +37,43 @@ Luidheidsbalk::Luidheidsbalk(QWidget* ouder) : Doek(HOOGTE, ouder)
 
 void Luidheidsbalk::leg_uit()
 {
-    const Blokrij rij = leg_blokrij(*this, LUID_BLOKKEN, [this](int i) { return luid_blok_kleur(i, aan); });
+    const Blokrij rij = leg_blokrij(*this, LUID_BLOKKEN, [this](int i) { return luid_blok_kleur(i, aan, doel); });
     blokken = rij.blokken;
     if (blokken.empty()) return;
     const double w = rij.breedte;
     const double s = rij.steek;
 
     // Ticks every 6 LU sit in the gap before their block; the target's
-    // reaches up past the blocks, in a colour of its own.
+    // reaches up past the blocks, in a colour of its own. A tick label too
+    // close to the target's gives way to it.
     const QFont font = segoe(8);
-    for (double lufs = LUID_ONDER; lufs <= LUID_BOVEN; lufs += 6.0) {
-        const bool doel = lufs == LUID_DOEL;
-        const QRgb k = (doel ? thema::DOEL : thema::STREEP).rgb();
+    const auto streep = [&](double lufs, bool is_doel) {
+        const QRgb k = (is_doel ? thema::DOEL : thema::STREEP).rgb();
         const double x =
             std::clamp(BALK_MARGE + (lufs - LUID_ONDER) / BLOK_LU * s - 1.0, BALK_MARGE + 6.0, BALK_MARGE + w - 6.0);
-        lijn(x, doel ? 1.0 : 20.0, 24, k);
-        tekst({x, 28.0}, Qt::AlignHCenter, QString::number(static_cast<int>(lufs)), font,
-              (doel ? thema::DOEL : thema::OPSCHRIFT).rgb());
+        lijn(x, is_doel ? 1.0 : 20.0, 24, k);
+        const QString label =
+            std::round(lufs) == lufs ? QString::number(static_cast<int>(lufs)) : QString::number(lufs, 'f', 1);
+        tekst({x, 28.0}, Qt::AlignHCenter, label, font, (is_doel ? thema::DOEL : thema::OPSCHRIFT).rgb());
+    };
+    for (double lufs = LUID_ONDER; lufs <= LUID_BOVEN; lufs += STREEP_LU) {
+        if (lufs != doel && std::abs(lufs - doel) < STREEP_LU / 2) continue;
+        streep(lufs, lufs == doel);
     }
+    if (std::fmod(doel - LUID_ONDER, STREEP_LU) != 0.0 && doel >= LUID_ONDER && doel <= LUID_BOVEN) streep(doel, true);
+}
+
+void Luidheidsbalk::zet_doel(double lufs)
+{
+    if (lufs == doel) return;
+    doel = lufs;
+    leg_uit();
+    update();
 }
 
 void Luidheidsbalk::laat_zien(std::optional<double> lufs)
 {
     aan = luid_blokken_aan(lufs);
     for (int i = 0; i < aantal_blokken(); ++i)
-        kleur(blokken[static_cast<std::size_t>(i)], luid_blok_kleur(i, aan));
+        kleur(blokken[static_cast<std::size_t>(i)], luid_blok_kleur(i, aan, doel));
 }

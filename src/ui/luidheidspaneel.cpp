@@ -1,10 +1,12 @@
 #include "ui/luidheidspaneel.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include "metering/luidtekst.h"
 #include "ui/bouwstenen.h"
+#include "ui/historiestrook.h"
 #include "ui/lettertype.h"
 #include "ui/luidheidsbalk.h"
 #include "ui/rij.h"
@@ -37,6 +39,10 @@ Luidheidspaneel::Luidheidspaneel(QStyle* knopstijl, QWidget* ouder) : QFrame(oud
     vorm_frame(this, thema::PANEEL, thema::RAND);
     Rij* r = rij(this);
 
+    strook = new Historiestrook(historie, this);
+    strook->setObjectName("luid_historie");
+    r->voeg_toe(strook, Kant::boven, {10, 10, 8, 0}, true);
+
     QLabel* kop = etiket(this, "Luidheid", thema::PANEEL, thema::FASE_KOP);
     kop->setFont(segoe(8));
     kop->setAlignment(Qt::AlignCenter);
@@ -63,21 +69,50 @@ Luidheidspaneel::Luidheidspaneel(QStyle* knopstijl, QWidget* ouder) : QFrame(oud
 
     auto* k = paneelknop(this, "Wis", "luid_wis", knopstijl, 5);
     r->voeg_toe(k, Kant::links, {4, 6, 8, 8});
-    connect(k, &QPushButton::clicked, this, &Luidheidspaneel::wis);
+    connect(k, &QPushButton::clicked, this, [this] {
+        historie.wis();
+        strook->teken_opnieuw();
+        emit wis();
+    });
+
+    auto* rapportknop = paneelknop(this, "Rapport", "luid_rapport", knopstijl, 7);
+    rapportknop->setToolTip(QStringLiteral("schrijft een PNG met de geschiedenis, de cijfers en het oordeel"));
+    r->voeg_toe(rapportknop, Kant::links, {4, 6, 8, 8});
+    connect(rapportknop, &QPushButton::clicked, this, &Luidheidspaneel::rapport);
+
+    k_doel = keuzelijst(this, 10);
+    k_doel->setObjectName("luid_doel");
+    k_doel->setToolTip(QStringLiteral("doel: luidheid, tolerantie en plafond voor de ware piek"));
+    r->voeg_toe(k_doel, Kant::links, {6, 0, 8, 8});
+
+    k_spanne = keuzelijst(this, 6);
+    k_spanne->setObjectName("luid_spanne");
+    k_spanne->setToolTip(QStringLiteral("hoeveel tijd de geschiedenis toont"));
+    for (int minuten : SPANNES)
+        k_spanne->addItem(QStringLiteral("%1 min").arg(minuten), minuten);
+    r->voeg_toe(k_spanne, Kant::links, {6, 0, 8, 8});
+    connect(k_spanne, &QComboBox::activated, this, [this] {
+        zet_spanne(k_spanne->currentData().toInt());
+        emit spanne_gekozen();
+    });
+    connect(k_doel, &QComboBox::activated, this, [this](int index) {
+        kies_doel(index);
+        emit doel_gekozen();
+    });
 
     balk = new Luidheidsbalk(this);
     balk->setObjectName("luidbalk");
     r->voeg_toe(balk, Kant::links, {6, 10, 8, 8}, true, true);
+    zet_doelen(doelen, 0);
 }
 
-void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, bool lufs)
+void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, bool rood)
 {
     const std::string tekst = luid_tekst(waarde);
     if (tekst != veld.tekst) {
         veld.label->laat_zien(QString::fromStdString(tekst));
         veld.tekst = tekst;
     }
-    const bool rood = lufs && luid_rood(waarde);
     if (rood != veld.rood) {
         QPalette pal = veld.label->palette();
         pal.setColor(QPalette::WindowText, rood ? thema::AAN_ROOD : thema::AAN_AMBER);
@@ -90,10 +125,53 @@ void Luidheidspaneel::laat_zien(const Luidheidwaarden* w)
 {
     static const Luidheidwaarden geen{};
     const Luidheidwaarden& v = w ? *w : geen;
-    zet(velden[0], v.momentaan, true);
-    zet(velden[1], v.kort, true);
-    zet(velden[2], v.geintegreerd, true);
+    const Doel& d = doel();
+    zet(velden[0], v.momentaan, boven_doel(d, v.momentaan));
+    zet(velden[1], v.kort, boven_doel(d, v.kort));
+    zet(velden[2], v.geintegreerd, boven_doel(d, v.geintegreerd));
     zet(velden[3], v.bereik, false);
-    zet(velden[4], v.ware_piek, false);
+    zet(velden[4], v.ware_piek, boven_plafond(d, v.ware_piek));
     balk->laat_zien(v.kort);
+}
+
+void Luidheidspaneel::volg(std::int64_t nu, const Luidheidwaarden* w)
+{
+    historie.stap(nu, w ? w->kort : std::nullopt, w ? w->momentaan : std::nullopt);
+    strook->zet_geintegreerd(w ? w->geintegreerd : std::nullopt);
+    strook->werk_bij();
+}
+
+void Luidheidspaneel::zet_spanne(int minuten)
+{
+    const int i = k_spanne->findData(minuten);
+    if (i < 0) return;
+    k_spanne->setCurrentIndex(i);
+    strook->zet_spanne(minuten * 60);
+}
+
+int Luidheidspaneel::spanne() const { return strook->spanne() / 60; }
+
+void Luidheidspaneel::zet_doelen(const std::vector<Doel>& lijst, std::size_t index)
+{
+    doelen = lijst;
+    k_doel->clear();
+    for (const Doel& d : doelen)
+        k_doel->addItem(QString::fromStdString(d.naam));
+    kies_doel(static_cast<int>(std::min(index, doelen.size() - 1)));
+}
+
+void Luidheidspaneel::kies_doel(int index)
+{
+    gekozen = static_cast<std::size_t>(std::max(index, 0));
+    k_doel->setCurrentIndex(index);
+    // Each entry tells its figures, so the choice needs no manual.
+    const Doel& d = doel();
+    k_doel->setToolTip(QStringLiteral("%1: %2 LUFS \u00b1 %3 LU, ware piek tot %4 dBTP")
+                           .arg(QString::fromStdString(d.naam), QString::number(d.lufs, 'f', 1),
+                                QString::number(d.tolerantie, 'f', 1), QString::number(d.plafond, 'f', 1)));
+    balk->zet_doel(d.lufs);
+    strook->zet_doel(d);
+    // The readouts take the new colours in the next cycle.
+    for (Veld& veld : velden)
+        veld.rood.reset();
 }

@@ -1,7 +1,9 @@
-// Luidheidspaneel: the loudness panel below the correlation panel. The
-// caption "Luidheid", readouts of momentary, short-term and integrated
-// loudness, loudness range and true peak, the "Wis" button and a bar of the
-// short-term loudness. It shows what it is given and nothing else.
+// Luidheidspaneel: the loudness panel below the correlation panel. On top
+// the loudness history; below it the caption "Luidheid", readouts of
+// momentary, short-term and integrated loudness, loudness range and true
+// peak, the "Wis" button, the lists of targets and of history spans and a bar
+// of the short-term loudness. It shows what it is given and keeps the
+// history of it; the target decides what shows red.
 #pragma once
 
 #include <QFrame>
@@ -9,10 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "metering/doel.h"
+#include "metering/historie.h"
 #include "metering/luidheid.h"
 
+class QComboBox;
 class QPushButton;
 class QStyle;
+class Historiestrook;
 class Luidheidsbalk;
 class Uitlezing;
 
@@ -28,8 +34,28 @@ public:
     // label is touched only when its text or colour changes.
     void laat_zien(const Luidheidwaarden* waarden);
 
+    // Once per display cycle at nu (ms, monotonic), after laat_zien: the
+    // history takes the readings it was shown.
+    void volg(std::int64_t nu, const Luidheidwaarden* waarden);
+
+    // The history spans the list offers, in minutes; the default first.
+    static constexpr std::array<int, 3> SPANNES{10, 1, 60};
+    // The span shown, in minutes; an unknown one leaves it as it is.
+    void zet_spanne(int minuten);
+    int spanne() const;
+
+    // The history the strip shows.
+    const Historie& geschiedenis() const { return historie; }
+
+    // The targets the list offers, and the one chosen (an index into them).
+    void zet_doelen(const std::vector<Doel>& doelen, std::size_t gekozen);
+    const Doel& doel() const { return doelen[gekozen]; }
+
 signals:
-    void wis(); // "Wis" pressed: restart the integration
+    void wis();            // "Wis" pressed: restart the integration
+    void doel_gekozen();   // the user chose a target in the list
+    void spanne_gekozen(); // the user chose a history span
+    void rapport();        // "Rapport" pressed
 
 private:
     struct Veld {
@@ -37,8 +63,15 @@ private:
         std::string tekst = "  -";
         std::optional<bool> rood; // colour shown; none before the first cycle
     };
-    void zet(Veld& veld, std::optional<double> waarde, bool lufs);
+    void zet(Veld& veld, std::optional<double> waarde, bool rood);
+    void kies_doel(int index);
 
     std::array<Veld, 5> velden; // M, S, I, LRA, TP
+    QComboBox* k_doel = nullptr;
+    QComboBox* k_spanne = nullptr;
+    Historie historie;
+    Historiestrook* strook = nullptr;
     Luidheidsbalk* balk = nullptr;
+    std::vector<Doel> doelen = standaard_doelen();
+    std::size_t gekozen = 0;
 };

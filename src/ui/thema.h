@@ -21,8 +21,23 @@ inline const QColor RAND{"#242427"};    // the panels' outline
 inline const QColor VENSTER{"#3a3a3e"}; // the window and the control row
 inline const QColor STREEP{"#c9c9c9"};  // tick marks below the red zone
 inline const QColor STREEP_ROOD{"#ff6b5e"};
-inline const QColor OPSCHRIFT{"#f0f0f0"}; // scale labels below the red zone
-inline const QColor DOEL{"#ffd9a0"};      // the loudness target mark, -23 LUFS
+inline const QColor OPSCHRIFT{"#f0f0f0"};     // scale labels below the red zone
+inline const QColor DOEL{"#ffd9a0"};          // the loudness target mark
+inline const QColor HISTORIE_BAND{"#2b2616"}; // the target's tolerance in the loudness history
+inline const QColor HISTORIE_M{"#6b3c06"};    // momentary loudness in the history, beneath the short-term
+inline const QColor HISTORIE_I{"#7fb2e0"};    // the integrated loudness across the history
+
+// The loudness report, a white page.
+inline const QColor RAPPORT_TEKST{"#202020"};
+inline const QColor RAPPORT_VLAK{"#ffffff"};
+inline const QColor RAPPORT_RASTER{"#d0d0d0"};
+inline const QColor RAPPORT_BAND{"#d8f0d0"};
+inline const QColor RAPPORT_DOEL{"#2e7d32"};
+inline const QColor RAPPORT_KORT{"#e06000"};
+inline const QColor RAPPORT_M{"#f5c890"};
+inline const QColor RAPPORT_I{"#1f5fbf"};
+inline const QColor RAPPORT_GOED{"#2e7d32"};
+inline const QColor RAPPORT_FOUT{"#c62828"};
 
 // Texts.
 inline const QColor UITLEZING_BEGIN{"#ffb648"}; // a readout before the first cycle

@@ -16,14 +16,16 @@ def draai(*args, env=None):
 hulp = draai("--help")
 verwacht(hulp.returncode == 0, f"--help: status {hulp.returncode}")
 verwacht("Digitale peakmeter, twee kanalen" in hulp.stdout, "--help: description missing")
-for optie in ("--list", "--device", "--mode", "--scale", "--loopback", "--loudness", "nummer van de ingang", "Gebruik"):
+for optie in ("--list", "--device", "--mode", "--scale", "--loopback", "--loudness", "--silence SECONDEN",
+              "--log BESTAND", "nummer van de ingang", "Gebruik"):
     verwacht(optie in hulp.stdout, f"--help: {optie} missing")
 for engels in ("Usage", "Options", "Print this help"):
     verwacht(engels not in hulp.stdout, f"--help: English text {engels!r}")
 
 for args in (["--onbekend"], ["--mode", "peak"], ["--mode", "PPM"], ["--device", "twee"], ["--device", "1.5"],
              ["--device"], ["--scale"], ["--device", "0x10"], ["--device", "1e1"], ["--list=0"], ["--list=true"],
-             ["--loopback=1"], ["--loudness=1"]):
+             ["--loopback=1"], ["--loudness=1"], ["--silence", "0"], ["--silence", "86401"], ["--silence", "2.5"],
+             ["--silence"], ["--log"], ["--log", ""]):
     r = draai(*args)
     verwacht(r.returncode == 2, f"{args}: status {r.returncode}, expected 2")
     verwacht(r.stderr.startswith("fout: ") and "Gebruik" in r.stderr, f"{args}: no Dutch error and usage")

@@ -127,7 +127,7 @@ TEST_F(StilleUitgangJack, PlaysFromBeforeTheCaptureOpensUntilAfterItCloses)
     ASSERT_TRUE(wacht_tot([&] { return plekken(log.lees(), "+in_").size() == 2; }, 5.0));
     EXPECT_FALSE(alles_weg());
 
-    EXPECT_EQ(ruim_op(opname, true, nullptr, true, -1), Einde::gesloten);
+    EXPECT_EQ(ruim_op(opname, nullptr, true, -1), Einde::gesloten);
     ASSERT_TRUE(wacht_tot([&] { return alles_weg(); }, 5.0));
     const auto l = log.lees();
     const auto erbij_uit = plekken(l, "+out_"), erbij_in = plekken(l, "+in_");

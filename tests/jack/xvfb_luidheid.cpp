@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -43,24 +42,8 @@ struct LuidheidXvfb : ::testing::Test {
     }
 
     // The capture stream listens where the server's capture ports go: feed
-    // the source there too. The stream's ports may be linked to them a
-    // moment after the open returned.
-    void verbind()
-    {
-        for (int c = 0; c < 2; ++c) {
-            std::vector<std::string> invoer;
-            ASSERT_TRUE(wacht_op(
-                [&] {
-                    invoer = bron.verbonden_met("system:capture_" + std::to_string(c + 1));
-                    return !invoer.empty();
-                },
-                5.0));
-            for (const auto& p : invoer) {
-                const int e = jack_connect(bron.client, bron.naam(bron.uit[c]).c_str(), p.c_str());
-                ASSERT_TRUE(e == 0 || e == EEXIST) << e;
-            }
-        }
-    }
+    // the source there too.
+    void verbind() { ASSERT_TRUE(bron.voed_opname()); }
 
     std::string lees(const char* naam) const { return tekst_van(m.get(), naam).toStdString(); }
     double getal(const char* naam) const

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -157,6 +158,28 @@ public:
     std::atomic<double> amp{0.5};
     std::atomic<int> teken{1};
     jack_port_t* uit[2] = {nullptr, nullptr};
+
+    // Feeds both outputs to what the server's capture ports feed: the meter's
+    // capture stream, whose ports may be linked to them a moment after its
+    // open returned. False when nothing listens there within `seconden`.
+    bool voed_opname(double seconden = 5.0)
+    {
+        for (int c = 0; c < 2; ++c) {
+            std::vector<std::string> invoer;
+            const bool verbonden = wacht_op(
+                [&] {
+                    invoer = verbonden_met("system:capture_" + std::to_string(c + 1));
+                    return !invoer.empty();
+                },
+                seconden);
+            if (!verbonden) return false;
+            for (const auto& p : invoer) {
+                const int e = jack_connect(client, naam(uit[c]).c_str(), p.c_str());
+                if (e != 0 && e != EEXIST) return false;
+            }
+        }
+        return true;
+    }
 
 private:
     static int verwerk(jack_nframes_t n, void* arg)

@@ -1,0 +1,57 @@
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "bestand/aanvulbestand.h"
+
+namespace {
+
+std::string reden(int fout)
+{
+    switch (fout) {
+    case ENOENT:
+    case ENOTDIR:
+        return "map bestaat niet";
+    case EACCES:
+    case EPERM:
+        return "geen schrijfrecht";
+    case EROFS:
+        return "alleen-lezen schijf";
+    case ENOSPC:
+    case EDQUOT:
+        return "schijf vol";
+    case EISDIR:
+        return "is een map";
+    case EFBIG:
+        return "bestand te groot";
+    default:
+        return "fout " + std::to_string(fout);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> Aanvulbestand::schrijf(const std::string& kop, const std::string& regel) const
+{
+    const int fd = ::open(plek.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return reden(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int fout = errno;
+        ::close(fd);
+        return reden(fout);
+    }
+    const std::string tekst = st.st_size == 0 ? kop + regel : regel;
+    const ssize_t geschreven = ::write(fd, tekst.data(), tekst.size());
+    const int fout = errno;
+    std::optional<std::string> uitkomst;
+    if (geschreven != static_cast<ssize_t>(tekst.size())) {
+        // Only this line's own bytes are taken back.
+        const bool teruggenomen = geschreven <= 0 || ::ftruncate(fd, st.st_size) == 0;
+        uitkomst = reden(geschreven < 0 ? fout : ENOSPC);
+        if (!teruggenomen) *uitkomst += ", halve regel achtergebleven";
+    }
+    if (::close(fd) != 0 && !uitkomst) uitkomst = reden(errno);
+    return uitkomst;
+}

@@ -1,0 +1,60 @@
+// The log's lines: what the meter saw in each second of wall-clock time, as a
+// line of CSV (RFC 4180: comma-separated, a field with a comma, a quote or a
+// line end between quotes, lines ending in CR LF), with a decimal point
+// whatever the locale. Logverzamelaar gathers the display cycles of a second
+// and gives the second's line once the next second begins. Pure: the wall
+// clock and the local time's offset come from the caller.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "metering/luidheid.h"
+
+// What one display cycle adds to its second.
+struct Cyclusmeting {
+    // The highest sample magnitude of each channel since the last cycle;
+    // none when the cycle did not measure the input (demo picture, tone on
+    // the meter, capture lost).
+    std::optional<std::array<double, 2>> piek;
+    // With loudness measured: the readings as of this cycle.
+    std::optional<Luidheidwaarden> luid;
+    // With the silence alarm: whether it is on.
+    std::optional<bool> stilte;
+    std::string ingang; // the input's name
+};
+
+// The header line, CR LF included.
+std::string log_kop();
+
+// Local time in ISO 8601 with its offset from UTC, to the second:
+// "2026-12-17T01:40:00+01:00"; an offset of 0 is written "+00:00".
+std::string log_tijd(std::int64_t utc_seconden, int verschuiving_s);
+
+class Logverzamelaar {
+public:
+    // verschuiving: the local time's offset from UTC in seconds at a moment
+    // given in seconds since 1970 UTC.
+    explicit Logverzamelaar(std::function<int(std::int64_t)> verschuiving);
+
+    // One display cycle at wand (ms since 1970 UTC). When it is the first
+    // cycle of a new second, the line of the second before, CR LF included.
+    std::optional<std::string> stap(std::int64_t wand, const Cyclusmeting& meting);
+
+    // The line of the second under way, if it has a cycle (the end of a run).
+    std::optional<std::string> sluit();
+
+private:
+    std::string regel() const; // up to the input's name
+
+    std::function<int(std::int64_t)> verschuiving;
+    std::optional<std::int64_t> seconde; // the second being gathered, s since 1970 UTC
+    std::optional<std::array<double, 2>> piek;
+    std::optional<double> momentaan_max;
+    std::optional<bool> stilte; // on in any cycle of the second
+    Cyclusmeting laatste;
+    std::optional<std::string> gelogde_ingang; // the name the log gave last, none before the first line
+};

@@ -1,0 +1,43 @@
+// Stiltewacht: the silence alarm. When the input's sample peak stays below a
+// threshold on both channels for a given time, the alarm goes on and counts
+// the seconds of silence until the level comes back. Only measured input
+// counts: a cycle that shows the demo picture or the tone on the meter, or in
+// which the capture is lost, is not silence and starts the count over. A pure
+// step on the GUI thread with the clock given by the caller.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+inline constexpr double STILTE_DREMPEL = -50.0;      // dBFS, the default threshold
+inline constexpr double STILTE_DREMPEL_MIN = -120.0; // the range a threshold from the settings may take
+inline constexpr double STILTE_DREMPEL_MAX = -10.0;
+inline constexpr int STILTE_MAX_S = 86400; // the longest wait --silence takes
+
+class Stiltewacht {
+public:
+    // seconden: how long the silence lasts before the alarm; drempel: dBFS.
+    Stiltewacht(int seconden, double drempel);
+
+    // One display cycle at nu (ms on a monotonic clock). piek: the highest
+    // sample magnitude of each channel since the last cycle, or none when the
+    // cycle did not measure the input.
+    void stap(std::int64_t nu, std::optional<std::array<double, 2>> piek);
+
+    // While the alarm is on, the whole seconds the silence has lasted.
+    std::optional<int> alarm() const { return seconden_aan; }
+
+private:
+    std::int64_t wacht_ms;
+    double grens; // linear
+    std::optional<std::int64_t> stil_sinds;
+    std::optional<int> seconden_aan;
+};
+
+// The alarm's text: "stilte 12 s".
+std::string stilte_tekst(int seconden);
+
+// Whether a threshold from the settings is one the watch takes.
+bool stilte_drempel_geldig(double drempel);

@@ -1,0 +1,62 @@
+// Historiestrook: the loudness history as a strip. Short-term loudness as a
+// trace, momentary loudness as a dimmer trace beneath it, the target as a
+// line in its tolerance band, and the integrated loudness as a line across;
+// the newest second at the right. The picture is kept in a pixmap that
+// scrolls once a second, when only the columns that came due are drawn; the
+// 20 ms cycle in between costs a comparison. A change of span, size or
+// target draws it all anew.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+#include "metering/doel.h"
+#include "metering/historie.h"
+
+inline constexpr int HISTORIE_HOOGTE = 73;      // 2 rows a LU, whole and half LU on a row of their own
+inline constexpr double HISTORIE_ONDER = -41.0; // LUFS at the bottom edge, as the bar
+inline constexpr double HISTORIE_BOVEN = -5.0;  // and at the top edge
+
+class Historiestrook : public QWidget {
+    Q_OBJECT
+
+public:
+    Historiestrook(const Historie& historie, QWidget* ouder = nullptr);
+
+    // How many seconds the strip's width shows.
+    void zet_spanne(int seconden);
+    int spanne() const { return spanne_s; }
+    void zet_doel(const Doel& doel);
+    // The integrated loudness; none hides its line.
+    void zet_geintegreerd(std::optional<double> lufs);
+
+    // Once per display cycle: scrolls when a second has passed.
+    void werk_bij();
+    // Draws everything anew (after the history was cleared).
+    void teken_opnieuw();
+
+    // The row of a loudness in the strip, 0 at the top.
+    int rij_van(double lufs) const;
+
+    QSize sizeHint() const override { return {200, HISTORIE_HOOGTE}; }
+    QSize minimumSizeHint() const override { return {0, HISTORIE_HOOGTE}; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    double punten_per_kolom() const;
+    std::uint64_t kolommen_tot(std::uint64_t punten) const;
+    void teken_kolom(QPainter& p, int x, std::uint64_t kolom) const;
+
+    const Historie& historie;
+    int spanne_s = 600;
+    Doel doel;
+    std::optional<int> rij_i; // the integrated loudness's row
+    QPixmap beeld;
+    std::uint64_t kolommen = 0; // columns drawn, counted from the history's start
+    std::uint64_t gezien = 0;   // the history's points at the last drawing
+};
