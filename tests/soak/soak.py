@@ -458,7 +458,7 @@ def main():
         print(f"beelden die niet te nemen waren: {beweging_fouten}")
     print(f"sluitverzoek: {afsluiten[0]} ({'binnen 2 s, status 0' if afsluiten[1] else 'NIET binnen 2 s met status 0'})")
     print(f"logboek en beelden: {UIT}")
-    return 0 if afsluiten[1] and all(r[4] is not None for r in mogelijk) else 1
+    return 0 if afsluiten[1] and all(r[4] is not None for r in rijen) else 1
 
 
 sys.exit(main())
