@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -161,7 +162,8 @@ TEST_F(Toezicht, RapportNaastHetLog)
         if (e.path().extension() == ".png") rapporten.push_back(e.path());
     ASSERT_EQ(rapporten.size(), 1u);
     EXPECT_EQ(rapporten[0].filename().string().rfind("uitzending-rapport-", 0), 0u) << rapporten[0];
-    EXPECT_EQ(status(*m), "rapport geschreven: " + rapporten[0].string());
+    EXPECT_EQ(status(*m), "rapport geschreven: " +
+                              QDir::toNativeSeparators(QString::fromStdString(rapporten[0].string())).toStdString());
     const QImage beeld(QString::fromStdString(rapporten[0].string()));
     ASSERT_EQ(beeld.size(), QSize(RAPPORT_B, RAPPORT_H));
     EXPECT_EQ(beeld.pixelColor(rapport_grafiek().right() + 145, rapport_grafiek().top() + 5), thema::RAPPORT_RASTER);

@@ -40,7 +40,8 @@ std::filesystem::path Meter::rapport_pad() const
     QString pad = QDir(map).filePath(naam + QStringLiteral(".png"));
     for (int n = 2; QFile::exists(pad); ++n)
         pad = QDir(map).filePath(naam + QStringLiteral("-%1.png").arg(n));
-    return als_pad(pad);
+    // As the system writes paths, so the status line shows it so too.
+    return als_pad(QDir::toNativeSeparators(pad));
 }
 
 void Meter::schrijf_rapport(bool bij_sluiten)
