@@ -91,7 +91,7 @@ TEST(LijstPipewire, ASinkComesGoesAndComesBack)
     const QString eerst = lijst(m)->currentText();
 
     auto sink = std::make_unique<Nulsink>("korvel-lijst");
-    Sinus toon("korvel-lijst");
+    auto toon = std::make_unique<Sinus>("korvel-lijst");
     // The measurement runs on: no gap, and the list is read only when opened.
     QStringList teksten;
     QObject::connect(&m.opname(), &Opname::status, [&](const QString& t) { teksten << t; });
@@ -111,6 +111,9 @@ TEST(LijstPipewire, ASinkComesGoesAndComesBack)
 
     // Unloaded while measured: the entry goes, a stand-in is measured.
     teksten.clear();
+    // The tone ends first: the sound server would move its stream to another
+    // sink and bring it back with this one, to play beside the next tone.
+    toon.reset();
     sink.reset();
     ASSERT_TRUE(wacht_tot([&] { return positie(m, NIEUW) < 0 && !m.opname().bezig(); }, 10)) << status().toStdString();
     const auto weg = teksten.filter("ingang weg: ");
