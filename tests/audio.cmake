@@ -29,7 +29,7 @@ endforeach()
 
 # A JACK client of the tests' own for exact signals, linked into every JACK test.
 add_library(korvel_jacksteun STATIC ${CMAKE_CURRENT_SOURCE_DIR}/steun/jack_klant.cpp)
-target_link_libraries(korvel_jacksteun PUBLIC PkgConfig::JACK)
+target_link_libraries(korvel_jacksteun PUBLIC PkgConfig::JACK PRIVATE korvel_audio)
 target_include_directories(korvel_jacksteun PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/steun)
 target_compile_options(korvel_jacksteun PRIVATE ${KORVEL_WAARSCHUWINGEN})
 foreach(t ${KORVEL_JACK_TESTS})

@@ -7,25 +7,38 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "audio/audiodraad.h"
+
+// libjack takes no client open and close from two threads of a process at
+// once, and the meter under test opens its own (through PortAudio) on the
+// audio thread, also when it reads the input list anew after a server went
+// away. The test's client opens and closes there too.
 JackKlant::JackKlant(const std::string& naam)
 {
-    jack_status_t toestand{};
-    klant = jack_client_open(naam.c_str(), JackNoStartServer, &toestand);
+    audiodraad::doe_en_wacht([&] { klant = jack_client_open(naam.c_str(), JackNoStartServer, nullptr); }, -1);
     if (!klant) throw std::runtime_error("geen JACK-server voor " + naam);
     p_uit = jack_port_register(klant, "uit", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     p_in = jack_port_register(klant, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(klant, &JackKlant::verwerk, this);
+    jack_on_shutdown(klant, &JackKlant::bij_einde, this);
     if (!p_uit || !p_in || jack_activate(klant) != 0) {
-        jack_client_close(klant);
+        audiodraad::doe_en_wacht([this] { jack_client_close(klant); }, -1);
         throw std::runtime_error("JACK-client " + naam + " start niet");
     }
 }
 
 JackKlant::~JackKlant()
 {
-    jack_deactivate(klant);
-    jack_client_close(klant);
+    audiodraad::doe_en_wacht(
+        [this] {
+            if (weg.load()) return;
+            jack_deactivate(klant);
+            jack_client_close(klant);
+        },
+        -1);
 }
+
+void JackKlant::bij_einde(void* arg) { static_cast<JackKlant*>(arg)->weg.store(true); }
 
 std::string JackKlant::uit() const { return jack_port_name(p_uit); }
 std::string JackKlant::in() const { return jack_port_name(p_in); }

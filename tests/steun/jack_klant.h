@@ -44,7 +44,11 @@ public:
 
 private:
     static int verwerk(jack_nframes_t n, void* arg);
+    static void bij_einde(void* arg);
     jack_client_t* klant = nullptr;
+    // The server went away: libjack frees such a client itself once the
+    // process opens another, so it is never touched again.
+    std::atomic<bool> weg{false};
     jack_port_t* p_uit = nullptr;
     jack_port_t* p_in = nullptr;
     std::atomic<double> amplitude{0.0};
