@@ -14,7 +14,9 @@ BOUWEN=(
   # a Wayland surface of its own for what changes every cycle: the toolkit's
   # connection is reached through its platform interface (a private header)
   qt6-base-private-dev libwayland-dev
-  portaudio19-dev libasound2-dev libjack-jackd2-dev libpulse-dev
+  # the audio systems that PortAudio, built from its snapshot by the build
+  # itself (cmake/portaudio.cmake), speaks to
+  libasound2-dev libjack-jackd2-dev libpulse-dev
   nlohmann-json3-dev libcli11-dev libebur128-dev
   # the icon's bitmaps (drawn at build time) and the Debian package
   librsvg2-bin dpkg-dev
