@@ -31,7 +31,8 @@ BENCHMARK(BM_cyclus)->Unit(benchmark::kMicrosecond);
 // scroll once a second is spread over the cycles in between.
 static void BM_luidpaneel(benchmark::State& state)
 {
-    Luidheidspaneel p(nullptr);
+    Historie h;
+    Luidheidspaneel p(h, nullptr);
     p.resize(1100, p.sizeHint().height());
     p.show();
     QApplication::processEvents();
@@ -44,7 +45,10 @@ static void BM_luidpaneel(benchmark::State& state)
         w.kort = -30.0 + 15.0 * fase;
         w.momentaan = -28.0 + 12.0 * fase;
         p.laat_zien(&w);
-        if (state.range(0)) p.volg(nu, &w);
+        if (state.range(0)) {
+            h.stap(nu, w.kort, w.momentaan);
+            p.volg(w.geintegreerd);
+        }
         QApplication::processEvents();
     }
 }

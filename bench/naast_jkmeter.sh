@@ -21,6 +21,7 @@
 #                Korvel-meter as a native Wayland client, jkmeter (an X
 #                program) through the Xwayland of its Weston
 #         xwayland  as wayland, with Korvel-meter through Xwayland too
+#         zonder  as jack, with --headless: the same engine without a window
 #       all is every input above
 #   -n  runs per input (default 1); with more than one, a summary follows
 #   -p  the program (default build/korvel-meter)
@@ -70,16 +71,16 @@ while getopts "d:w:i:n:p:s:r:kx:h" o; do
     k) bewaar=1 ;;
     x) extra=$OPTARG ;;
     *)
-        sed -n '5,42p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '5,43p' "$0" | sed 's/^# \{0,1\}//'
         exit 2
         ;;
     esac
 done
 case $keuze in
-first | jack | luid | pipewire | demo | wayland | xwayland) ingangen=("$keuze") ;;
-all) ingangen=(first jack luid pipewire demo wayland xwayland) ;;
+first | jack | luid | pipewire | demo | wayland | xwayland | zonder) ingangen=("$keuze") ;;
+all) ingangen=(first jack luid pipewire demo wayland xwayland zonder) ;;
 *)
-    echo "unknown input: $keuze (first|jack|luid|pipewire|demo|wayland|xwayland|all)" >&2
+    echo "unknown input: $keuze (first|jack|luid|pipewire|demo|wayland|xwayland|zonder|all)" >&2
     exit 2
     ;;
 esac
@@ -316,7 +317,7 @@ korvel_opdracht() {
         index=$(index_van jack ALSA)
         korvel_omschrijving="device $index: jack (ALSA)"
         ;;
-    jack | luid | wayland | xwayland)
+    jack | luid | wayland | xwayland | zonder)
         index=$(index_van system "JACK Audio Connection Kit")
         korvel_omschrijving="device $index: system (JACK)"
         case $1 in
@@ -354,6 +355,10 @@ korvel_opdracht() {
     if [[ $1 == luid ]]; then
         korvel_args+=(--loudness)
         korvel_omschrijving+=", --loudness"
+    fi
+    if [[ $1 == zonder ]]; then
+        korvel_args+=(--headless)
+        korvel_omschrijving+=", --headless (no window)"
     fi
 }
 

@@ -11,6 +11,9 @@ install(TARGETS korvel-meter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KORVEL_DATA}/${KORVEL_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KORVEL_DATA}/${KORVEL_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${KORVEL_DATA}/${KORVEL_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The run without a window as a systemd user service (lib/systemd/user, where
+# the package's prefix /usr makes it /usr/lib/systemd/user).
+install(FILES ${KORVEL_DATA}/korvel-meter.service DESTINATION lib/systemd/user)
 
 # The bitmap sizes are drawn from the SVG at build time, so they never drift
 # from it; menus and docks that do not draw SVG themselves take these.

@@ -1,5 +1,7 @@
 // Korvel-meter: command line, extra scales, then the device list or the window.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -9,8 +11,10 @@
 #include <CLI/CLI.hpp>
 
 #include "app/console.h"
+#include "app/einde.h"
 #include "app/meter.h"
 #include "app/weergavesysteem.h"
+#include "app/zonder_venster.h"
 #include "audio/geluidsbibliotheek.h"
 #include "audio/terugluisteren.h"
 #include "metering/getal.h"
@@ -88,7 +92,7 @@ std::optional<std::string> schakelaar_met_waarde(const std::vector<std::string>&
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") break;
-        for (const char* naam : {"--list", "--loopback", "--loudness"}) {
+        for (const char* naam : {"--list", "--loopback", "--loudness", "--headless"}) {
             if (arg.rfind(std::string(naam) + "=", 0) == 0) return std::string(naam) + " neemt geen waarde";
         }
     }
@@ -114,6 +118,7 @@ int main(int argc, char** argv)
     std::optional<std::string> schaal;
     bool loopback = false;
     bool luidheid = false;
+    bool zonder_venster = false;
     std::optional<std::string> stilte_tekst;
     std::optional<std::string> log_tekst;
     parser.add_flag("--list", lijst, "alle ingangen tonen en stoppen");
@@ -129,6 +134,8 @@ int main(int argc, char** argv)
         ->type_name("SECONDEN");
     parser.add_option("--log", log_tekst, "schrijft elke seconde een regel CSV achteraan dit bestand")
         ->type_name("BESTAND");
+    parser.add_flag("--headless", zonder_venster,
+                    "meet zonder venster: elke statustekst als regel op de standaarduitvoer, einde bij SIGTERM");
     // Given twice, the last one counts, as on most command lines.
     for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log"})
         parser.get_option(naam)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -173,11 +180,6 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    kies_weergavesysteem();
-    QApplication app(argc, argv);
-    // X11 shows no icon of the window's own without it (Wayland takes the
-    // desktop entry's).
-    app.setWindowIcon(programma_pictogram());
     Startkeuzes keuzes;
     keuzes.apparaat = apparaat;
     keuzes.modus = modus_uit_naam(modus).value_or(Modus::ppm);
@@ -187,9 +189,26 @@ int main(int argc, char** argv)
     keuzes.stilte = stilte;
     // The command line's texts are UTF-8 on every platform (argumenten).
     if (log_tekst) keuzes.log = std::filesystem::path(std::u8string(log_tekst->begin(), log_tekst->end()));
+
+    if (zonder_venster) {
+        kies_platform_zonder_venster();
+        QGuiApplication app(argc, argv);
+        return draai_zonder_venster(schalen, std::move(keuzes), geluidsbibliotheek_hint());
+    }
+
+    kies_weergavesysteem();
+    QApplication app(argc, argv);
+    // X11 shows no icon of the window's own without it (Wayland takes the
+    // desktop entry's).
+    app.setWindowIcon(programma_pictogram());
     keuzes.heeft_audio = std::nullopt;
     auto* meter = new Meter(schalen, std::move(keuzes));
     meter->setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+C in the terminal, or a log-out that signals the program, ends it
+    // as a close of the window does.
+    bij_einde([meter = QPointer<Meter>(meter)] {
+        if (meter) meter->close();
+    });
     // Everything the start prints has been printed: from here on the window
     // must outlive the console it was started from.
     console.maak_los();

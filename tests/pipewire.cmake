@@ -16,7 +16,9 @@ file(GLOB KORVEL_PW_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/pipewire
 foreach(t ${KORVEL_PW_TESTS})
   korvel_test(${t})
   get_filename_component(naam ${t} NAME_WE)
-  target_compile_definitions(${naam} PRIVATE KORVEL_PW_SCRIPT="${KORVEL_PW_SCRIPT}")
+  target_compile_definitions(${naam} PRIVATE KORVEL_PW_SCRIPT="${KORVEL_PW_SCRIPT}"
+    KORVEL_PROGRAMMA="$<TARGET_FILE:korvel-meter>")
+  add_dependencies(${naam} korvel-meter)
   # The tests change the server's default output and input.
   set_tests_properties(${naam} PROPERTIES
     FIXTURES_REQUIRED pipewire

@@ -270,22 +270,22 @@ TEST_F(MetMap, SizeIsKeptBetweenMinimumAndScreen)
 
 TEST_F(MetMap, CloseWritesTheFourChoices)
 {
-    schrijf(bestand(), R"({"schaal": "Radio", "ballistiek": "peak", "ander": 1})");
+    // The user's choice of an input that is away now (an entry text of a
+    // device with a name beyond ASCII) stays their choice, and is saved.
+    schrijf(bestand(), "{\"ingang\": \"3: Ingang \xC3\xBC \xF0\x9F\x8E\xA4  [ALSA]\", \"schaal\": \"Radio\", "
+                       "\"ballistiek\": \"peak\", \"ander\": 1}");
     {
         const auto m = venster();
-        auto* keuze = kind<QComboBox>(m.get(), "ingang");
-        keuze->addItem(QString::fromUtf8("Ingang \xC3\xBC \xF0\x9F\x8E\xA4"));
-        keuze->setCurrentIndex(keuze->count() - 1);
         m->resize(900, 280);
         m->close();
     }
     EXPECT_EQ(lees(bestand()), met_regeleinden("{\n"
-                                               "  \"ingang\": \"Ingang \\u00fc \\ud83c\\udfa4\",\n"
+                                               "  \"ingang\": \"3: Ingang \\u00fc \\ud83c\\udfa4  [ALSA]\",\n"
                                                "  \"schaal\": \"Radio\",\n"
                                                "  \"ballistiek\": \"peak\",\n"
                                                "  \"venster\": \"900x280\"\n"
                                                "}"));
-    EXPECT_EQ(lees_instellingen(bestand()).ingang, "Ingang \xC3\xBC \xF0\x9F\x8E\xA4");
+    EXPECT_EQ(lees_instellingen(bestand()).ingang, "3: Ingang \xC3\xBC \xF0\x9F\x8E\xA4  [ALSA]");
 }
 
 TEST_F(MetMap, UnwritableFolderIsSilent)

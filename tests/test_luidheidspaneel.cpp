@@ -139,7 +139,8 @@ TEST(Luidheidspaneel, ProefbeeldEnToonOpDeMeterTonenStreepjes)
 // whatever the range.
 TEST(Luidheidspaneel, UitlezingenEnHunKleur)
 {
-    Luidheidspaneel p(nullptr);
+    const Historie h;
+    Luidheidspaneel p(h, nullptr);
     p.resize(900, p.sizeHint().height());
     Luidheidwaarden w;
     w.momentaan = -21.9;
@@ -262,7 +263,14 @@ TEST(Luidheidspaneel, DoelKiezenEnBewaren)
 TEST(Luidheidspaneel, Historie)
 {
     EigenMappen mappen;
-    Luidheidspaneel p(nullptr);
+    // The run's history, which the panel shows; "Wis" asks the run for a new
+    // one, as the engine does.
+    Historie h;
+    Luidheidspaneel p(h, nullptr);
+    QObject::connect(&p, &Luidheidspaneel::wis, &p, [&] {
+        h.wis();
+        p.historie_gewist();
+    });
     p.resize(900, p.sizeHint().height());
     p.show();
     QApplication::processEvents();
@@ -277,8 +285,9 @@ TEST(Luidheidspaneel, Historie)
     std::int64_t nu = 0;
     const auto cycli = [&](double seconden) {
         for (int i = 0; i < static_cast<int>(seconden * 50); ++i, nu += 20) {
+            h.stap(nu, w.kort, w.momentaan);
             p.laat_zien(&w);
-            p.volg(nu, &w);
+            p.volg(w.geintegreerd);
         }
     };
     cycli(12.0);

@@ -15,6 +15,7 @@ struct Stap {
     std::int64_t nu;          // ms
     Piek piek;                // what the cycle measured
     std::optional<int> alarm; // expected afterwards
+    bool verloren = false;    // the capture is lost in this cycle
 };
 
 struct Geval {
@@ -34,8 +35,11 @@ TEST_P(Regel, Stappen)
     const Geval& g = GetParam();
     Stiltewacht w(g.seconden, g.drempel);
     for (std::size_t i = 0; i < g.stappen.size(); ++i) {
-        w.stap(g.stappen[i].nu, g.stappen[i].piek);
+        w.stap(g.stappen[i].nu, g.stappen[i].piek, g.stappen[i].verloren);
         EXPECT_EQ(w.alarm(), g.stappen[i].alarm) << "step " << i << " at " << g.stappen[i].nu << " ms";
+        if (w.alarm()) {
+            EXPECT_EQ(w.weg(), g.stappen[i].verloren) << "step " << i;
+        }
     }
 }
 
@@ -71,6 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             STILTE_DREMPEL,
             {{0, STIL, {}}, {2'000, STIL, 2}, {2'020, {}, {}}, {2'040, STIL, {}}, {4'020, STIL, {}}, {4'040, STIL, 2}}},
+        // A lost input is an alarm of its own kind after the same time;
+        // silence turning into a loss, or a loss into silence, counts anew,
+        // and sound ends both.
+        Geval{"VerlorenIsEenAlarm",
+              2,
+              STILTE_DREMPEL,
+              {{0, {}, {}, true},
+               {1'980, {}, {}, true},
+               {2'000, {}, 2, true},
+               {2'020, STIL, {}},
+               {4'000, STIL, {}},
+               {4'020, STIL, 2},
+               {4'040, {}, {}, true},
+               {6'040, {}, 2, true},
+               {6'060, LUID, {}}}},
         // A threshold of its own: -40 dBFS makes -45 silence.
         Geval{
             "EigenDrempel",
@@ -82,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Stiltewacht, TekstEnDrempelgrenzen)
 {
     EXPECT_EQ(stilte_tekst(12), "stilte 12 s");
+    EXPECT_EQ(stilte_tekst(3, true), "ingang weg 3 s");
     for (double d : {-120.0, -50.0, -10.0})
         EXPECT_TRUE(stilte_drempel_geldig(d)) << d;
     for (double d : {-120.1, -9.9, 0.0, 20.0, std::nan("")})

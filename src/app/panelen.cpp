@@ -1,13 +1,16 @@
-// The window's groups: the meter panel, the correlation panel, with
-// --loudness the loudness panel, and the control row.
+// The window's groups: the meter panel (with --silence its STIL lamp), the
+// correlation panel, with --loudness the loudness panel, and the control row;
+// each control wired to the engine.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <cmath>
+#include <algorithm>
 #include <exception>
 
+#include "app/luidheidsrun.h"
+#include "app/meetkern.h"
 #include "app/meter.h"
 #include "audio/opname.h"
 #include "ui/bouwstenen.h"
@@ -77,7 +80,6 @@ void Meter::_bouw_paneel()
     lbl_ovr->setAlignment(Qt::AlignCenter);
     lbl_ovr->setFixedSize(68, 18);
     lbl_ovr->move(4, 38);
-    if (stiltewacht) _bouw_stillamp(uitlezing);
     QLabel* kop = etiket(uitlezing, "PIEK dB", thema::PANEEL, thema::KOP);
     kop->setFont(segoe(7));
     kop->setAlignment(Qt::AlignCenter);
@@ -93,7 +95,7 @@ void Meter::_bouw_paneel()
         lbl_db[c]->move(0, c == 0 ? -1 : 75);
     }
 
-    balken = new Niveaubalken(schaal, paneel);
+    balken = new Niveaubalken(motor->schaal(), paneel);
     balken->setObjectName("niveaubalken");
     rij(paneel)->voeg_toe(balken, Kant::links, {6, 10, 10, 10}, true, true);
 }
@@ -122,43 +124,43 @@ void Meter::_bouw_korrelatie()
     rij(paneel)->voeg_toe(korrelatie, Kant::links, {6, 10, 8, 8}, true, true);
 }
 
+void Meter::_bouw_stillamp(QWidget* uitlezing)
+{
+    // The over lamp gives up the right half of its place.
+    constexpr int BREEDTE = 33;
+    lbl_ovr->setFixedSize(BREEDTE, lbl_ovr->height());
+    lbl_stil = etiket(uitlezing, "STIL", thema::OVER_UIT_ACHTER, thema::OVER_UIT_TEKST);
+    lbl_stil->setObjectName("stil");
+    lbl_stil->setFont(lbl_ovr->font());
+    lbl_stil->setAlignment(Qt::AlignCenter);
+    lbl_stil->setFixedSize(BREEDTE, lbl_ovr->height());
+    lbl_stil->move(lbl_ovr->x() + lbl_ovr->width() + 2, lbl_ovr->y());
+}
+
 void Meter::_bouw_luidheid()
 {
-    luidpaneel = new Luidheidspaneel(knopstijl, this);
+    Luidheidsrun& run = *motor->luidheid();
+    luidpaneel = new Luidheidspaneel(run.historie(), knopstijl, this);
     luidpaneel->setObjectName("luidheid");
     constexpr int ONDER = 8;
     rij(this)->voeg_toe(luidpaneel, Kant::boven, {16, 16, 0, ONDER}, true);
-    luid_begin = wandklok();
-    connect(luidpaneel, &Luidheidspaneel::wis, this, [this] {
-        invoer->luidheid()->wis();
-        luid_begin = wandklok();
+    luidpaneel->zet_doelen(run.doelen(), run.gekozen_doel());
+    luidpaneel->zet_spanne(run.spanne());
+    connect(luidpaneel, &Luidheidspaneel::wis, motor, &Meetkern::wis_luidheid);
+    connect(luidpaneel, &Luidheidspaneel::rapport, motor, &Meetkern::schrijf_rapport);
+    connect(luidpaneel, &Luidheidspaneel::doel_gekozen, this, [this] {
+        const auto& doelen = motor->luidheid()->doelen();
+        const auto plek = std::find(doelen.begin(), doelen.end(), luidpaneel->doel());
+        motor->kies_doel(static_cast<std::size_t>(plek - doelen.begin()));
     });
-    connect(luidpaneel, &Luidheidspaneel::rapport, this, [this] { schrijf_rapport(false); });
-    kies_begin_doel();
-    connect(luidpaneel, &Luidheidspaneel::doel_gekozen, this, [this] { gekozen_doel = luidpaneel->doel().naam; });
-    if (bewaard.historie_min && bewaard.historie_min->is_number_integer())
-        luidpaneel->zet_spanne(bewaard.historie_min->get<int>());
-    connect(luidpaneel, &Luidheidspaneel::spanne_gekozen, this, [this] { gekozen_spanne = luidpaneel->spanne(); });
+    connect(luidpaneel, &Luidheidspaneel::spanne_gekozen, this,
+            [this] { motor->kies_spanne(luidpaneel->spanne()); });
 
     // The window grows by the panel and its gap, and by nothing else.
     luid_hoogte = luidpaneel->sizeHint().height() + ONDER;
     const QSize maat = size();
     setMinimumSize(minimumWidth(), minimumHeight() + luid_hoogte);
     resize(maat.width(), maat.height() + luid_hoogte);
-}
-
-void Meter::kies_begin_doel()
-{
-    // A value of the wrong kind reads as one out of range: refused, and said so.
-    const auto getal = [](const std::optional<nlohmann::ordered_json>& j) -> std::optional<double> {
-        if (!j) return std::nullopt;
-        return j->is_number() ? j->get<double>() : std::nan("");
-    };
-    std::optional<std::string> naam;
-    if (bewaard.doel) naam = bewaard.doel->is_string() ? bewaard.doel->get<std::string>() : bewaard.doel->dump();
-    const Doelkeuze keuze = kies_doelen(naam, getal(bewaard.eigen_doel_lufs), getal(bewaard.eigen_plafond_dbtp));
-    luidpaneel->zet_doelen(keuze.doelen, keuze.gekozen);
-    if (!keuze.melding.empty()) meld_instelling(QString::fromStdString(keuze.melding));
 }
 
 void Meter::_bouw_bediening()
@@ -170,9 +172,9 @@ void Meter::_bouw_bediening()
     r->voeg_toe(etiket(bediening, "Schaal", thema::VENSTER, thema::ETIKET), Kant::links);
     k_schaal = keuzelijst(bediening, 20);
     k_schaal->setObjectName("schaal");
-    for (const auto& naam : schalen.namen())
+    for (const auto& naam : motor->alle_schalen().namen())
         k_schaal->addItem(QString::fromStdString(naam));
-    k_schaal->setCurrentText(QString::fromStdString(naam_van_schaal));
+    k_schaal->setCurrentText(QString::fromStdString(motor->schaal_naam()));
     r->voeg_toe(k_schaal, Kant::links, {6, 16, 0, 0});
     connect(k_schaal, &QComboBox::activated, this, &Meter::kies_schaal);
 
@@ -183,17 +185,17 @@ void Meter::_bouw_bediening()
     r->voeg_toe(keuze, Kant::links, {6, 16, 0, 0});
     // activated, not currentIndexChanged: choosing the input that is already
     // shown re-opens it too.
-    connect(keuze, &QComboBox::activated, this, &Meter::ingang_gekozen);
-    connect(ingangen, &Ingangenlijst::wordt_geopend, this, [this] { invoer->lijst_geopend(); });
+    connect(keuze, &QComboBox::activated, this, [this] { motor->kies_ingang(keuze->currentText().toStdString()); });
+    connect(ingangen, &Ingangenlijst::wordt_geopend, this, [this] { motor->opname().lijst_geopend(); });
 
     v_toon = vinkje(bediening, knopstijl);
     v_toon->setObjectName("toon");
     r->voeg_toe(v_toon, Kant::links, {0, 10, 0, 0});
-    connect(v_toon, &QCheckBox::toggled, this, &Meter::wissel_toon);
+    connect(v_toon, &QCheckBox::toggled, motor, &Meetkern::zet_toon_op_meter);
     v_toon_uit = vinkje(bediening, knopstijl);
     v_toon_uit->setObjectName("toon_uit");
     r->voeg_toe(v_toon_uit, Kant::links, {0, 16, 0, 0});
-    connect(v_toon_uit, &QCheckBox::toggled, this, &Meter::wissel_uitgang);
+    connect(v_toon_uit, &QCheckBox::toggled, motor, &Meetkern::zet_toon_naar_uitgang);
     benoem_toon();
 
     QLabel* merk = etiket(bediening, "Korvel-meter", thema::VENSTER, thema::MERK);

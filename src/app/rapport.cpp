@@ -1,16 +1,13 @@
-// The loudness report: the panel's "Rapport", and the end of a logged run,
-// write the history and the figures as a PNG.
-#include <QComboBox>
+#include "app/rapport.h"
+
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
-#include <cstdio>
 
-#include "app/logboek.h"
-#include "app/meter.h"
-#include "audio/opname.h"
-#include "ui/luidheidspaneel.h"
 #include "ui/rapporttekening.h"
 
 namespace {
@@ -20,17 +17,27 @@ std::filesystem::path als_pad(const QString& tekst) { return std::filesystem::pa
 
 int verschuiving(std::int64_t s) { return QDateTime::fromSecsSinceEpoch(s).offsetFromUtc(); }
 
+// Writes the bytes whole or not at all; the reason of a failure, empty on success.
+QString schrijf(const QString& pad, const QByteArray& inhoud)
+{
+    const QString map = QFileInfo(pad).absolutePath();
+    if (!QDir().mkpath(map)) return QStringLiteral("map niet te maken");
+    QSaveFile bestand(pad);
+    if (!bestand.open(QIODevice::WriteOnly)) return bestand.errorString();
+    if (bestand.write(inhoud) != inhoud.size()) return bestand.errorString();
+    if (!bestand.commit()) return bestand.errorString();
+    return {};
+}
+
 } // namespace
 
-// Beside the log with --log, else in the user's documents; a name of its
-// own for each report, stamped with its local time.
-std::filesystem::path Meter::rapport_pad() const
+std::filesystem::path rapport_pad(std::int64_t wand, const std::filesystem::path* log)
 {
-    const QString stempel = QDateTime::fromMSecsSinceEpoch(wandklok()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stempel = QDateTime::fromMSecsSinceEpoch(wand).toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString map, naam;
-    if (logboek) {
-        map = padtekst(logboek->pad().parent_path());
-        naam = padtekst(logboek->pad().stem()) + QStringLiteral("-rapport-") + stempel;
+    if (log) {
+        map = padtekst(log->parent_path());
+        naam = padtekst(log->stem()) + QStringLiteral("-rapport-") + stempel;
     } else {
         map = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (map.isEmpty()) map = QDir::homePath();
@@ -44,27 +51,29 @@ std::filesystem::path Meter::rapport_pad() const
     return als_pad(QDir::toNativeSeparators(pad));
 }
 
-void Meter::schrijf_rapport(bool bij_sluiten)
+QString schrijf_rapport(const Luidheidsrun& run, const Luidheidwaarden* waarden, const std::string& ingang,
+                        std::int64_t wand, const std::filesystem::path* log)
 {
     Rapportgegevens r;
-    if (beeld.toont_invoer()) r.waarden = invoer->luidheid()->lees();
-    r.hoogste_kort = luidpaneel->geschiedenis().hoogste_kort();
-    r.doel = luidpaneel->doel();
-    r.ingang = audio_bekend ? keuze->currentText().toStdString() : bewaarde_ingang();
-    r.begin_s = luid_begin / 1000;
-    r.eind_s = wandklok() / 1000;
+    if (waarden) r.waarden = *waarden;
+    r.hoogste_kort = run.historie().hoogste_kort();
+    r.doel = run.doel();
+    r.ingang = ingang;
+    r.begin_s = run.begin_ms() / 1000;
+    r.eind_s = wand / 1000;
     r.verschuiving_begin = verschuiving(r.begin_s);
     r.verschuiving_eind = verschuiving(r.eind_s);
 
-    const std::filesystem::path pad = rapport_pad();
-    const bool gelukt = teken_rapport(luidpaneel->geschiedenis(), r).save(padtekst(pad), "PNG");
-    const QString melding =
-        (gelukt ? QStringLiteral("rapport geschreven: ") : QStringLiteral("rapport niet te schrijven: ")) +
-        padtekst(pad);
-    if (bij_sluiten) {
-        std::printf("%s\n", melding.toUtf8().constData());
-        std::fflush(stdout);
+    const std::filesystem::path pad = rapport_pad(wand, log);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString fout;
+    if (!teken_rapport(run.historie(), r).save(&buffer, "PNG")) {
+        fout = QStringLiteral("afbeelding niet te maken");
     } else {
-        toon_status(melding);
+        fout = schrijf(padtekst(pad), png);
     }
+    if (fout.isEmpty()) return QStringLiteral("rapport geschreven: ") + padtekst(pad);
+    return QStringLiteral("rapport niet te schrijven (%1): %2").arg(fout, padtekst(pad));
 }

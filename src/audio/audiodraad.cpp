@@ -16,14 +16,14 @@ namespace {
 
 // The queue lives as long as the process: the thread is never joined, so
 // that the shut-down never waits on a PortAudio call that hangs.
-struct Rij {
+struct Takenrij {
     std::mutex slot;
     std::condition_variable wakker;
     std::deque<Taak> taken;
     std::thread::id id;
 };
 
-void draai(Rij& rij)
+void draai(Takenrij& rij)
 {
     draad_begint();
     for (;;) {
@@ -40,10 +40,10 @@ void draai(Rij& rij)
     }
 }
 
-Rij& rij()
+Takenrij& rij()
 {
-    static Rij* const r = [] {
-        auto* nieuw = new Rij;
+    static Takenrij* const r = [] {
+        auto* nieuw = new Takenrij;
         std::thread draad(draai, std::ref(*nieuw));
         nieuw->id = draad.get_id();
         draad.detach();
@@ -56,7 +56,7 @@ Rij& rij()
 
 void doe(Taak taak)
 {
-    Rij& r = rij();
+    Takenrij& r = rij();
     {
         const std::lock_guard slot_dicht(r.slot);
         r.taken.push_back(std::move(taak));

@@ -8,3 +8,7 @@ inline double monotone_tijd()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// Seconds without a block before a stream counts as fallen silent: the
+// capture's watchdog acts, and a tone counts as gone.
+inline constexpr double STIL_NA = 1.5;

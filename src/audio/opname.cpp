@@ -1,7 +1,5 @@
 #include "audio/opname.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <algorithm>
 #include <string_view>
 
@@ -12,13 +10,16 @@
 #include "audio/opruimen.h"
 #include "audio/stille_uitgang.h"
 #include "audio/terugluisteren.h"
+#include "audio/terug.h"
 
 namespace {
 
 constexpr unsigned long BLOK = 256;
-constexpr double STIL_NA = 1.5;    // s without blocks before the watchdog acts
 constexpr double HERVAT_MIN = 2.5; // s between two restarts of the watchdog
 constexpr double LIJST_MAX = 5.0;  // s the GUI thread waits for the list of inputs
+constexpr int RUST_MS = 300;       // ms of quiet that end a burst of device changes
+constexpr double OPNIEUW_MIN = 2.5; // s before the first try after a failed open, in runs that watch
+constexpr double OPNIEUW_MAX = 30.0;
 // The least input latency asked for: one display cycle. Blocks are still
 // 256 frames, but PortAudio's ALSA host then takes periods of about 10 ms
 // (512 frames at 48 kHz) and calls back twice per wake-up, so its thread
@@ -122,10 +123,14 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
 
 } // namespace
 
-Opname::Opname(Modus modus, bool loopback, QObject* ouder) : QObject(ouder)
+Opname::Opname(Modus modus, bool loopback, std::string bewaard_arg, QObject* ouder)
+    : QObject(ouder), bewaard(std::move(bewaard_arg))
 {
     staat->modus = modus;
     staat->loopback = loopback;
+    rust.setSingleShot(true);
+    rust.setInterval(RUST_MS);
+    connect(&rust, &QTimer::timeout, this, &Opname::weeg_wijziging);
 }
 
 void Opname::zet_audio(bool heeft_audio)
@@ -133,21 +138,53 @@ void Opname::zet_audio(bool heeft_audio)
     audio = heeft_audio;
     staat->demo.store(!heeft_audio);
     if (!audio || wacht) return;
-    // The watch calls on a thread of its own; the change is handled here, on
-    // the GUI thread. The QPointer is only read there.
+    // The watch calls on a thread of its own; the change is handled here.
     wacht = bewaak_apparaten([eigenaar = QPointer<Opname>(this)](Apparaatwijziging w) {
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(
-                app,
-                [eigenaar, w] {
-                    if (eigenaar) eigenaar->apparaten_gewijzigd(w);
-                },
-                Qt::QueuedConnection);
-        }
+        terug_naar(eigenaar, [w](Opname& o) { o.apparaten_gewijzigd(w); });
     });
 }
 
 Opname::~Opname() { sluit(); }
+
+void Opname::start(std::optional<int> apparaat)
+{
+    zoek_ingangen();
+    gestart = true;
+    wens = wens_bij_start(lijst, apparaat, bewaard);
+    positie_open = lijst.empty() ? 0 : kies_ingang(lijst, apparaat, bewaard);
+    emit ingangen_vernieuwd();
+    if (!lijst.empty()) open(positie_open);
+}
+
+void Opname::kies(const std::string& tekst)
+{
+    const auto positie = positie_van(tekst);
+    if (!positie) return;
+    wens = tekst;
+    opnieuw_om.reset();
+    if (open_bezig) {
+        na_open = positie;
+        return;
+    }
+    open(*positie);
+}
+
+std::optional<std::size_t> Opname::positie_van(const std::string& tekst) const
+{
+    for (std::size_t i = 0; i < lijst.size(); ++i) {
+        if (lijst[i].second == tekst) return i;
+    }
+    return std::nullopt;
+}
+
+std::string Opname::ingang_naam() const
+{
+    if (!gestart) return bewaard;
+    if (lijst.empty()) return audio ? "geen ingang gevonden" : "geen audio, proefbeeld";
+    return lijst[positie_open].second;
+}
+
+std::string Opname::te_bewaren() const { return gestart && !wens.empty() ? wens : ingang_naam(); }
 
 void Opname::zoek_ingangen()
 {
@@ -192,6 +229,7 @@ void Opname::open(std::size_t positie)
 {
     if (!audio || lijst.empty() || open_bezig) return;
     open_bezig = true;
+    na_open.reset();
     staat->luid_voeden.store(nullptr);
     emit status(QStringLiteral("bron openen"));
     positie_open = positie < lijst.size() ? positie : 0;
@@ -225,20 +263,12 @@ void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, QPo
     const QString uitkomst = open_apparaat(*s, index);
     s->demo.store(false);
 
-    // The outcome goes to the GUI thread; the QPointer is only read there.
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(
-            app,
-            [s, uitkomst, eigenaar] {
-                if (eigenaar) {
-                    eigenaar->klaar(uitkomst);
-                } else if (PaStream* stream = s->stream.exchange(nullptr)) {
-                    // The owner went away while this open ran: nobody will stop it.
-                    ruim_op(stream, s, true, SLUITEN_MAX);
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    terug_naar(
+        eigenaar, [uitkomst](Opname& o) { o.klaar(uitkomst); },
+        [s] {
+            // The owner went away while this open ran: nobody will stop it.
+            if (PaStream* stream = s->stream.exchange(nullptr)) ruim_op(stream, s, true, SLUITEN_MAX);
+        });
 }
 
 // The loudness measurement changes hands with the stream. Its ring belongs to
@@ -250,23 +280,39 @@ void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, QPo
 //  - The open stops the old stream before it opens the new one; once the
 //    stop has returned no callback of the old stream runs. The new stream's
 //    callback finds nothing published and feeds nothing.
-//  - Here, on the GUI thread after the open's outcome, begin() sets up the
-//    ring for the new stream's channels and rate, and only then is the
-//    pointer published (release; the callback loads it with acquire).
+//  - On the GUI thread after the open's outcome (open_klaar), the owner of the
+//    loudness run starts it (begin) or continues it for the new stream, and
+//    only then asks laat_luidheid_voeden to publish the pointer (release; the
+//    callback loads it with acquire).
 // verwerk() runs on the GUI thread too, so it never meets begin(). A failed
-// open leaves nothing published and the readings empty.
+// open leaves nothing published.
 void Opname::klaar(const QString& uitkomst)
 {
     open_bezig = false;
-    if (Luidheid* l = staat->luidheid.get()) {
-        const bool open = staat->stream.load() != nullptr;
-        if (l->begin(open ? staat->kolommen.load() : 0, staat->sr_in.load(), true))
-            staat->luid_voeden.store(l, std::memory_order_release);
+    const bool geopend = staat->stream.load() != nullptr;
+    ooit_geopend = ooit_geopend || geopend;
+    QString tekst = uitkomst;
+    if (geopend) {
+        opnieuw_om.reset();
+        wachttijd = 0.0;
+    } else if (herhalen && !na_open) {
+        wachttijd = wachttijd == 0.0 ? OPNIEUW_MIN : std::min(2.0 * wachttijd, OPNIEUW_MAX);
+        opnieuw_om = monotone_tijd() + wachttijd;
+        tekst += QStringLiteral("; opnieuw over %1 s").arg(wachttijd);
     }
-    emit status(uitkomst);
+    emit status(tekst);
     emit open_klaar();
-    // A change that came while the open ran.
-    if (ververs_na_open && !open_bezig) ververs(QStringLiteral("ingangen opnieuw lezen"));
+    // A choice the user made while the open ran, then a change that came.
+    if (na_open && *na_open < lijst.size()) {
+        open(*na_open);
+    } else if (ververs_na_open && !open_bezig) {
+        ververs(QStringLiteral("ingangen opnieuw lezen"));
+    }
+}
+
+void Opname::laat_luidheid_voeden()
+{
+    if (staat->stream.load() && staat->luidheid) staat->luid_voeden.store(staat->luidheid.get(), std::memory_order_release);
 }
 
 bool Opname::meet_nu() const
@@ -277,6 +323,16 @@ bool Opname::meet_nu() const
 void Opname::apparaten_gewijzigd(Apparaatwijziging wijziging)
 {
     if (!audio) return;
+    // A device that comes or goes outweighs a new default output in the same burst.
+    if (!gemeld || wijziging == Apparaatwijziging::lijst) gemeld = wijziging;
+    rust.start();
+}
+
+void Opname::weeg_wijziging()
+{
+    if (!gemeld) return;
+    const Apparaatwijziging wijziging = *gemeld;
+    gemeld.reset();
     const bool op_wens =
         wens.empty() || lijst.empty() || zonder_index(lijst[positie_open].second) == zonder_index(wens);
     switch (wanneer_verversen(meet_nu(), op_wens, wijziging == Apparaatwijziging::standaarduitgang, staat->loopback)) {
@@ -304,6 +360,7 @@ void Opname::ververs(const QString& tekst)
     }
     ververs_na_open = false;
     verouderd = false;
+    opnieuw_om.reset();
     open_bezig = true;
     staat->luid_voeden.store(nullptr);
     emit status(tekst);
@@ -326,14 +383,7 @@ void Opname::ververs_op_draad(const std::shared_ptr<Opnamestaat>& s, QPointer<Op
     const bool ok = start_geluidsbibliotheek();
     std::vector<Ingang> nieuw;
     if (ok) lees_ingangen(*s, nieuw);
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(
-            app,
-            [eigenaar, ok, nieuw = std::move(nieuw)]() mutable {
-                if (eigenaar) eigenaar->vernieuwd(ok, std::move(nieuw));
-            },
-            Qt::QueuedConnection);
-    }
+    terug_naar(eigenaar, [ok, nieuw = std::move(nieuw)](Opname& o) mutable { o.vernieuwd(ok, std::move(nieuw)); });
 }
 
 void Opname::vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw)
@@ -343,18 +393,29 @@ void Opname::vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw)
     lijst = std::move(nieuw);
     positie_open = 0;
     if (lijst.empty()) {
-        staat->demo.store(true);
-        emit ingangen_vernieuwd(0);
-        const QString tekst =
-            heeft_audio ? QStringLiteral("geen ingang gevonden, proefbeeld") : QStringLiteral("proefbeeld, geen audio");
-        emit status(
-            gemeten.empty()
-                ? tekst
-                : QStringLiteral("ingang weg: %1; %2").arg(QString::fromStdString(zonder_index(gemeten)), tekst));
+        emit ingangen_vernieuwd();
+        // The demo picture belongs to a run that never had an input; once one
+        // was measured, its loss shows as a loss.
+        staat->demo.store(!ooit_geopend);
+        QString tekst;
+        if (ooit_geopend) {
+            tekst = heeft_audio ? QStringLiteral("geen ingang gevonden") : QStringLiteral("geen audio");
+        } else {
+            tekst = heeft_audio ? QStringLiteral("geen ingang gevonden, proefbeeld")
+                                : QStringLiteral("proefbeeld, geen audio");
+        }
+        if (!gemeten.empty()) tekst = QStringLiteral("ingang weg: %1; %2").arg(QString::fromStdString(zonder_index(gemeten)), tekst);
+        if (herhalen && ooit_geopend) {
+            wachttijd = wachttijd == 0.0 ? OPNIEUW_MIN : std::min(2.0 * wachttijd, OPNIEUW_MAX);
+            opnieuw_om = monotone_tijd() + wachttijd;
+            tekst += QStringLiteral("; opnieuw over %1 s").arg(wachttijd);
+        }
+        emit status(tekst);
         return;
     }
-    const std::size_t k = kies_na_wijziging(lijst, wens, gemeten, bewaard);
-    emit ingangen_vernieuwd(k);
+    positie_open = kies_na_wijziging(lijst, wens, gemeten, bewaard);
+    emit ingangen_vernieuwd();
+    const std::size_t k = positie_open;
     open(k);
     // The measured device went: say so until the open's outcome replaces it.
     if (open_bezig && !gemeten.empty() && !staat_erin(lijst, gemeten)) {
@@ -364,17 +425,25 @@ void Opname::vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw)
     }
 }
 
-void Opname::meet_luidheid()
-{
-    if (!staat->luidheid) staat->luidheid = std::make_shared<Luidheid>();
-}
-
 void Opname::bewaak()
 {
-    if (!audio || !staat->stream.load() || open_bezig || staat->toon_actief.load()) return;
+    if (!audio || open_bezig) return;
     const double nu = monotone_tijd();
+    if (opnieuw_om && nu >= *opnieuw_om) {
+        opnieuw_om.reset();
+        ++heropend;
+        if (lijst.empty()) {
+            ververs(QStringLiteral("opnieuw proberen: ingangen lezen"));
+        } else {
+            open(positie_open);
+            if (open_bezig) emit status(QStringLiteral("opnieuw proberen: ") + QString::fromStdString(zonder_index(lijst[positie_open].second)));
+        }
+        return;
+    }
+    if (!staat->stream.load() || staat->toon_actief.load()) return;
     if (nu - staat->laatste_audio.load() < STIL_NA || nu - hervat_klok < HERVAT_MIN) return;
     hervat_klok = nu;
+    ++heropend;
     // Devices changed meanwhile: the silent one may be gone.
     if (verouderd) {
         ververs(QStringLiteral("bron viel weg, opnieuw openen"));

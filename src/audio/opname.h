@@ -1,6 +1,7 @@
-// Opname: the capture side. It owns the input list, the capture stream, the
-// open that runs on the audio thread (audiodraad.h), the input callback and
-// the watchdog. What the open and the callback write lives in a state object
+// Opname: the capture side. It owns the input list and the input's identity
+// (--device, the saved text, the user's choice, the device watch: it alone
+// decides which entry opens), the capture stream, the open that runs on the
+// audio thread (audiodraad.h), the input callback and the watchdog. What the open and the callback write lives in a state object
 // held by a shared pointer, so it outlives this object for an open or a
 // callback still running when the window closes. Status texts go out through
 // a signal.
@@ -8,7 +9,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,9 +41,9 @@ struct Opnamestaat {
     std::atomic<double> laatste_audio{0.0}; // monotonic time of the last block or start
     std::atomic<bool> demo{false};
     std::atomic<bool> toon_actief{false}; // the tone is on the meter: the callback leaves the values alone
-    // With --loudness: the measurement, made on the GUI thread before the
-    // first open, and the one the callback feeds, which is published only
-    // while it may (see Opname::klaar).
+    // With --loudness: the measurement, handed over on the GUI thread before
+    // the first open, and the one the callback feeds, which is published only
+    // while it may (see Opname::laat_luidheid_voeden).
     std::shared_ptr<Luidheid> luidheid;
     std::atomic<Luidheid*> luid_voeden{nullptr};
 };
@@ -51,59 +54,78 @@ class Opname : public QObject {
 public:
     // Until zet_audio() the audio layer counts as not started, and no demo runs.
     // With audio, a watch on the platform's devices runs from then on.
-    Opname(Modus modus, bool loopback, QObject* ouder = nullptr);
+    // bewaard: the input the settings file saved ("" for none).
+    Opname(Modus modus, bool loopback, std::string bewaard, QObject* ouder = nullptr);
     // Stops and closes the stream, never waiting long on a dead server.
     ~Opname() override;
 
-    // Reads the audio layer's inputs, in device order. Without audio, or
-    // without inputs, the list stays empty and the demo runs; the status says so.
-    void zoek_ingangen();
-    const std::vector<Ingang>& ingangen() const { return lijst; }
-    bool heeft_audio() const { return audio; }
     // Whether the audio layer started. Without it the demo runs.
     void zet_audio(bool heeft_audio);
+    bool heeft_audio() const { return audio; }
 
-    // Opens the input at position `positie` of the list on the audio thread,
-    // closing the old stream first. Nothing happens while an open is under
-    // way; open_klaar() tells when it has ended.
-    void open(std::size_t positie);
-    bool bezig() const { return open_bezig; }
-    // Position in the list of the entry opened last, or being opened.
+    // The start: reads the list and opens the entry of the start rules,
+    // --device (`apparaat`) first, then the saved text. What the user asked
+    // for at start stays their choice for the run, also when its device comes
+    // only later.
+    void start(std::optional<int> apparaat);
+
+    // The user chose the entry with this text: it is their choice for the run,
+    // and it opens (after an open under way, if one is).
+    void kies(const std::string& tekst);
+
+    // The inputs, in device order, and the position of the one measured or
+    // being opened (0 when the list is empty).
+    const std::vector<Ingang>& ingangen() const { return lijst; }
     std::size_t geopend() const { return positie_open; }
+    bool bezig() const { return open_bezig; }
+
+    // The input's name as the list shows it: the entry measured, or the
+    // list's own text when it has none; the saved text until the audio layer
+    // has answered. The log, the report and the settings file use it.
+    std::string ingang_naam() const;
+    // What the settings file saves as "ingang": the user's choice, also while
+    // a stand-in is measured because its device is away.
+    std::string te_bewaren() const;
+
+    // A run that nobody may be watching (--headless, --silence, --log) tries
+    // a failed open again by itself: after 2.5 s, then twice as long each
+    // time up to 30 s, and at once when the devices change.
+    void zet_herhalen(bool aan) { herhalen = aan; }
 
     // The watchdog, once per display cycle: a stream that delivered no block
     // for 1.5 s is opened again, at most once every 2.5 s.
     void bewaak();
 
-    // The list's life. After a change of the platform's devices the list is
-    // read again (every stream closed, PortAudio started anew) as
-    // wanneer_verversen says: at once, or when the user opens the list or the
-    // measurement falls silent. Then the entry of kies_na_wijziging opens.
-    // The user's choice (an entry text, "" for none) and the saved text
-    // decide it with the entry measured until then.
-    void zet_wens(const std::string& tekst) { wens = tekst; }
-    const std::string& gewenst() const { return wens; }
-    void zet_bewaard(const std::string& tekst) { bewaard = tekst; }
-    // A change of the devices, on the GUI thread.
+    // The list's life. After a change of the platform's devices (a burst of
+    // them counts once, after a short quiet time) the list is read again
+    // (every stream closed, PortAudio started anew) as wanneer_verversen says:
+    // at once, or when the user opens the list or the measurement falls
+    // silent. Then the entry of kies_na_wijziging opens.
     void apparaten_gewijzigd(Apparaatwijziging wijziging);
     // The user opens the list: a list that may be out of date is read now.
     void lijst_geopend();
 
     // Whether the capture is lost: audio runs and no demo, but no stream is
-    // open (a failed open, or one under way) or the open stream has delivered
-    // no block for as long as the watchdog waits.
+    // open (a failed open, one under way, or no input left) or the open
+    // stream has delivered no block for as long as the watchdog waits.
     bool verloren() const;
+    // Whether an input was opened in this run: from then on a loss shows as
+    // a loss, never as the demo picture.
+    bool had_invoer() const { return ooit_geopend; }
 
     // The tone on the meter. While it is on, the callback leaves the needles,
     // the over lamp and the correlation alone, and the watchdog rests.
     void zet_toon_actief(bool aan);
     bool toon_actief() const { return staat->toon_actief.load(); }
 
-    // Measures the loudness of every stream opened from now on; before the
-    // first open. luidheid() is null without it, and its verwerk, lees and
-    // wis belong to the GUI thread.
-    void meet_luidheid();
-    Luidheid* luidheid() const { return staat->luidheid.get(); }
+    // The loudness measurement the callback feeds, set before the first
+    // open; its owner starts or continues it after each open (open_klaar)
+    // and then lets the new stream feed it.
+    void zet_luidheid(std::shared_ptr<Luidheid> luidheid) { staat->luidheid = std::move(luidheid); }
+    void laat_luidheid_voeden();
+    // Channels and rate of the stream opened last.
+    int kanalen() const { return staat->kolommen.load(); }
+    double rate() const { return staat->sr_in.load(); }
 
     bool demo() const { return staat->demo.load(); }
     // What the capture measures; only its callback writes it.
@@ -113,8 +135,10 @@ public:
     // Monotonic time of the last captured block.
     double laatste_blok() const { return staat->laatste_audio.load(); }
     PaStream* stream() const { return staat->stream.load(); }
+    // Re-opens since the start, by the watchdog or after a failed open.
+    std::uint64_t heropeningen() const { return heropend; }
 
-    // Stops and closes the stream (the window's close).
+    // Stops and closes the stream (the end of the run).
     void sluit();
 
 signals:
@@ -123,11 +147,13 @@ signals:
     void open_klaar();
     // The list is about to be read again: every other stream must close now.
     void verversen_begint();
-    // The list has been read again: ingangen() holds it, and the entry at
-    // `positie` (none when the list is empty) is being opened.
-    void ingangen_vernieuwd(std::size_t positie);
+    // The list has been read (at start or again): ingangen() holds it, and
+    // the entry at geopend() is being opened.
+    void ingangen_vernieuwd();
 
 private:
+    void zoek_ingangen();
+    void open(std::size_t positie);
     static void lees_ingangen(Opnamestaat& staat, std::vector<Ingang>& lijst);
     static void open_op_draad(const std::shared_ptr<Opnamestaat>& staat, int index, QPointer<Opname> eigenaar);
     static void laat_oud_los(const std::shared_ptr<Opnamestaat>& staat);
@@ -135,17 +161,30 @@ private:
     void klaar(const QString& uitkomst);
     void ververs(const QString& tekst);
     void vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw);
+    void weeg_wijziging();
     bool meet_nu() const;
+    std::optional<std::size_t> positie_van(const std::string& tekst) const;
 
     std::shared_ptr<Opnamestaat> staat = std::make_shared<Opnamestaat>();
     bool audio = false;
+    bool gestart = false; // start() has run: the list and the name are the audio layer's
+    bool ooit_geopend = false;
     std::vector<Ingang> lijst;
     bool open_bezig = false;
     std::size_t positie_open = 0;
-    double hervat_klok = 0.0; // monotonic time of the watchdog's last restart
+    std::optional<std::size_t> na_open; // the user's choice made while an open ran
+    double hervat_klok = 0.0;           // monotonic time of the watchdog's last restart
     std::unique_ptr<Apparatenwacht> wacht;
-    std::string wens;             // the user's choice
-    std::string bewaard;          // the saved text, for the start rules
+    std::string wens;    // the user's choice
+    std::string bewaard; // the saved text, for the start rules
     bool verouderd = false;       // the devices changed since the list was read
     bool ververs_na_open = false; // read the list once the open under way ends
+    // Device changes gathered until the watch has been quiet for a moment.
+    QTimer rust;
+    std::optional<Apparaatwijziging> gemeld;
+    // Tries after a failed open, for runs that watch.
+    bool herhalen = false;
+    std::optional<double> opnieuw_om; // monotonic time of the next try
+    double wachttijd = 0.0;           // s before the try after that
+    std::uint64_t heropend = 0;
 };

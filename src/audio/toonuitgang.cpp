@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double STIL_NA = 1.5;   // s without a block before a tone counts as gone
 constexpr double START_MAX = 2.0; // s the window waits for the output to open
 
 int toon_naar_buiten(const void*, void* uitvoer, unsigned long frames, const PaStreamCallbackTimeInfo*,

@@ -4,6 +4,7 @@
 // empty. A pure step on the GUI thread with the clock given by the caller.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 
 inline constexpr int HISTORIE_PUNT_MS = 100;
 inline constexpr std::size_t HISTORIE_PUNTEN = 60 * 60 * 1000 / HISTORIE_PUNT_MS; // an hour
+// The spans the history can show, in minutes; the default first.
+inline constexpr std::array<int, 3> HISTORIE_SPANNES_MIN{10, 1, 60};
 
 struct Historiepunt {
     float kort = NAN;      // LUFS; NaN: none

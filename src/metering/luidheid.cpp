@@ -55,6 +55,13 @@ bool Luidheid::begin(int kanalen, double sr, bool ware_piek)
     return true;
 }
 
+void Luidheid::hervat()
+{
+    if (kanalen_ == 0) return;
+    ring_.leeg();
+    ingeloopt_ = 0;
+}
+
 void Luidheid::wis()
 {
     if (kanalen_ == 0) return;

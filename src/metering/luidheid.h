@@ -81,6 +81,19 @@ public:
     // other than 1 or 2 or a rate libebur128 refuses.
     bool begin(int kanalen, double sr, bool ware_piek = false);
 
+    // Whether a measurement runs for a stream of kanalen at sr Hz, so that
+    // hervat() can carry it over to a new stream of the same kind.
+    bool past_bij(int kanalen, double sr) const
+    {
+        return kanalen_ > 0 && kanalen == kanalen_ && static_cast<unsigned long>(sr) == sr_;
+    }
+
+    // GUI thread, while no callback feeds: the same measurement goes on with
+    // a new stream after a gap. What is queued is thrown away, and the
+    // input after the gap is faded in as after a restart; integration,
+    // range and true peak carry on.
+    void hervat();
+
     // Audio thread: queues one block of frames x kolommen interleaved samples.
     // Never blocks or allocates; what does not fit in the ring is dropped, and
     // so is a block whose column count is not the one given to begin().

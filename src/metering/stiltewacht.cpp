@@ -10,13 +10,15 @@ Stiltewacht::Stiltewacht(int seconden, double drempel)
 {
 }
 
-void Stiltewacht::stap(std::int64_t nu, std::optional<std::array<double, 2>> piek)
+void Stiltewacht::stap(std::int64_t nu, std::optional<std::array<double, 2>> piek, bool verloren)
 {
-    if (!piek || (*piek)[0] >= grens || (*piek)[1] >= grens) {
+    const bool stil = piek && (*piek)[0] < grens && (*piek)[1] < grens;
+    if ((!stil && !verloren) || (stil_sinds && verloren != verloren_stuk)) {
         stil_sinds.reset();
         seconden_aan.reset();
-        return;
     }
+    verloren_stuk = verloren;
+    if (!stil && !verloren) return;
     if (!stil_sinds) stil_sinds = nu;
     const std::int64_t duur = nu - *stil_sinds;
     if (duur >= wacht_ms) {
@@ -26,7 +28,10 @@ void Stiltewacht::stap(std::int64_t nu, std::optional<std::array<double, 2>> pie
     }
 }
 
-std::string stilte_tekst(int seconden) { return "stilte " + std::to_string(seconden) + " s"; }
+std::string stilte_tekst(int seconden, bool weg)
+{
+    return (weg ? "ingang weg " : "stilte ") + std::to_string(seconden) + " s";
+}
 
 bool stilte_drempel_geldig(double drempel)
 {

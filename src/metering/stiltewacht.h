@@ -1,9 +1,10 @@
 // Stiltewacht: the silence alarm. When the input's sample peak stays below a
 // threshold on both channels for a given time, the alarm goes on and counts
-// the seconds of silence until the level comes back. Only measured input
-// counts: a cycle that shows the demo picture or the tone on the meter, or in
-// which the capture is lost, is not silence and starts the count over. A pure
-// step on the GUI thread with the clock given by the caller.
+// the seconds of silence until the level comes back. A lost input is an
+// alarm of its own kind: when the capture stays lost for the same time, the
+// alarm goes on and counts the seconds since the loss. A cycle that shows the
+// demo picture or the tone on the meter is neither, and starts both counts
+// over. A pure step on the GUI thread with the clock given by the caller.
 #pragma once
 
 #include <array>
@@ -23,21 +24,24 @@ public:
 
     // One display cycle at nu (ms on a monotonic clock). piek: the highest
     // sample magnitude of each channel since the last cycle, or none when the
-    // cycle did not measure the input.
-    void stap(std::int64_t nu, std::optional<std::array<double, 2>> piek);
+    // cycle did not measure the input; verloren: the capture is lost.
+    void stap(std::int64_t nu, std::optional<std::array<double, 2>> piek, bool verloren = false);
 
-    // While the alarm is on, the whole seconds the silence has lasted.
+    // While the alarm is on, the whole seconds the silence (or the loss) has lasted.
     std::optional<int> alarm() const { return seconden_aan; }
+    // Whether the alarm, or the count towards it, is for a lost input.
+    bool weg() const { return verloren_stuk; }
 
 private:
     std::int64_t wacht_ms;
     double grens; // linear
     std::optional<std::int64_t> stil_sinds;
     std::optional<int> seconden_aan;
+    bool verloren_stuk = false; // the stretch counted is a loss, not silence
 };
 
-// The alarm's text: "stilte 12 s".
-std::string stilte_tekst(int seconden);
+// The alarm's text: "stilte 12 s", or for a lost input "ingang weg 12 s".
+std::string stilte_tekst(int seconden, bool weg = false);
 
 // Whether a threshold from the settings is one the watch takes.
 bool stilte_drempel_geldig(double drempel);

@@ -34,7 +34,7 @@ constexpr std::array<Soort, 5> SOORTEN{{
 
 } // namespace
 
-Luidheidspaneel::Luidheidspaneel(QStyle* knopstijl, QWidget* ouder) : QFrame(ouder)
+Luidheidspaneel::Luidheidspaneel(const Historie& h, QStyle* knopstijl, QWidget* ouder) : QFrame(ouder), historie(h)
 {
     vorm_frame(this, thema::PANEEL, thema::RAND);
     Rij* r = rij(this);
@@ -69,11 +69,7 @@ Luidheidspaneel::Luidheidspaneel(QStyle* knopstijl, QWidget* ouder) : QFrame(oud
 
     auto* k = paneelknop(this, "Wis", "luid_wis", knopstijl, 5);
     r->voeg_toe(k, Kant::links, {4, 6, 8, 8});
-    connect(k, &QPushButton::clicked, this, [this] {
-        historie.wis();
-        strook->teken_opnieuw();
-        emit wis();
-    });
+    connect(k, &QPushButton::clicked, this, &Luidheidspaneel::wis);
 
     auto* rapportknop = paneelknop(this, "Rapport", "luid_rapport", knopstijl, 7);
     rapportknop->setToolTip(QStringLiteral("schrijft een PNG met de geschiedenis, de cijfers en het oordeel"));
@@ -134,12 +130,13 @@ void Luidheidspaneel::laat_zien(const Luidheidwaarden* w)
     balk->laat_zien(v.kort);
 }
 
-void Luidheidspaneel::volg(std::int64_t nu, const Luidheidwaarden* w)
+void Luidheidspaneel::volg(std::optional<double> geintegreerd)
 {
-    historie.stap(nu, w ? w->kort : std::nullopt, w ? w->momentaan : std::nullopt);
-    strook->zet_geintegreerd(w ? w->geintegreerd : std::nullopt);
+    strook->zet_geintegreerd(geintegreerd);
     strook->werk_bij();
 }
+
+void Luidheidspaneel::historie_gewist() { strook->teken_opnieuw(); }
 
 void Luidheidspaneel::zet_spanne(int minuten)
 {

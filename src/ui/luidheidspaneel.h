@@ -26,20 +26,23 @@ class Luidheidspaneel : public QFrame {
     Q_OBJECT
 
 public:
-    // knopstijl: the flat look of the window's buttons, for "Wis".
-    Luidheidspaneel(QStyle* knopstijl, QWidget* ouder = nullptr);
+    // historie: the run's history, which the strip shows; knopstijl: the
+    // flat look of the window's buttons, for "Wis".
+    Luidheidspaneel(const Historie& historie, QStyle* knopstijl, QWidget* ouder = nullptr);
 
     // Once per display cycle: the readings, or none (no input measured, or the
     // tone on the meter), which shows "  -" everywhere and an unlit bar. A
     // label is touched only when its text or colour changes.
     void laat_zien(const Luidheidwaarden* waarden);
 
-    // Once per display cycle at nu (ms, monotonic), after laat_zien: the
-    // history takes the readings it was shown.
-    void volg(std::int64_t nu, const Luidheidwaarden* waarden);
+    // Once per display cycle, after the history's step: the strip follows
+    // it, with the integrated loudness shown (none hides its line).
+    void volg(std::optional<double> geintegreerd);
+    // The run started anew: the strip draws its empty history.
+    void historie_gewist();
 
     // The history spans the list offers, in minutes; the default first.
-    static constexpr std::array<int, 3> SPANNES{10, 1, 60};
+    static constexpr auto SPANNES = HISTORIE_SPANNES_MIN;
     // The span shown, in minutes; an unknown one leaves it as it is.
     void zet_spanne(int minuten);
     int spanne() const;
@@ -52,7 +55,7 @@ public:
     const Doel& doel() const { return doelen[gekozen]; }
 
 signals:
-    void wis();            // "Wis" pressed: restart the integration
+    void wis();            // "Wis" pressed: a new loudness run
     void doel_gekozen();   // the user chose a target in the list
     void spanne_gekozen(); // the user chose a history span
     void rapport();        // "Rapport" pressed
@@ -69,7 +72,7 @@ private:
     std::array<Veld, 5> velden; // M, S, I, LRA, TP
     QComboBox* k_doel = nullptr;
     QComboBox* k_spanne = nullptr;
-    Historie historie;
+    const Historie& historie;
     Historiestrook* strook = nullptr;
     Luidheidsbalk* balk = nullptr;
     std::vector<Doel> doelen = standaard_doelen();

@@ -12,6 +12,8 @@
 #include <cstdio>
 
 #include "../steun/toon_jack_klant.h"
+#include "app/luidheidsrun.h"
+#include "app/meetkern.h"
 #include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "steun/venster.h"
@@ -110,7 +112,7 @@ TEST_F(LuidheidXvfb, SinusVanMin23DbLeestMin23Lufs)
     ASSERT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0"; }, 10.0)) << lees("luid_m");
     EXPECT_EQ(meet_toon(5.0), "");
     EXPECT_EQ(kleur("luid_i"), thema::AAN_AMBER);
-    EXPECT_EQ(m->opname().luidheid()->verloren_frames(), 0u);
+    EXPECT_EQ(m->kern().luidheid()->meting()->verloren_frames(), 0u);
 
     // 6 dB louder: 5 LU above the target, in red.
     bron.amp = 2 * MIN_23_DB;

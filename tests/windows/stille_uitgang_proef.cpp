@@ -56,18 +56,14 @@ int houd()
 
 int meter()
 {
-    Opname opname(Modus::ppm, true);
+    Opname opname(Modus::ppm, true, "");
     opname.zet_audio(true);
-    opname.zoek_ingangen();
     QString uitkomst;
     QObject::connect(&opname, &Opname::status, [&](const QString& t) { uitkomst = t; });
     QObject::connect(&opname, &Opname::open_klaar, [] { QCoreApplication::quit(); });
     const int ingang = wasapi_ingang();
-    std::size_t positie = 0;
-    while (positie < opname.ingangen().size() && opname.ingangen()[positie].first != ingang)
-        ++positie;
-    if (positie == opname.ingangen().size()) return 1;
-    opname.open(positie);
+    opname.start(ingang);
+    if (opname.ingangen().empty() || opname.ingangen()[opname.geopend()].first != ingang) return 1;
     QCoreApplication::exec();
     std::cout << uitkomst.toStdString() << std::endl;
     std::string regel;

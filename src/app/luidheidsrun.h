@@ -1,0 +1,71 @@
+// Luidheidsrun: one loudness measurement from its start to its end, with
+// everything that describes it: the measurement (M, S, I, LRA, TP), its
+// history, its start time, the target and the history's span. One rule
+// decides when a run starts anew, so that I, LRA, TP, the history and the
+// report always describe the same run:
+//  - "Wis", or another input (the user's choice, or a fall back to another
+//    device), starts a new run;
+//  - the same input opened again (the watchdog, a retry) continues the run;
+//    the gap shows as empty points in the history.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "metering/doel.h"
+#include "metering/historie.h"
+#include "metering/luidheid.h"
+
+class Luidheidsrun {
+public:
+    // doelen: the targets offered and the one chosen at start; spanne: the
+    // history's span in minutes as saved.
+    Luidheidsrun(Doelkeuze doelen, std::optional<int> spanne);
+
+    // The measurement the capture feeds.
+    const std::shared_ptr<Luidheid>& meting() const { return luid; }
+
+    // After an open of `ingang` (its name without the device index), at wand
+    // (ms since 1970 UTC): whether the new stream may feed the measurement,
+    // and whether a new run began.
+    struct Na_open {
+        bool voeden = false;
+        bool nieuw = false;
+    };
+    Na_open na_open(bool open, const std::string& ingang, int kanalen, double sr, std::int64_t wand);
+
+    // "Wis": a new run at wand.
+    void wis(std::int64_t wand);
+
+    // Once per display cycle at nu (ms, monotonic): takes in what the
+    // capture queued and adds the history's points. toont_invoer: the cycle
+    // shows the input; verloren: its capture is lost. The readings to show,
+    // none while the input is not shown; while it is lost, without M and S.
+    const Luidheidwaarden* stap(std::int64_t nu, bool toont_invoer, bool verloren);
+
+    const Historie& historie() const { return geschiedenis; }
+    std::int64_t begin_ms() const { return begin; }
+
+    const std::vector<Doel>& doelen() const { return keuze.doelen; }
+    const Doel& doel() const { return keuze.doelen[keuze.gekozen]; }
+    std::size_t gekozen_doel() const { return keuze.gekozen; }
+    void kies_doel(std::size_t index);
+    int spanne() const { return spanne_min; }
+    void kies_spanne(int minuten);
+    // What the settings file keeps: a choice once made in this run.
+    std::optional<std::string> te_bewaren_doel() const;
+    std::optional<int> te_bewaren_spanne() const;
+
+private:
+    std::shared_ptr<Luidheid> luid = std::make_shared<Luidheid>();
+    Historie geschiedenis;
+    std::int64_t begin = 0;
+    std::string ingang; // the input this run measures
+    Doelkeuze keuze;
+    int spanne_min;
+    bool doel_gekozen = false;
+    bool spanne_gekozen = false;
+    Luidheidwaarden zonder_kort;
+};

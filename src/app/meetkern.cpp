@@ -1,0 +1,293 @@
+#include "app/meetkern.h"
+
+#include <QDateTime>
+#include <chrono>
+#include <cstdio>
+
+#include "app/luidheidsrun.h"
+#include "app/rapport.h"
+#include "audio/audiostart.h"
+#include "audio/keuze.h"
+#include "audio/opname.h"
+
+namespace {
+
+std::int64_t monotone_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t systeemtijd_ms() { return QDateTime::currentMSecsSinceEpoch(); }
+
+} // namespace
+
+Meetkern::Meetkern(const Schalen& s, Startkeuzes k, QObject* ouder)
+    : QObject(ouder), klok(k.klok ? std::move(k.klok) : monotone_ms),
+      wandklok(k.wandklok ? std::move(k.wandklok) : systeemtijd_ms), keuzes(std::move(k)), schalen(s),
+      instellingen(lees_instellingen(instellingen_pad())),
+      waarden(typeer_instellingen(instellingen, keuzes.luidheid, keuzes.stilte.has_value())),
+      weergave(instellingen.ballistiek.value_or(keuzes.modus), keuzes.proefbeeld),
+      wacht(keuzes.stilte, waarden.stilte_drempel, keuzes.log)
+{
+    kies_begin_schaal(keuzes.schaal);
+    if (keuzes.luidheid) run = std::make_unique<Luidheidsrun>(waarden.doelen, waarden.historie_min);
+
+    invoer = new Opname(weergave.stand().modus(), keuzes.loopback, instellingen.ingang.value_or(""), this);
+    invoer->zet_herhalen(keuzes.bewaakt());
+    if (run) invoer->zet_luidheid(run->meting());
+    connect(invoer, &Opname::status, this, &Meetkern::zet_status);
+    connect(invoer, &Opname::open_klaar, this, &Meetkern::open_geeindigd);
+    connect(invoer, &Opname::verversen_begint, &toon, &Toon::pauzeer);
+    connect(invoer, &Opname::ingangen_vernieuwd, this, [this] {
+        emit ingangen_gewijzigd();
+        toon.hervat();
+    });
+    connect(&toon, &Toon::uitgevallen, this, [this](const QString& reden) {
+        emit toon_uitgevallen();
+        zet_status(reden);
+    });
+
+    cyclustimer.setObjectName(QStringLiteral("cyclus"));
+    cyclustimer.setSingleShot(true);
+    cyclustimer.setInterval(20);
+    // Qt's default coarse timer is Windows' system timer there, whose 15.6 ms
+    // steps make 20 ms into 31: the drives' fixed 0.02 s would run at two
+    // thirds of their speed.
+    cyclustimer.setTimerType(Qt::PreciseTimer);
+    connect(&cyclustimer, &QTimer::timeout, this, &Meetkern::tik);
+}
+
+Meetkern::~Meetkern()
+{
+    // An engine destroyed without its end must still stop the streams, whose
+    // callbacks would otherwise outlive what they write into.
+    if (!is_gesloten) {
+        toon.stop();
+        invoer->sluit();
+    }
+}
+
+void Meetkern::begin()
+{
+    for (const auto& melding : waarden.meldingen)
+        meld(QString::fromStdString(melding));
+    if (keuzes.heeft_audio) {
+        audio_gestart(*keuzes.heeft_audio);
+    } else {
+        zet_status(QStringLiteral("bron openen"));
+        auto* start = new Audiostart(this);
+        connect(start, &Audiostart::gestart, this, &Meetkern::audio_gestart);
+        start->begin();
+    }
+    if (keuzes.cyclus) cyclustimer.start();
+}
+
+void Meetkern::kies_begin_schaal(std::optional<std::string> gekozen)
+{
+    if (!gekozen && instellingen.schaal && schalen.bevat(*instellingen.schaal)) gekozen = instellingen.schaal;
+    naam_van_schaal = gekozen && schalen.bevat(*gekozen) ? *gekozen : schalen.namen().front();
+    auto uitkomst = schalen.activeer(naam_van_schaal);
+    if (auto* s = std::get_if<Schaal>(&uitkomst)) {
+        actief = std::move(*s);
+        return;
+    }
+    // A record that cannot serve as a scale: say why, and show the first
+    // scale that can. Should none, the first built-in scale's values are shown.
+    std::printf("schaal \"%s\" niet bruikbaar: %s\n", naam_van_schaal.c_str(), std::get<std::string>(uitkomst).c_str());
+    std::fflush(stdout);
+    for (const auto& naam : schalen.namen()) {
+        if (auto andere = schalen.activeer(naam); std::holds_alternative<Schaal>(andere)) {
+            naam_van_schaal = naam;
+            actief = std::get<Schaal>(std::move(andere));
+            return;
+        }
+    }
+    actief = std::get<Schaal>(lees_schaal(ingebouwde_schalen().begin().value()));
+}
+
+void Meetkern::audio_gestart(bool heeft_audio)
+{
+    if (is_gesloten) return;
+    invoer->zet_audio(heeft_audio);
+    invoer->start(keuzes.apparaat);
+    // A tone ticked while the audio layer was starting has waited for it.
+    toon.zet_audio(heeft_audio);
+}
+
+void Meetkern::open_geeindigd()
+{
+    if (!run) return;
+    const auto na = run->na_open(invoer->stream() != nullptr, zonder_index(invoer->ingang_naam()), invoer->kanalen(),
+                                 invoer->rate(), wandklok());
+    if (na.voeden) invoer->laat_luidheid_voeden();
+    if (na.nieuw) emit luidheid_herstart();
+}
+
+void Meetkern::tik()
+{
+    const std::int64_t nu = klok();
+    invoer->bewaak();
+    toon.bewaak();
+
+    const Bronstaat staat{invoer->toon_actief(), invoer->demo(), invoer->verloren()};
+    const Beeldwijziging w =
+        weergave.stap(nu, invoer->meting(), staat, {actief.toon_db, actief.db_min, actief.rood_vanaf});
+    if (run) luid_getoond = run->stap(nu, weergave.toont_invoer(), weergave.bron() == Bron::verloren);
+    bewaak_stilte_en_log(nu);
+    emit getikt(w, nu);
+
+    if (keuzes.cyclus && !is_gesloten) cyclustimer.start();
+}
+
+void Meetkern::bewaak_stilte_en_log(std::int64_t nu)
+{
+    if (!wacht.stilte() && !wacht.log()) return;
+    // The input's own peaks count only while the display shows a stream that
+    // is open and delivering.
+    const auto piek = neem_piek(invoer->meting());
+    Toezichtstap s;
+    s.nu = nu;
+    s.wand = wandklok();
+    if (weergave.bron() == Bron::opname && invoer->stream() != nullptr) s.piek = piek;
+    s.verloren = weergave.bron() == Bron::verloren;
+    if (luid_getoond) s.luid = *luid_getoond;
+    s.ingang = invoer->ingang_naam();
+    if (auto melding = wacht.stap(s)) zet_status(*melding);
+
+    const std::optional<int> alarm = wacht.alarm();
+    if (alarm == getoond_alarm) return;
+    const std::optional<int> was = getoond_alarm;
+    getoond_alarm = alarm;
+    const bool weg = wacht.alarm_weg();
+    statustekst.zet_alarm(alarm ? std::optional(alarmtekst(*alarm, weg)) : std::nullopt);
+    toon_status();
+    if (alarm.has_value() == was.has_value()) return;
+    emit alarm_gewijzigd();
+    if (alarm) {
+        emit bericht(alarmtekst(*alarm, weg));
+    } else {
+        emit bericht(QStringLiteral("alarm voorbij na %1 s").arg(*was));
+    }
+}
+
+void Meetkern::zet_status(const QString& tekst)
+{
+    statustekst.zet(tekst);
+    toon_status();
+    emit bericht(tekst);
+}
+
+void Meetkern::meld(const QString& melding)
+{
+    const QString regel = QString::fromLatin1(INSTELLINGEN_BESTAND) + QStringLiteral(": ") + melding;
+    if (!keuzes.zonder_venster) {
+        std::printf("%s\n", regel.toUtf8().constData());
+        std::fflush(stdout);
+    }
+    statustekst.weiger(melding);
+    toon_status();
+    emit bericht(regel);
+}
+
+void Meetkern::toon_status() { emit status_gewijzigd(statustekst.tekst()); }
+
+void Meetkern::reset_piek()
+{
+    weergave.stand().reset();
+    invoer->wis_over();
+}
+
+void Meetkern::wissel_memo() { weergave.stand().wissel_memo(); }
+
+void Meetkern::wissel_plus20() { weergave.stand().wissel_plus20(); }
+
+std::optional<std::string> Meetkern::kies_schaal(const std::string& naam)
+{
+    auto uitkomst = schalen.activeer(naam);
+    if (auto* reden = std::get_if<std::string>(&uitkomst)) {
+        zet_status(QString("schaal \"%1\" niet bruikbaar: %2")
+                       .arg(QString::fromStdString(naam), QString::fromStdString(*reden)));
+        return *reden;
+    }
+    naam_van_schaal = naam;
+    actief = std::get<Schaal>(std::move(uitkomst));
+    toon.zet_niveau(actief.toon_db);
+    reset_piek();
+    return std::nullopt;
+}
+
+void Meetkern::kies_ingang(const std::string& tekst)
+{
+    reset_piek();
+    invoer->kies(tekst);
+}
+
+void Meetkern::zet_toon_op_meter(bool aan)
+{
+    invoer->zet_toon_actief(aan);
+    reset_piek();
+}
+
+void Meetkern::zet_toon_naar_uitgang(bool aan) { toon.zet_gewenst(aan, actief.toon_db); }
+
+void Meetkern::wis_luidheid()
+{
+    if (!run) return;
+    run->wis(wandklok());
+    emit luidheid_herstart();
+}
+
+void Meetkern::kies_doel(std::size_t index)
+{
+    if (run) run->kies_doel(index);
+}
+
+void Meetkern::kies_spanne(int minuten)
+{
+    if (run) run->kies_spanne(minuten);
+}
+
+void Meetkern::schrijf_rapport()
+{
+    if (!run) return;
+    const auto* log = wacht.log();
+    zet_status(::schrijf_rapport(*run, luid_getoond, invoer->ingang_naam(), wandklok(), log ? &log->pad() : nullptr));
+}
+
+Instellingen Meetkern::te_bewaren(std::optional<QSize> venster) const
+{
+    Instellingen w = instellingen;
+    w.ingang = invoer->te_bewaren();
+    w.schaal = naam_van_schaal;
+    w.ballistiek = weergave.stand().modus();
+    if (venster) w.venster = *venster;
+    if (run) {
+        if (auto doel = run->te_bewaren_doel()) w.doel = *doel;
+        if (auto spanne = run->te_bewaren_spanne()) w.historie_min = *spanne;
+    }
+    return w;
+}
+
+void Meetkern::sluit(std::optional<QSize> venster)
+{
+    if (is_gesloten) return;
+    is_gesloten = true;
+    cyclustimer.stop();
+    // A settings file that cannot be written is simply not written.
+    schrijf_instellingen(instellingen_pad(), te_bewaren(venster));
+    wacht.sluit();
+    // A logged run leaves its report beside the log.
+    if (const auto* log = wacht.log(); log && run) {
+        const QString melding =
+            ::schrijf_rapport(*run, luid_getoond, invoer->ingang_naam(), wandklok(), &log->pad());
+        if (keuzes.zonder_venster) {
+            emit bericht(melding);
+        } else {
+            std::printf("%s\n", melding.toUtf8().constData());
+            std::fflush(stdout);
+        }
+    }
+    toon.stop();
+    invoer->sluit();
+}

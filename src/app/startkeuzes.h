@@ -1,0 +1,40 @@
+// The run's choices from the command line, and how the engine runs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "metering/modus.h"
+
+struct Startkeuzes {
+    std::optional<int> apparaat;              // --device
+    Modus modus = Modus::ppm;                 // --mode
+    bool loopback = false;                    // --loopback
+    bool luidheid = false;                    // --loudness
+    std::optional<std::string> schaal;        // --scale
+    std::optional<int> stilte;                // --silence: seconds of silence before the alarm
+    std::optional<std::filesystem::path> log; // --log
+    bool zonder_venster = false;              // --headless
+    // Whether the audio layer started. Empty: the engine starts it on the
+    // audio thread and fills the input list once it is up, so that the
+    // window is on the screen while the audio layer probes its devices.
+    std::optional<bool> heeft_audio = false;
+    // Milliseconds on a monotonic clock for the peak hold and the history;
+    // the steady clock when empty. Tests pass a clock of their own.
+    std::function<std::int64_t()> klok;
+    // Milliseconds since 1970 UTC for the log and the report; the system's
+    // clock when empty.
+    std::function<std::int64_t()> wandklok;
+    // Run the 20 ms display cycle. Tests that drive tik() themselves
+    // switch it off, so that no cycle runs between their steps.
+    bool cyclus = true;
+    // Let the demo picture move the needles while no input is open. Tests
+    // that set the needles themselves switch it off.
+    bool proefbeeld = true;
+
+    // A run that nobody may be watching tries a failed open again by itself.
+    bool bewaakt() const { return zonder_venster || stilte || log; }
+};
