@@ -183,6 +183,7 @@ int main(int argc, char** argv)
     Startkeuzes keuzes;
     keuzes.apparaat = apparaat;
     keuzes.modus = modus_uit_naam(modus).value_or(Modus::ppm);
+    keuzes.modus_gegeven = parser.get_option("--mode")->count() > 0;
     keuzes.loopback = loopback;
     keuzes.luidheid = luidheid;
     keuzes.schaal = schaal;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
@@ -175,6 +176,41 @@ TEST_F(Toezicht, RapportNaastHetLog)
     for (const auto& e : fs::directory_iterator(map))
         aantal += e.path().extension() == ".png";
     EXPECT_EQ(aantal, 3);
+}
+
+// Without --log the report goes to the documents folder, which a fresh
+// account may not have yet: it is made. A folder that cannot be made is
+// told with its reason.
+TEST_F(Toezicht, RapportMaaktDeDocumentenmap)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names the documents folder in its shell folders, not by HOME";
+#endif
+    const QByteArray oud_thuis = qgetenv("HOME");
+    const QByteArray oud_documenten = qgetenv("XDG_DOCUMENTS_DIR");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    qputenv("HOME", QByteArray::fromStdString(map.string()));
+    Startkeuzes k;
+    k.luidheid = true;
+    auto m = maak(k);
+    tik(*m, 60);
+    const fs::path documenten = fs::path(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+    ASSERT_FALSE(fs::exists(documenten)) << documenten;
+    kind<QPushButton>(m.get(), "luid_rapport")->click();
+    EXPECT_EQ(status(*m).rfind("rapport geschreven: " + documenten.string() + "/korvel-rapport-", 0), 0u)
+        << status(*m);
+    EXPECT_TRUE(fs::is_directory(documenten));
+
+    // A file where the folder should be.
+    fs::remove_all(documenten);
+    std::ofstream(documenten) << "geen map";
+    kind<QPushButton>(m.get(), "luid_rapport")->click();
+    EXPECT_EQ(status(*m).rfind("rapport niet te schrijven (map niet te maken): " + documenten.string(), 0), 0u)
+        << status(*m);
+    m->close();
+    qputenv("HOME", oud_thuis);
+    if (!oud_documenten.isNull()) qputenv("XDG_DOCUMENTS_DIR", oud_documenten);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/meetkern.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -72,6 +73,15 @@ void Meetkern::begin()
 {
     for (const auto& melding : waarden.meldingen)
         meld(QString::fromStdString(melding));
+    // A start choice that does not hold is said, not passed over in silence.
+    if (keuzes.schaal && !schalen.bevat(*keuzes.schaal)) {
+        meld(QStringLiteral("--scale \"%1\" onbekend, \"%2\" geldt")
+                 .arg(QString::fromStdString(*keuzes.schaal), QString::fromStdString(naam_van_schaal)));
+    }
+    if (keuzes.modus_gegeven && instellingen.ballistiek && *instellingen.ballistiek != keuzes.modus) {
+        meld(QStringLiteral("--mode %1 genegeerd: het instellingenbestand kiest %2")
+                 .arg(QString::fromLatin1(modus_naam(keuzes.modus)), QString::fromLatin1(modus_naam(*instellingen.ballistiek))));
+    }
     if (keuzes.heeft_audio) {
         audio_gestart(*keuzes.heeft_audio);
     } else {
@@ -111,6 +121,13 @@ void Meetkern::audio_gestart(bool heeft_audio)
     if (is_gesloten) return;
     invoer->zet_audio(heeft_audio);
     invoer->start(keuzes.apparaat);
+    const auto& lijst = invoer->ingangen();
+    if (keuzes.apparaat && !lijst.empty() &&
+        std::none_of(lijst.begin(), lijst.end(), [&](const Ingang& i) { return i.first == *keuzes.apparaat; })) {
+        meld(QStringLiteral("--device %1 is geen ingang, %2 geldt")
+                 .arg(*keuzes.apparaat)
+                 .arg(QString::fromStdString(zonder_index(lijst[invoer->geopend()].second))));
+    }
     // A tone ticked while the audio layer was starting has waited for it.
     toon.zet_audio(heeft_audio);
 }

@@ -12,6 +12,7 @@
 struct Startkeuzes {
     std::optional<int> apparaat;              // --device
     Modus modus = Modus::ppm;                 // --mode
+    bool modus_gegeven = false;               // --mode is on the command line
     bool loopback = false;                    // --loopback
     bool luidheid = false;                    // --loudness
     std::optional<std::string> schaal;        // --scale

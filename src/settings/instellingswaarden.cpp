@@ -1,6 +1,7 @@
 #include "settings/instellingswaarden.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "metering/historie.h"
@@ -16,12 +17,12 @@ std::optional<double> getal(const std::optional<Json>& j)
     return j->is_number() ? j->get<double>() : std::nan("");
 }
 
+// The shortest text that reads back as the number, with a point whatever the locale.
 std::string getal_tekst(double waarde)
 {
-    std::string t = std::to_string(waarde);
-    t.erase(t.find_last_not_of('0') + 1);
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return t;
+    char tekst[32];
+    const auto [eind, fout] = std::to_chars(tekst, tekst + sizeof tekst, waarde);
+    return fout == std::errc() ? std::string(tekst, eind) : std::string();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/geluidsbibliotheek.h"
+#include "app/meetkern.h"
 #include "audio/opname.h"
 #include "jack_klant.h"
 #include "jack_wacht.h"
@@ -68,8 +69,16 @@ TEST(JackTerug, TheEntryWorksAgainOnceItsServerIsBack)
     ASSERT_TRUE(wacht_tot([&] { return !in_lijst(m, SYSTEM) && !m.opname().bezig(); }, 10)) << status().toStdString();
     const auto weg = teksten.filter("ingang weg: ");
     ASSERT_FALSE(weg.empty()) << teksten.join(" | ").toStdString();
-    // With no other input on this machine: "…; geen ingang gevonden, proefbeeld".
+    // With no other input on this machine: "…; geen ingang gevonden".
     EXPECT_TRUE(weg.front().startsWith("ingang weg: " + SYSTEM + "; ")) << weg.front().toStdString();
+    // A run that measured an input never shows the demo picture for its
+    // loss: no level at all, the readouts fall to the floor.
+    EXPECT_FALSE(weg.front().contains("proefbeeld")) << weg.front().toStdString();
+    EXPECT_FALSE(m.opname().demo());
+    EXPECT_TRUE(wacht_tot(
+        [&] { return tekst_van(&m, "piek_l") == "<-60" && tekst_van(&m, "piek_r") == "<-60"; }, 8))
+        << tekst_van(&m, "piek_l").toStdString();
+    EXPECT_EQ(m.kern().beeld().bron(), Bron::verloren);
 
     ASSERT_EQ(server("start", SERVER), 0);
     ASSERT_TRUE(wacht_tot([&] { return in_lijst(m, SYSTEM) && !m.opname().bezig(); }, 10)) << status().toStdString();
