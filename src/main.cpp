@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/console.h"
+#include "app/luisteradres.h"
 #include "app/meter.h"
 #include "app/weergavesysteem.h"
 #include "audio/geluidsbibliotheek.h"
@@ -66,7 +67,7 @@ std::string foutregel(const CLI::ParseError& e)
 {
     const std::string tekst = e.what();
     std::string optie;
-    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log"}) {
+    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--metrics"}) {
         if (tekst.find(naam) != std::string::npos) optie = naam;
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
@@ -77,6 +78,7 @@ std::string foutregel(const CLI::ParseError& e)
         return (optie.empty() ? "een optie" : optie) + " mist een waarde";
     if (optie == "--device") return "--device neemt een heel getal";
     if (optie == "--silence") return STILTE_FOUT;
+    if (optie == "--metrics") return LUISTERADRES_FOUT;
     if (optie == "--mode") return "--mode neemt " + opgesomd(opdrachtregel_modi(), "\"", " of ", "\"");
     return "ongeldige opdrachtregel";
 }
@@ -116,6 +118,7 @@ int main(int argc, char** argv)
     bool luidheid = false;
     std::optional<std::string> stilte_tekst;
     std::optional<std::string> log_tekst;
+    std::optional<std::string> metriek_tekst;
     parser.add_flag("--list", lijst, "alle ingangen tonen en stoppen");
     // Read as text: the parser's own integers guess the base from a leading
     // "0" or "0x", while a device index is always decimal.
@@ -129,8 +132,12 @@ int main(int argc, char** argv)
         ->type_name("SECONDEN");
     parser.add_option("--log", log_tekst, "schrijft elke seconde een regel CSV achteraan dit bestand")
         ->type_name("BESTAND");
+    parser
+        .add_option("--metrics", metriek_tekst,
+                    "biedt de metingen aan Prometheus aan op /metrics (zonder adres alleen op deze machine)")
+        ->type_name("[ADRES:]POORT");
     // Given twice, the last one counts, as on most command lines.
-    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log"})
+    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--metrics"})
         parser.get_option(naam)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::optional<int> apparaat;
     const auto fout = [&](const std::string& regel) {
@@ -159,6 +166,11 @@ int main(int argc, char** argv)
         if (!stilte || *stilte < 1 || *stilte > STILTE_MAX_S) return fout(STILTE_FOUT);
     }
     if (log_tekst && log_tekst->empty()) return fout("--log mist een bestandsnaam");
+    std::optional<Luisteradres> metriek;
+    if (metriek_tekst) {
+        metriek = lees_luisteradres(*metriek_tekst);
+        if (!metriek) return fout(LUISTERADRES_FOUT);
+    }
 
     Schalen schalen;
     laad_extra_schalen(schalen, zoek_mappen());
@@ -185,6 +197,7 @@ int main(int argc, char** argv)
     keuzes.luidheid = luidheid;
     keuzes.schaal = schaal;
     keuzes.stilte = stilte;
+    keuzes.metriek = metriek;
     // The command line's texts are UTF-8 on every platform (argumenten).
     if (log_tekst) keuzes.log = std::filesystem::path(std::u8string(log_tekst->begin(), log_tekst->end()));
     keuzes.heeft_audio = std::nullopt;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "app/luisteradres.h"
 #include "audio/toonuitgang.h"
 #include "metering/beeld.h"
 #include "metering/stiltewacht.h"
@@ -43,6 +44,7 @@ struct Startkeuzes {
     std::optional<std::string> schaal;        // --scale
     std::optional<int> stilte;                // --silence: seconds of silence before the alarm
     std::optional<std::filesystem::path> log; // --log
+    std::optional<Luisteradres> metriek;      // --metrics: where the metrics endpoint listens
     // Whether the audio layer started. Empty: the window starts it on a
     // thread of its own and fills the input list once it is up, so that the
     // window is on the screen while the audio layer probes its devices.
