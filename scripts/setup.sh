@@ -37,7 +37,7 @@ TESTEN=(
   jkmeter weston xwayland qt6-wayland
   locales desktop-file-utils appstream lintian e2fsprogs
   # the metrics endpoint against the engine stations run, and its bench's load
-  prometheus prometheus-alertmanager python3-yaml wrk
+  prometheus prometheus-alertmanager python3-yaml apache2-utils
 )
 
 # The Windows cross build (scripts/windows.sh): its compiler, Wine as the
