@@ -53,7 +53,7 @@ echo "== 2. Eén scrape beantwoorden (1000 na elkaar, elk op een eigen verbindin
 ab -q -n 1000 -c 1 "http://127.0.0.1:$poort_a/metrics" >"$werk/ab1.txt"
 grep -E '^(Document Length|Failed requests|Time per request:.*\(mean\)|  50%|  99%|Non-2xx)' "$werk/ab1.txt"
 wait "$pid_a" "$pid_b" 2>/dev/null || true
-echo "rustig, zonder stroom verzoeken: $(grep cycli "$werk/b.log")"
+echo "niet geschraapt, $(grep "cycli per seconde" "$werk/b.log")"
 
 echo "== 3. Een stroom: 10000 verzoeken over 50 verbindingen tegelijk"
 start 120 "$werk/c.log"; pid_c=$pid; poort_c=$poort
@@ -63,7 +63,7 @@ ab -q -n 10000 -c 50 -s 10 "http://127.0.0.1:$poort_c/metrics" >"$werk/ab2.txt" 
 sleep 1
 na=$(grep -c '^seconde' "$werk/c.log")
 kill "$pid_c"
-grep -E '^(Complete requests|Failed requests|Time taken for tests|Requests per second|Time per request:.*\(mean\)|  99%|Non-2xx)' "$werk/ab2.txt"
+grep -E '^(Complete requests|Failed requests|   \(Connect|Time taken for tests|Requests per second|Time per request:.*\(mean\)|  99%|Non-2xx)' "$werk/ab2.txt"
 echo "cycli per seconde van de meter in de seconden van de stroom ($((na - voor)) s):"
 grep '^seconde' "$werk/c.log" | sed -n "$((voor + 1)),$((na))p" | awk '{print $3}' | tr '\n' ' '
 echo
