@@ -99,6 +99,8 @@ TEST_F(Draaiend, PoortBezet)
     EXPECT_EQ(tweede.start({"127.0.0.1", dienst.poort()}),
               "metrics op 127.0.0.1:" + std::to_string(dienst.poort()) + " niet mogelijk: poort al in gebruik");
     EXPECT_EQ(tweede.poort(), 0);
+    // A second start of the one that listens is refused, and it listens on.
+    EXPECT_EQ(dienst.start({"127.0.0.1", 0}), "metrics op 127.0.0.1:0 niet mogelijk: luistert al");
     // The first one serves on.
     auto a = klant().Get("/metrics");
     ASSERT_TRUE(a);

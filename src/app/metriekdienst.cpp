@@ -183,6 +183,7 @@ Metriekdienst::~Metriekdienst() { stop(); }
 
 std::optional<std::string> Metriekdienst::start(const Luisteradres& adres)
 {
+    if (binnen->draad.joinable()) return "metrics op " + luisteradres_tekst(adres) + " niet mogelijk: luistert al";
     auto& s = binnen->server;
     wis_fout();
     if (adres.poort == 0) {

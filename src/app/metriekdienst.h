@@ -27,7 +27,8 @@ public:
 
     // Starts listening. A text to show the user when the address cannot be
     // had (the port is taken or not allowed, the address is not this
-    // machine's); none when it listens. Port 0 takes a free port (poort()).
+    // machine's, or it listens already); none when it listens. Port 0 takes
+    // a free port (poort()).
     std::optional<std::string> start(const Luisteradres& adres);
 
     // The figures of the latest display cycle.
