@@ -21,6 +21,7 @@ trap opruimen EXIT
 
 # Starts the program for $1 seconds with its output in $2; sets pid and poort.
 start() {
+    : >"$2" # there before the program, whose redirection may come later
     "$programma" "$1" >"$2" 2>&1 &
     pid=$!
     pids+=("$pid")
