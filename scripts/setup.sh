@@ -18,6 +18,8 @@ BOUWEN=(
   # itself (cmake/portaudio.cmake), speaks to
   libasound2-dev libjack-jackd2-dev libpulse-dev
   nlohmann-json3-dev libcli11-dev libebur128-dev
+  # the metrics endpoint's HTTP server
+  libcpp-httplib-dev
   # the icon's bitmaps (drawn at build time) and the Debian package
   librsvg2-bin dpkg-dev
   fonts-dejavu-core fonts-liberation2
@@ -34,6 +36,8 @@ TESTEN=(
   # rows: a headless compositor, Xwayland and Qt's Wayland platform plugin
   jkmeter weston xwayland qt6-wayland
   locales desktop-file-utils appstream lintian e2fsprogs
+  # the metrics endpoint against the engine stations run, and its bench's load
+  prometheus prometheus-alertmanager python3-yaml apache2-utils
 )
 
 # The Windows cross build (scripts/windows.sh): its compiler, Wine as the

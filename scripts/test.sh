@@ -51,6 +51,7 @@ meet_kort() {
         if [[ -f $b && -x $b ]]; then "$b" --benchmark_min_time=0.1; fi
     done
     bash bench/naast_jkmeter.sh -i all -d 2 -w 1
+    bash bench/metriek_last.sh 3
 }
 stap "benchmarks" meet_kort
 

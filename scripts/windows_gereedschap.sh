@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds, once per machine, what the Windows cross build links: Qt 6.4.2 (from Debian's own
 # qt6-base source, the version of the host tools in qt6-base-dev-tools), PortAudio with WASAPI
-# and its loopback devices (from ../shared/third-party), libebur128 and GoogleTest.
+# and its loopback devices (from ../shared/third-party), libebur128, GoogleTest and cpp-httplib's header.
 # Everything lands in one prefix outside the clone, $KORVEL_WINDOWS_CACHE (default
 # ~/.cache/korvel-meter-windows), reused by every later run. Each part is skipped when its
 # stamp is there, so a run that was cut off resumes where it stopped; Qt, the long one, comes last.
@@ -92,6 +92,15 @@ if ! klaar koppen; then
   mkdir -p "$PREFIX/include"
   cp -r /usr/include/nlohmann /usr/include/CLI "$PREFIX/include/"
   stempel koppen
+fi
+
+if ! klaar httplib; then
+  # The metrics endpoint's HTTP server: Debian's package builds cpp-httplib as a library for
+  # Linux; its source holds the single header that upstream ships, which the cross build takes.
+  HTTPLIB=$(bron_van_debian cpp-httplib) || exit 1
+  mkdir -p "$PREFIX/include"
+  cp "$HTTPLIB/httplib.h" "$PREFIX/include/"
+  stempel httplib
 fi
 
 if ! klaar qt; then

@@ -12,6 +12,7 @@
 
 #include "app/console.h"
 #include "app/einde.h"
+#include "app/luisteradres.h"
 #include "app/meter.h"
 #include "app/weergavesysteem.h"
 #include "app/zonder_venster.h"
@@ -70,7 +71,7 @@ std::string foutregel(const CLI::ParseError& e)
 {
     const std::string tekst = e.what();
     std::string optie;
-    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log"}) {
+    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--metrics"}) {
         if (tekst.find(naam) != std::string::npos) optie = naam;
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
@@ -81,6 +82,7 @@ std::string foutregel(const CLI::ParseError& e)
         return (optie.empty() ? "een optie" : optie) + " mist een waarde";
     if (optie == "--device") return "--device neemt een heel getal";
     if (optie == "--silence") return STILTE_FOUT;
+    if (optie == "--metrics") return LUISTERADRES_FOUT;
     if (optie == "--mode") return "--mode neemt " + opgesomd(opdrachtregel_modi(), "\"", " of ", "\"");
     return "ongeldige opdrachtregel";
 }
@@ -121,6 +123,7 @@ int main(int argc, char** argv)
     bool zonder_venster = false;
     std::optional<std::string> stilte_tekst;
     std::optional<std::string> log_tekst;
+    std::optional<std::string> metriek_tekst;
     parser.add_flag("--list", lijst, "alle ingangen tonen en stoppen");
     // Read as text: the parser's own integers guess the base from a leading
     // "0" or "0x", while a device index is always decimal.
@@ -136,8 +139,12 @@ int main(int argc, char** argv)
         ->type_name("BESTAND");
     parser.add_flag("--headless", zonder_venster,
                     "meet zonder venster: elke statustekst als regel op de standaarduitvoer, einde bij SIGTERM");
+    parser
+        .add_option("--metrics", metriek_tekst,
+                    "biedt de metingen aan Prometheus aan op /metrics (zonder adres alleen op deze machine)")
+        ->type_name("[ADRES:]POORT");
     // Given twice, the last one counts, as on most command lines.
-    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log"})
+    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--metrics"})
         parser.get_option(naam)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::optional<int> apparaat;
     const auto fout = [&](const std::string& regel) {
@@ -166,6 +173,11 @@ int main(int argc, char** argv)
         if (!stilte || *stilte < 1 || *stilte > STILTE_MAX_S) return fout(STILTE_FOUT);
     }
     if (log_tekst && log_tekst->empty()) return fout("--log mist een bestandsnaam");
+    std::optional<Luisteradres> metriek;
+    if (metriek_tekst) {
+        metriek = lees_luisteradres(*metriek_tekst);
+        if (!metriek) return fout(LUISTERADRES_FOUT);
+    }
 
     Schalen schalen;
     laad_extra_schalen(schalen, zoek_mappen());
@@ -188,6 +200,7 @@ int main(int argc, char** argv)
     keuzes.luidheid = luidheid;
     keuzes.schaal = schaal;
     keuzes.stilte = stilte;
+    keuzes.metriek = metriek;
     // The command line's texts are UTF-8 on every platform (argumenten).
     if (log_tekst) keuzes.log = std::filesystem::path(std::u8string(log_tekst->begin(), log_tekst->end()));
 

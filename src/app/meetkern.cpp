@@ -10,6 +10,7 @@
 #include "audio/audiostart.h"
 #include "audio/keuze.h"
 #include "audio/opname.h"
+#include "metering/decibel.h"
 
 namespace {
 
@@ -90,6 +91,17 @@ void Meetkern::begin()
         connect(start, &Audiostart::gestart, this, &Meetkern::audio_gestart);
         start->begin();
     }
+    if (keuzes.metriek) {
+        metriek = std::make_unique<Metriekdienst>(KORVEL_VERSIE);
+        if (auto fout = metriek->start(*keuzes.metriek)) {
+            metriek.reset();
+            // Told with every status text, as the meter goes on without it.
+            metriek_fout_tekst = QStringLiteral("metrics: ") + QString::fromStdString(*fout);
+            statustekst.weiger(*metriek_fout_tekst);
+            toon_status();
+            emit bericht(*metriek_fout_tekst);
+        }
+    }
     if (keuzes.cyclus) cyclustimer.start();
 }
 
@@ -151,22 +163,68 @@ void Meetkern::tik()
     const Beeldwijziging w =
         weergave.stap(nu, invoer->meting(), staat, {actief.toon_db, actief.db_min, actief.rood_vanaf});
     if (run) luid_getoond = run->stap(nu, weergave.toont_invoer(), weergave.bron() == Bron::verloren);
-    bewaak_stilte_en_log(nu);
+    const std::int64_t wand = wandklok();
+    const auto piek = neem_gemeten_piek();
+    bewaak_stilte_en_log(nu, wand, piek);
+    if (metriek) geef_metriek(nu, wand, piek);
     emit getikt(w, nu);
 
     if (keuzes.cyclus && !is_gesloten) cyclustimer.start();
 }
 
-void Meetkern::bewaak_stilte_en_log(std::int64_t nu)
+std::optional<std::array<double, 2>> Meetkern::neem_gemeten_piek()
 {
-    if (!wacht.stilte() && !wacht.log()) return;
+    // Taken only by those who read it, so that nothing else pays for it.
+    if (!wacht.stilte() && !wacht.log() && !metriek) return std::nullopt;
     // The input's own peaks count only while the display shows a stream that
     // is open and delivering.
     const auto piek = neem_piek(invoer->meting());
+    if (weergave.bron() != Bron::opname || invoer->stream() == nullptr) return std::nullopt;
+    return piek;
+}
+
+void Meetkern::geef_metriek(std::int64_t nu, std::int64_t wand, const std::optional<std::array<double, 2>>& piek)
+{
+    secondepiek.stap(wand, piek);
+    Metriekwaarden m;
+    const Meetwaarden& meting = invoer->meting();
+    const bool gemeten = piek.has_value();
+    for (int c = 0; c < 2; ++c) {
+        if (const auto& p = secondepiek.vorige()) m.piek_dbfs[c] = (*p)[c];
+        if (gemeten) m.niveau_dbfs[c] = lin2db(meting.kanalen[c].a.load());
+        m.overs[c] = meting.overs[c].load();
+    }
+    if (gemeten) m.correlatie = meting.korr.load();
+    if (run) {
+        if (luid_getoond) {
+            m.momentaan_lufs = luid_getoond->momentaan;
+            m.kort_lufs = luid_getoond->kort;
+            m.geintegreerd_lufs = luid_getoond->geintegreerd;
+            m.bereik_lu = luid_getoond->bereik;
+            m.ware_piek_dbtp = luid_getoond->ware_piek;
+        }
+        m.doel_lufs = run->doel().lufs;
+        m.tolerantie_lu = run->doel().tolerantie;
+        m.plafond_dbtp = run->doel().plafond;
+    }
+    if (wacht.stilte()) {
+        m.stilte_s = static_cast<double>(wacht.stil_ms(nu)) / 1000.0;
+        m.stiltealarm = wacht.alarm().has_value();
+        m.stiltealarmen = wacht.alarmen();
+    }
+    m.opname_actief = gemeten;
+    m.heropeningen = invoer->heropeningen();
+    if (!invoer->ingangen().empty()) m.ingang = invoer->ingang_naam();
+    metriek->zet(m);
+}
+
+void Meetkern::bewaak_stilte_en_log(std::int64_t nu, std::int64_t wand, const std::optional<std::array<double, 2>>& piek)
+{
+    if (!wacht.stilte() && !wacht.log()) return;
     Toezichtstap s;
     s.nu = nu;
-    s.wand = wandklok();
-    if (weergave.bron() == Bron::opname && invoer->stream() != nullptr) s.piek = piek;
+    s.wand = wand;
+    s.piek = piek;
     s.verloren = weergave.bron() == Bron::verloren;
     if (luid_getoond) s.luid = *luid_getoond;
     s.ingang = invoer->ingang_naam();
@@ -291,6 +349,7 @@ void Meetkern::sluit(std::optional<QSize> venster)
     if (is_gesloten) return;
     is_gesloten = true;
     cyclustimer.stop();
+    metriek.reset();
     // A settings file that cannot be written is simply not written.
     schrijf_instellingen(instellingen_pad(), te_bewaren(venster));
     wacht.sluit();

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "app/metriekdienst.h"
+#include "app/secondepiek.h"
 #include "app/startkeuzes.h"
 #include "app/statustekst.h"
 #include "app/toezicht.h"
@@ -62,6 +64,8 @@ public:
     const Toezicht& toezicht() const { return wacht; }
     const Instellingen& bewaard() const { return instellingen; }
     QString status() const { return statustekst.tekst(); }
+    // Why the metrics endpoint could not listen; none when it listens or was not asked for.
+    const std::optional<QString>& metriek_fout() const { return metriek_fout_tekst; }
 
     // The user's actions.
     void reset_piek();
@@ -102,7 +106,9 @@ private:
     void zet_status(const QString& tekst);
     void meld(const QString& tekst);
     void toon_status();
-    void bewaak_stilte_en_log(std::int64_t nu);
+    std::optional<std::array<double, 2>> neem_gemeten_piek();
+    void bewaak_stilte_en_log(std::int64_t nu, std::int64_t wand, const std::optional<std::array<double, 2>>& piek);
+    void geef_metriek(std::int64_t nu, std::int64_t wand, const std::optional<std::array<double, 2>>& piek);
     Instellingen te_bewaren(std::optional<QSize> venster) const;
 
     // The clocks first: every owner below may read them.
@@ -122,6 +128,9 @@ private:
     Opname* invoer = nullptr;
     Toon toon;
     std::optional<int> getoond_alarm;
+    Secondepiek secondepiek;                // --metrics
+    std::unique_ptr<Metriekdienst> metriek; // --metrics
+    std::optional<QString> metriek_fout_tekst;
     QTimer cyclustimer{this}; // the next cycle, 20 ms after the end of the last
     bool is_gesloten = false;
 };

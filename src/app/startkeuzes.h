@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/luisteradres.h"
 #include "metering/modus.h"
 
 struct Startkeuzes {
@@ -18,6 +19,7 @@ struct Startkeuzes {
     std::optional<std::string> schaal;        // --scale
     std::optional<int> stilte;                // --silence: seconds of silence before the alarm
     std::optional<std::filesystem::path> log; // --log
+    std::optional<Luisteradres> metriek;      // --metrics: where the metrics endpoint listens
     bool zonder_venster = false;              // --headless
     // Whether the audio layer started. Empty: the engine starts it on the
     // audio thread and fills the input list once it is up, so that the

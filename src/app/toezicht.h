@@ -38,6 +38,8 @@ public:
     std::optional<int> alarm() const { return wacht ? wacht->alarm() : std::nullopt; }
     bool alarm_weg() const { return wacht && wacht->weg(); }
     bool stilte() const { return wacht.has_value(); }
+    // The present silent stretch at nu, in ms; 0 while there is sound.
+    std::int64_t stil_ms(std::int64_t nu) const { return wacht ? wacht->stil_ms(nu) : 0; }
     // Alarms that went on since the start.
     std::uint64_t alarmen() const { return aantal_alarmen; }
 

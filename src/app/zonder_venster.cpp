@@ -46,6 +46,11 @@ int draai_zonder_venster(const Schalen& schalen, Startkeuzes keuzes, const char*
     Meetkern kern(schalen, std::move(keuzes));
     QObject::connect(&kern, &Meetkern::bericht, &kern, &schrijf_regel);
     kern.begin();
+    if (const auto& fout = kern.metriek_fout()) {
+        std::fprintf(stderr, "%s\n", fout->toUtf8().constData());
+        kern.sluit(std::nullopt);
+        return 1;
+    }
     if (kern.opname().ingangen().empty()) {
         std::fprintf(stderr, "geen ingang gevonden: er is niets te meten\n");
         kern.sluit(std::nullopt);

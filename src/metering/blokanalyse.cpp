@@ -59,7 +59,10 @@ void analyseer_blok(Meetwaarden& w, const float* blok, std::size_t frames, int k
 
     for (int ch = 0; ch < 2; ++ch) {
         const double rms = std::sqrt(m.kwadraten[ch] / static_cast<double>(frames));
-        if (m.piek[ch] >= OVER_DREMPEL) w.over.store(true, std::memory_order_relaxed);
+        if (m.piek[ch] >= OVER_DREMPEL) {
+            w.over.store(true, std::memory_order_relaxed);
+            w.overs[ch].fetch_add(1, std::memory_order_relaxed);
+        }
         w.kanalen[ch].werk_bij(m.piek[ch], rms, dt, modus);
         verhoog(w.piek_sinds[ch], m.piek[ch]);
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstddef>
 
 #include "metering/kanaal.h"
@@ -23,6 +24,9 @@ struct Meetwaarden {
     // reader's half of the hand-off, so it is allowed where the readers hold
     // the values as const.
     mutable std::atomic<double> piek_sinds[2] = {0.0, 0.0};
+    // Per channel, the blocks with a sample at the over threshold since the
+    // start: the metrics endpoint counts overs with it.
+    std::atomic<std::uint64_t> overs[2] = {0, 0};
 };
 
 // Display cycle: the highest sample magnitude of each channel since the last

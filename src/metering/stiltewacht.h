@@ -29,6 +29,9 @@ public:
 
     // While the alarm is on, the whole seconds the silence (or the loss) has lasted.
     std::optional<int> alarm() const { return seconden_aan; }
+    // How long the present silent stretch has lasted at nu, in ms; 0 while
+    // there is sound (or the input is lost or not measured).
+    std::int64_t stil_ms(std::int64_t nu) const { return stil_sinds && !verloren_stuk ? nu - *stil_sinds : 0; }
     // Whether the alarm, or the count towards it, is for a lost input.
     bool weg() const { return verloren_stuk; }
 

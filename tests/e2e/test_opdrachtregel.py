@@ -17,7 +17,7 @@ hulp = draai("--help")
 verwacht(hulp.returncode == 0, f"--help: status {hulp.returncode}")
 verwacht("Digitale peakmeter, twee kanalen" in hulp.stdout, "--help: description missing")
 for optie in ("--list", "--device", "--mode", "--scale", "--loopback", "--loudness", "--silence SECONDEN",
-              "--log BESTAND", "nummer van de ingang", "Gebruik"):
+              "--log BESTAND", "--metrics [ADRES:]POORT", "nummer van de ingang", "Gebruik"):
     verwacht(optie in hulp.stdout, f"--help: {optie} missing")
 for engels in ("Usage", "Options", "Print this help"):
     verwacht(engels not in hulp.stdout, f"--help: English text {engels!r}")
@@ -25,14 +25,16 @@ for engels in ("Usage", "Options", "Print this help"):
 for args in (["--onbekend"], ["--mode", "peak"], ["--mode", "PPM"], ["--device", "twee"], ["--device", "1.5"],
              ["--device"], ["--scale"], ["--device", "0x10"], ["--device", "1e1"], ["--list=0"], ["--list=true"],
              ["--loopback=1"], ["--loudness=1"], ["--silence", "0"], ["--silence", "86401"], ["--silence", "2.5"],
-             ["--silence"], ["--log"], ["--log", ""]):
+             ["--silence"], ["--log"], ["--log", ""], ["--metrics"], ["--metrics", "0"], ["--metrics", "65536"],
+             ["--metrics", "0.0.0.0"], ["--metrics", "host:"], ["--metrics", "::1:9477"], ["--metrics=x:1:2"]):
     r = draai(*args)
     verwacht(r.returncode == 2, f"{args}: status {r.returncode}, expected 2")
     verwacht(r.stderr.startswith("fout: ") and "Gebruik" in r.stderr, f"{args}: no Dutch error and usage")
 
 # A repeated option: the last one counts. A device index is decimal.
 for args in (["--mode", "vu", "--mode", "ppm"], ["--scale", "A", "--scale", "B"], ["--device", "1", "--device", "2"],
-             ["--device", "08"], ["--device", "010"], ["--list", "--list"]):
+             ["--device", "08"], ["--device", "010"], ["--list", "--list"], ["--metrics", "x", "--metrics", "9477"],
+             ["--metrics", "[::1]:9477"]):
     r = draai(*args, "--list")
     verwacht(r.returncode == 0, f"{args}: status {r.returncode}: {r.stderr[:200]!r}")
 

@@ -1,0 +1,21 @@
+// The metrics page: one display cycle's figures in Prometheus's text
+// exposition format (version 0.0.4), each metric with its help and type line.
+// Names and units are an interface that users' dashboards and alert rules
+// depend on: the README lists them, and they stay as they are.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/metriekwaarden.h"
+
+// The content type the page is served with.
+inline constexpr const char* METRIEK_INHOUDSTYPE = "text/plain; version=0.0.4; charset=utf-8";
+
+// The page for these figures; versie is the program's version. A figure that
+// is empty is left out, and a metric without any figure with it.
+std::string metriekpagina(const Metriekwaarden& w, std::string_view versie);
+
+// A label value as the format wants it: valid UTF-8 (a broken sequence
+// becomes U+FFFD), with backslash, double quote and line feed escaped.
+std::string labelwaarde(std::string_view tekst);
