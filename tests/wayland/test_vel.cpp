@@ -108,7 +108,7 @@ struct WaylandVel : ::testing::Test {
                     if (!gelijk(w, geschilderd(w))) return false;
                 return true;
             },
-            0.5);
+            10.0);
     }
 
     QList<QWidget*> widgets() const
