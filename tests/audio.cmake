@@ -44,7 +44,7 @@ endforeach()
 # with ThreadSanitizer) it reports.
 find_program(XVFB_RUN xvfb-run REQUIRED)
 add_executable(xvfb_luidheid ${CMAKE_CURRENT_SOURCE_DIR}/jack/xvfb_luidheid.cpp)
-target_link_libraries(xvfb_luidheid PRIVATE korvel_teststeun PkgConfig::JACK)
+target_link_libraries(xvfb_luidheid PRIVATE korvel_teststeun korvel_jacksteun)
 target_compile_options(xvfb_luidheid PRIVATE ${KORVEL_WAARSCHUWINGEN})
 add_test(NAME luidheid_xvfb COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x900x24" $<TARGET_FILE:xvfb_luidheid>)
 set_tests_properties(luidheid_xvfb PROPERTIES

@@ -3,12 +3,11 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "settings/instellingen.h"
 #include "settings/mappen.h"
+#include "steun/bestand.h"
 #include "steun/platform.h"
 #include "steun/venster.h"
 
@@ -22,14 +21,6 @@ void PrintTo(const Instellingen& w, std::ostream* uit)
 
 namespace {
 
-std::string lees(const std::filesystem::path& pad)
-{
-    std::ifstream in(pad, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // `tekst` with the platform's line ends (REGELEINDE) for its "\n".
 std::string met_regeleinden(const std::string& tekst)
 {
@@ -39,26 +30,10 @@ std::string met_regeleinden(const std::string& tekst)
     return uit;
 }
 
-void schrijf(const std::filesystem::path& pad, const std::string& tekst)
-{
-    std::ofstream(pad, std::ios::binary) << tekst;
-}
-
-class MetMap : public ::testing::Test {
+// Windows that read and write the settings file in the test's own program folder.
+class MetMap : public Vensterproef {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        map = tmp.path().toStdString();
-        zet_eigen_map(map);
-    }
-    // A window as the program builds it, minus the running display cycle.
-    std::unique_ptr<Meter> venster() { return std::make_unique<Meter>(Schalen(), testkeuzes(klok)); }
-    std::filesystem::path bestand() const { return map / INSTELLINGEN_BESTAND; }
-
-    QTemporaryDir tmp;
-    std::filesystem::path map;
-    Testklok klok;
+    std::filesystem::path map = mappen.programma.path().toStdString();
 };
 
 } // namespace
@@ -174,7 +149,7 @@ TEST(Instellingen, WrittenExactlyAndReadBack)
             EXPECT_LT(c, 0x80);
 
         ASSERT_TRUE(schrijf_instellingen(pad, g.w));
-        EXPECT_EQ(lees(pad), met_regeleinden(g.tekst));
+        EXPECT_EQ(lees_bestand(pad), met_regeleinden(g.tekst));
         EXPECT_EQ(lees_instellingen(pad), g.terug) << g.tekst;
     }
 }
@@ -201,7 +176,7 @@ TEST(LeesInstellingen, OnlyTextsUnderTheFourKeysCount)
         {R"({"ballistiek": "peak "})", {}},
     };
     for (const auto& [inhoud, verwacht] : gevallen) {
-        schrijf(pad, inhoud);
+        schrijf_bestand(pad, inhoud);
         EXPECT_EQ(lees_instellingen(pad), verwacht) << inhoud;
     }
 }
@@ -229,14 +204,15 @@ TEST(LeesInstellingen, OnlyWidthXHeightCountsAsTheWindowSize)
         {"", std::nullopt},
     };
     for (const auto& [venster, verwacht] : gevallen) {
-        schrijf(pad, R"({"venster": ")" + venster + R"("})");
+        schrijf_bestand(pad, R"({"venster": ")" + venster + R"("})");
         EXPECT_EQ(lees_instellingen(pad).venster, verwacht) << venster;
     }
 }
 
 TEST_F(MetMap, StartUsesSavedScaleModeAndSize)
 {
-    schrijf(bestand(), R"({"ingang": "x", "schaal": "Radio", "ballistiek": "vu", "venster": "750x260+20+40"})");
+    schrijf_instellingenbestand(
+        R"({"ingang": "x", "schaal": "Radio", "ballistiek": "vu", "venster": "750x260+20+40"})");
     const auto m = venster();
     EXPECT_EQ(m->schaal_naam(), "Radio");
     EXPECT_EQ(m->stand().modus(), Modus::vu);
@@ -245,7 +221,7 @@ TEST_F(MetMap, StartUsesSavedScaleModeAndSize)
 
 TEST_F(MetMap, WrongKindsAreIgnored)
 {
-    schrijf(bestand(), R"({"schaal": ["Radio"], "ballistiek": {"vu": 1}, "venster": 750, "ingang": null})");
+    schrijf_instellingenbestand(R"({"schaal": ["Radio"], "ballistiek": {"vu": 1}, "venster": 750, "ingang": null})");
     const auto m = venster();
     EXPECT_EQ(m->schaal_naam(), "TV broadcast");
     EXPECT_EQ(m->stand().modus(), Modus::ppm);
@@ -259,10 +235,10 @@ TEST_F(MetMap, SizeIsKeptBetweenMinimumAndScreen)
         {"12x34x56", QSize(1200, 270)},
     };
     for (const auto& [venster, verwacht] : gevallen) {
-        schrijf(bestand(), R"({"venster": ")" + venster + R"("})");
+        schrijf_instellingenbestand(R"({"venster": ")" + venster + R"("})");
         EXPECT_EQ(this->venster()->size(), verwacht) << venster;
     }
-    schrijf(bestand(), R"({"venster": "90000x90000"})");
+    schrijf_instellingenbestand(R"({"venster": "90000x90000"})");
     const auto m = venster();
     const QSize scherm = m->screen()->availableGeometry().size();
     EXPECT_EQ(m->size(), QSize(std::max(700, scherm.width()), std::max(250, scherm.height())));
@@ -272,26 +248,27 @@ TEST_F(MetMap, CloseWritesTheFourChoices)
 {
     // The user's choice of an input that is away now (an entry text of a
     // device with a name beyond ASCII) stays their choice, and is saved.
-    schrijf(bestand(), "{\"ingang\": \"3: Ingang \xC3\xBC \xF0\x9F\x8E\xA4  [ALSA]\", \"schaal\": \"Radio\", "
-                       "\"ballistiek\": \"peak\", \"ander\": 1}");
+    schrijf_instellingenbestand("{\"ingang\": \"3: Ingang \xC3\xBC \xF0\x9F\x8E\xA4  [ALSA]\", \"schaal\": \"Radio\", "
+                                "\"ballistiek\": \"peak\", \"ander\": 1}");
     {
         const auto m = venster();
         m->resize(900, 280);
         m->close();
     }
-    EXPECT_EQ(lees(bestand()), met_regeleinden("{\n"
-                                               "  \"ingang\": \"3: Ingang \\u00fc \\ud83c\\udfa4  [ALSA]\",\n"
-                                               "  \"schaal\": \"Radio\",\n"
-                                               "  \"ballistiek\": \"peak\",\n"
-                                               "  \"venster\": \"900x280\"\n"
-                                               "}"));
-    EXPECT_EQ(lees_instellingen(bestand()).ingang, "3: Ingang \xC3\xBC \xF0\x9F\x8E\xA4  [ALSA]");
+    EXPECT_EQ(lees_instellingenbestand(),
+              met_regeleinden("{\n"
+                              "  \"ingang\": \"3: Ingang \\u00fc \\ud83c\\udfa4  [ALSA]\",\n"
+                              "  \"schaal\": \"Radio\",\n"
+                              "  \"ballistiek\": \"peak\",\n"
+                              "  \"venster\": \"900x280\"\n"
+                              "}"));
+    EXPECT_EQ(lees_instellingen(instellingen_pad()).ingang, "3: Ingang \xC3\xBC \xF0\x9F\x8E\xA4  [ALSA]");
 }
 
 TEST_F(MetMap, UnwritableFolderIsSilent)
 {
     // A folder below a regular file cannot exist, whoever runs the test.
-    schrijf(map / "bestand", "x");
+    schrijf_bestand(map / "bestand", "x");
     zet_eigen_map(map / "bestand" / "map");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -304,15 +281,15 @@ TEST_F(MetMap, UnwritableFolderIsSilent)
 TEST_F(MetMap, FailedWriteKeepsTheOldFile)
 {
     const std::string oud = R"({"schaal": "Radio", "ballistiek": "vu", "venster": "800x300"})";
-    schrijf(bestand(), oud);
+    schrijf_instellingenbestand(oud);
     const auto m = venster();
     {
         // The system refuses the new content (steun/platform.h: how on each platform).
-        const Schrijffout fout(bestand());
+        const Schrijffout fout(instellingen_pad());
         m->close();
     }
 
-    EXPECT_EQ(lees(bestand()), oud);
+    EXPECT_EQ(lees_instellingenbestand(), oud);
     const auto inhoud = std::distance(std::filesystem::directory_iterator(map), std::filesystem::directory_iterator{});
     EXPECT_EQ(inhoud, 1) << "no temporary file is left behind";
 }

@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
-#include <fstream>
 
 #include "audio/opname.h"
 #include "settings/instellingen.h"
+#include "steun/bestand.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
 #include "ui/historiestrook.h"
@@ -217,7 +217,7 @@ TEST(Luidheidspaneel, DoelKiezenEnBewaren)
 {
     EigenMappen mappen;
     Testklok klok;
-    std::ofstream(instellingen_pad(), std::ios::binary) << R"({"eigen_doel_lufs": -18, "eigen_plafond_dbtp": -3})";
+    schrijf_instellingenbestand(R"({"eigen_doel_lufs": -18, "eigen_plafond_dbtp": -3})");
     {
         auto m = maak(klok, true);
         auto* paneel = kind<Luidheidspaneel>(m.get(), "luidheid");
@@ -247,8 +247,7 @@ TEST(Luidheidspaneel, DoelKiezenEnBewaren)
     EXPECT_EQ(kind<QComboBox>(maak(klok, true).get(), "luid_doel")->currentText(), "eigen");
 
     // A bad value of the user's own: refused, said in the status line, EBU R128 holds.
-    std::ofstream(instellingen_pad(), std::ios::binary)
-        << R"({"doel": "eigen", "eigen_doel_lufs": -60, "eigen_plafond_dbtp": -3})";
+    schrijf_instellingenbestand(R"({"doel": "eigen", "eigen_doel_lufs": -60, "eigen_plafond_dbtp": -3})");
     auto m = maak(klok, true);
     EXPECT_EQ(kind<QComboBox>(m.get(), "luid_doel")->currentText(), "EBU R128");
     EXPECT_NE(tekst_van(m.get(), "status").indexOf("eigen_doel_lufs moet een getal van -40 tot -5 zijn"), -1)

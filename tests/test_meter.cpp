@@ -4,18 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
-#include <fstream>
 
 #include "audio/audiostart.h"
 #include "audio/opname.h"
 #include "metering/decibel.h"
 #include "settings/instellingen.h"
-#include "steun/eigen_mappen.h"
+#include "steun/bestand.h"
 #include "steun/venster.h"
+#include "steun/wacht.h"
 #include "ui/thema.h"
 
 namespace {
@@ -26,7 +25,7 @@ using thema::AAN_ROOD;
 QColor tekstkleur(QWidget* w) { return w->palette().color(QPalette::WindowText); }
 QColor achtergrond(QWidget* w) { return w->palette().color(QPalette::Window); }
 
-struct MeterTest : ::testing::Test {
+struct MeterTest : Vensterproef {
     // Holds both needles at a level.
     void zet_niveau(double db)
     {
@@ -37,9 +36,8 @@ struct MeterTest : ::testing::Test {
     QString lees(int c) { return kind<QLabel>(&m, c == 0 ? "piek_l" : "piek_r")->text(); }
     QLabel* lamp() { return kind<QLabel>(&m, "ovr"); }
 
-    EigenMappen mappen;
-    Testklok klok;
-    Meter m{Schalen(), testkeuzes(klok)};
+    const std::unique_ptr<Meter> venster_ = venster();
+    Meter& m = *venster_;
 };
 
 TEST_F(MeterTest, BeginstandZonderAudio)
@@ -149,13 +147,18 @@ TEST_F(MeterTest, PiekhoudingVolgtDeKlok)
 
 // The window is on the screen before the audio layer has probed its
 // devices: no list, no demo, "bron openen"; the list comes with the outcome.
-TEST(MeterStart, DeGeluidsbibliotheekStartNaHetVenster)
+// Windows built one or more in a test, each on the test's own ground.
+using MeterStart = Vensterproef;
+using MeterDemo = Vensterproef;
+using MeterSchaal = Vensterproef;
+using MeterKeuze = Vensterproef;
+
+TEST_F(MeterStart, DeGeluidsbibliotheekStartNaHetVenster)
 {
-    EigenMappen mappen;
-    Testklok klok;
-    auto keuzes = testkeuzes(klok);
+    Startkeuzes keuzes;
     keuzes.heeft_audio = std::nullopt;
-    Meter m(Schalen(), keuzes);
+    const auto v = venster(keuzes);
+    Meter& m = *v;
     auto* lijst = kind<QComboBox>(&m, "ingang");
     EXPECT_EQ(lijst->count(), 0);
     EXPECT_FALSE(m.opname().demo());
@@ -165,38 +168,31 @@ TEST(MeterStart, DeGeluidsbibliotheekStartNaHetVenster)
 
     auto* start = m.findChild<Audiostart*>();
     ASSERT_NE(start, nullptr);
-    QEventLoop lus;
     bool gestart = false;
-    QObject::connect(start, &Audiostart::gestart, &lus, [&] {
-        gestart = true;
-        lus.quit();
-    });
-    lus.exec();
-    ASSERT_TRUE(gestart);
+    QObject ontvanger;
+    QObject::connect(start, &Audiostart::gestart, &ontvanger, [&] { gestart = true; });
+    ASSERT_TRUE(wacht_tot([&] { return gestart; }, 60.0));
     EXPECT_GE(lijst->count(), 1);
 }
 
 // A close before the audio layer answered keeps the input saved last time:
 // the list is still empty then, and an empty name would lose the choice.
-TEST(MeterStart, SluitenVoorDeGeluidsbibliotheekBewaartDeIngang)
+TEST_F(MeterStart, SluitenVoorDeGeluidsbibliotheekBewaartDeIngang)
 {
-    EigenMappen mappen;
-    std::ofstream(instellingen_pad(), std::ios::binary) << R"({"ingang": "2: system [JACK]"})";
-    Testklok klok;
-    auto keuzes = testkeuzes(klok);
+    schrijf_instellingenbestand(R"({"ingang": "2: system [JACK]"})");
+    Startkeuzes keuzes;
     keuzes.heeft_audio = std::nullopt;
-    Meter m(Schalen(), keuzes);
+    const auto v = venster(keuzes);
+    Meter& m = *v;
     m.close();
     EXPECT_EQ(lees_instellingen(instellingen_pad()).ingang, "2: system [JACK]");
 }
 
-TEST(MeterDemo, BeweegtDeNaaldenBinnenHaarBereik)
+TEST_F(MeterDemo, BeweegtDeNaaldenBinnenHaarBereik)
 {
-    EigenMappen mappen;
-    Testklok klok;
-    auto keuzes = testkeuzes(klok);
-    keuzes.proefbeeld = true;
-    Meter m(Schalen(), keuzes);
+    proefbeeld = true;
+    const auto v = venster();
+    Meter& m = *v;
     for (int i = 0; i < 300; ++i)
         m.tik();
     for (double d : m.stand().db()) {
@@ -206,29 +202,27 @@ TEST(MeterDemo, BeweegtDeNaaldenBinnenHaarBereik)
     EXPECT_FALSE(m.opname().meting().over.load());
 }
 
-TEST(MeterDemo, InVuBlijftHetDonker)
+TEST_F(MeterDemo, InVuBlijftHetDonker)
 {
-    EigenMappen mappen;
-    Testklok klok;
-    auto keuzes = testkeuzes(klok);
-    keuzes.proefbeeld = true;
+    proefbeeld = true;
+    Startkeuzes keuzes;
     keuzes.modus = Modus::vu;
-    Meter m(Schalen(), keuzes);
+    const auto v = venster(keuzes);
+    Meter& m = *v;
     for (int i = 0; i < 100; ++i)
         m.tik();
     EXPECT_EQ(kind<QLabel>(&m, "piek_l")->text(), "<-60");
 }
 
-TEST(MeterSchaal, OnbruikbareSchaalValtTerugOpDeEersteDieWerkt)
+TEST_F(MeterSchaal, OnbruikbareSchaalValtTerugOpDeEersteDieWerkt)
 {
-    EigenMappen mappen;
-    Testklok klok;
     Schalen schalen;
     schalen.voeg_samen({{"TV broadcast", "geen record"}, {"Kapot", Json::object()}});
     testing::internal::CaptureStdout();
-    auto keuzes = testkeuzes(klok);
+    Startkeuzes keuzes;
     keuzes.schaal = "Kapot";
-    Meter m(schalen, keuzes);
+    const auto v = venster(keuzes, schalen);
+    Meter& m = *v;
     const std::string uit = testing::internal::GetCapturedStdout();
     EXPECT_EQ(m.schaal_naam(), "Radio");
     EXPECT_NE(uit.find("schaal \"Kapot\" niet bruikbaar: "), std::string::npos) << uit;
@@ -237,7 +231,7 @@ TEST(MeterSchaal, OnbruikbareSchaalValtTerugOpDeEersteDieWerkt)
 }
 
 // Scale and mode at start: the command line against the saved settings.
-TEST(MeterKeuze, SchaalEnModusUitOpdrachtregelEnInstellingen)
+TEST_F(MeterKeuze, SchaalEnModusUitOpdrachtregelEnInstellingen)
 {
     struct Geval {
         const char* bewaard;
@@ -257,14 +251,13 @@ TEST(MeterKeuze, SchaalEnModusUitOpdrachtregelEnInstellingen)
         {R"({"schaal": 3, "ballistiek": null})", std::nullopt, Modus::ppm, "TV broadcast", Modus::ppm},
         {R"([1, 2])", "Radio", Modus::vu, "Radio", Modus::vu},
     };
-    EigenMappen mappen;
-    Testklok klok;
     for (const auto& g : gevallen) {
-        std::ofstream(instellingen_pad(), std::ios::binary | std::ios::trunc) << g.bewaard;
-        auto keuzes = testkeuzes(klok);
+        schrijf_instellingenbestand(g.bewaard);
+        Startkeuzes keuzes;
         keuzes.modus = g.modus;
         keuzes.schaal = g.schaal;
-        Meter m(Schalen(), keuzes);
+        const auto v = venster(keuzes);
+        Meter& m = *v;
         EXPECT_EQ(m.schaal_naam(), g.verwachte_schaal) << g.bewaard;
         EXPECT_EQ(m.stand().modus(), g.verwachte_modus) << g.bewaard;
     }

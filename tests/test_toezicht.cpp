@@ -9,12 +9,11 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <fstream>
 #include <sstream>
 
 #include "metering/logregel.h"
 #include "settings/instellingen.h"
-#include "steun/eigen_mappen.h"
+#include "steun/bestand.h"
 #include "steun/venster.h"
 #include "ui/rapporttekening.h"
 #include "ui/statusregel.h"
@@ -24,50 +23,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lees(const fs::path& pad)
-{
-    std::ifstream in(pad, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Toezicht : ::testing::Test {
-    std::unique_ptr<Meter> maak(Startkeuzes k)
-    {
-        k = testkeuzes(klok, k);
-        k.wandklok = [this] { return wand; };
-        auto m = std::make_unique<Meter>(Schalen(), std::move(k));
-        m->show();
-        QApplication::processEvents();
-        return m;
-    }
-    void tik(Meter& m, int keer)
-    {
-        for (int i = 0; i < keer; ++i) {
-            klok.nu += 20;
-            wand += 20;
-            m.tik();
-        }
-    }
-    std::string status(const Meter& m) const { return tekst_van(&m, "status").toStdString(); }
-
-    EigenMappen mappen;
-    Testklok klok;
-    std::int64_t wand = 1'797'468'000'000; // ms since 1970, on a whole second
+// Windows with a silence lamp and a log, in a folder of the test's own.
+struct Toezicht : Vensterproef {
     QTemporaryDir tmp;
     fs::path map = tmp.path().toStdString();
 };
 
 TEST_F(Toezicht, LampNaastDeOverlampAlleenMetStilte)
 {
-    auto zonder = maak({});
+    auto zonder = getoond({});
     EXPECT_EQ(zonder->findChild<QLabel*>("stil"), nullptr);
     const QRect ovr = kind<QLabel>(zonder.get(), "ovr")->geometry();
 
     Startkeuzes k;
     k.stilte = 12;
-    auto met = maak(k);
+    auto met = getoond(k);
     auto* stil = kind<QLabel>(met.get(), "stil");
     auto* over = kind<QLabel>(met.get(), "ovr");
     // The two lamps share the over lamp's place, side by side.
@@ -91,8 +61,8 @@ TEST_F(Toezicht, DrempelUitDeInstellingen)
     Startkeuzes k;
     k.stilte = 5;
     for (const char* waarde : {"-5", "\"-40\"", "-200"}) {
-        std::ofstream(instellingen_pad(), std::ios::binary) << "{\"stilte_drempel\": " << waarde << "}";
-        auto m = maak(k);
+        schrijf_instellingenbestand("{\"stilte_drempel\": " + std::string(waarde) + "}");
+        auto m = getoond(k);
         EXPECT_NE(
             status(*m).find("stilte_drempel " + std::string(waarde) + " geweigerd (-120 tot -10 dBFS), -50 dBFS geldt"),
             std::string::npos)
@@ -101,11 +71,11 @@ TEST_F(Toezicht, DrempelUitDeInstellingen)
         // The refused value stays in the file, to be put right there.
         EXPECT_EQ(lees_instellingen(instellingen_pad()).stilte_drempel, nlohmann::ordered_json::parse(waarde));
     }
-    std::ofstream(instellingen_pad(), std::ios::binary) << "{\"stilte_drempel\": -40}";
-    EXPECT_EQ(status(*maak(k)).find("geweigerd"), std::string::npos);
+    schrijf_instellingenbestand(R"({"stilte_drempel": -40})");
+    EXPECT_EQ(status(*getoond(k)).find("geweigerd"), std::string::npos);
     // Without --silence the threshold is not used, and not judged.
-    std::ofstream(instellingen_pad(), std::ios::binary) << "{\"stilte_drempel\": 3}";
-    EXPECT_EQ(status(*maak({})).find("geweigerd"), std::string::npos);
+    schrijf_instellingenbestand(R"({"stilte_drempel": 3})");
+    EXPECT_EQ(status(*getoond({})).find("geweigerd"), std::string::npos);
 }
 
 TEST_F(Toezicht, LogEenRegelPerSecondeEnDeLaatsteBijHetSluiten)
@@ -114,14 +84,14 @@ TEST_F(Toezicht, LogEenRegelPerSecondeEnDeLaatsteBijHetSluiten)
     k.stilte = 5;
     k.log = map / "log.csv";
     const std::int64_t begin = wand / 1000;
-    auto m = maak(k);
+    auto m = getoond(k);
     tik(*m, 125); // 2.5 s
     m->close();
-    std::istringstream regels(lees(map / "log.csv"));
+    std::istringstream regels(lees_bestand(map / "log.csv"));
     std::vector<std::string> alle;
     for (std::string r; std::getline(regels, r);)
         alle.push_back(r);
-    ASSERT_EQ(alle.size(), 4u) << lees(map / "log.csv");
+    ASSERT_EQ(alle.size(), 4u) << lees_bestand(map / "log.csv");
     EXPECT_EQ(alle[0], "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang\r");
     // Nothing measured: empty peaks, the alarm off; the input named once.
     const auto tijd = [](std::int64_t s) { return log_tijd(s, QDateTime::fromSecsSinceEpoch(s).offsetFromUtc()); };
@@ -134,7 +104,7 @@ TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
 {
     Startkeuzes k;
     k.log = map / "later" / "log.csv";
-    auto m = maak(k);
+    auto m = getoond(k);
     tik(*m, 60);
     EXPECT_EQ(status(*m), "log niet te schrijven (map bestaat niet): " + k.log->string());
     // Said once: a later text is not pushed aside while the failure lasts.
@@ -145,7 +115,7 @@ TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
     tik(*m, 50);
     EXPECT_EQ(status(*m), "log wordt weer geschreven: " + k.log->string());
     m->close();
-    EXPECT_EQ(lees(*k.log).substr(0, 5), "tijd,");
+    EXPECT_EQ(lees_bestand(*k.log).substr(0, 5), "tijd,");
 }
 
 // "Rapport" writes a PNG beside the log and says where; the end of a logged
@@ -155,7 +125,7 @@ TEST_F(Toezicht, RapportNaastHetLog)
     Startkeuzes k;
     k.luidheid = true;
     k.log = map / "uitzending.csv";
-    auto m = maak(k);
+    auto m = getoond(k);
     tik(*m, 60);
     kind<QPushButton>(m.get(), "luid_rapport")->click();
     std::vector<fs::path> rapporten;

@@ -10,7 +10,6 @@
 #include "audio/opname.h"
 #include "audio/toonuitgang.h"
 #include "metering/decibel.h"
-#include "steun/eigen_mappen.h"
 #include "steun/venster.h"
 #include "ui/statusregel.h"
 
@@ -80,24 +79,21 @@ TEST(VulToon, TellerLooptRondZonderSprongInDeGolf)
 }
 
 // The tone check buttons of a window without audio, its cycles run by the test.
-struct ToonMeterTest : ::testing::Test {
-    void bouw(Schalen schalen = {}, Startkeuzes keuzes = {})
+struct ToonMeterTest : Vensterproef {
+    ToonMeterTest() { proefbeeld = true; }
+    void bouw(const Schalen& schalen = {}, Startkeuzes keuzes = {})
     {
-        keuzes.proefbeeld = true;
-        keuzes.klok = klok.functie();
-        keuzes.cyclus = false;
-        m = std::make_unique<Meter>(schalen, keuzes);
+        m = venster(std::move(keuzes), schalen);
         toon = kind<QCheckBox>(m.get(), "toon");
         toon_uit = kind<QCheckBox>(m.get(), "toon_uit");
     }
+    // Runs n display cycles on a clock that stands still.
     void tik(int n)
     {
         for (int i = 0; i < n; ++i)
             m->tik();
     }
     QString status() { return kind<Statusregel>(m.get(), "status")->text(); }
-    EigenMappen mappen;
-    Testklok klok;
     std::unique_ptr<Meter> m;
     QCheckBox* toon = nullptr;
     QCheckBox* toon_uit = nullptr;

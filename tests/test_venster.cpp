@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include "audio/opname.h"
-#include "steun/eigen_mappen.h"
 #include "steun/venster.h"
 #include "ui/doek.h"
 #include "ui/rij.h"
@@ -22,12 +21,10 @@ namespace {
 QRect in_venster(QWidget* w, QWidget* venster) { return QRect(w->mapTo(venster, QPoint(0, 0)), w->size()); }
 
 // The window as a user sees it, its widgets found by name.
-struct VensterTest : ::testing::Test {
+struct VensterTest : Vensterproef {
     void bouw()
     {
-        m = std::make_unique<Meter>(schalen, testkeuzes(klok));
-        m->show();
-        QApplication::processEvents();
+        m = getoond({}, schalen);
         canvas = kind<Doek>(m.get(), "niveaubalken");
         k_canvas = kind<Doek>(m.get(), "korrelatiebalk");
         status = kind<Statusregel>(m.get(), "status");
@@ -40,9 +37,7 @@ struct VensterTest : ::testing::Test {
         v_toon = kind<QCheckBox>(m.get(), "toon");
         v_toon_uit = kind<QCheckBox>(m.get(), "toon_uit");
     }
-    EigenMappen mappen;
     Schalen schalen;
-    Testklok klok;
     std::unique_ptr<Meter> m;
     Doek* canvas = nullptr;
     Doek* k_canvas = nullptr;

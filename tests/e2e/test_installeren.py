@@ -11,7 +11,8 @@ import sys
 import tempfile
 import time
 
-from venster_steun import einde, fouten, pictogram_maten, scherm, sluit_netjes, verwacht, zoek_venster
+from venster_steun import (einde, fouten, instellingen_pad, pictogram_maten, scherm, sluit_netjes, verwacht,
+                           zoek_venster)
 
 PROGRAMMA = sys.argv[1]
 BOUWMAP = os.path.dirname(os.path.abspath(PROGRAMMA))
@@ -102,7 +103,7 @@ with tempfile.TemporaryDirectory() as tmp:
              "eenheid_bij": -25.0, "mintekens": False, "namen": {}}
     with open(os.path.join(gebruiker, "schalen.json"), "w") as f:
         json.dump({"Eigen schaal": eigen}, f)
-    bestand = os.path.join(gebruiker, "instellingen-peakmeter.json")
+    bestand = instellingen_pad(gebruiker)
 
     # First run: a scale that only the user's extra scales file defines.
     status = draai(programma, omgeving, werkmap, "--scale", "Eigen schaal")

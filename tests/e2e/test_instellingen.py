@@ -8,7 +8,8 @@ import sys
 import tempfile
 import time
 
-from venster_steun import fouten, scherm, sluit_netjes, verwacht, zoek_venster, einde
+from venster_steun import (einde, fouten, instellingen_pad, lees_instellingen, schrijf_instellingen, scherm,
+                           sluit_netjes, verwacht, zoek_venster)
 
 PROGRAMMA = sys.argv[1]
 SCHERM = scherm()
@@ -42,14 +43,9 @@ def verwachte_tekst(ingang, schaal, ballistiek, venster):
     return "{\n" + ",\n".join(regels) + "\n}"
 
 
-def lees(pad):
-    with open(pad, "rb") as f:
-        return f.read().decode("ascii")
-
-
 with tempfile.TemporaryDirectory() as map:
     shutil.copy(PROGRAMMA, os.path.join(map, "korvel-meter"))
-    instellingen = os.path.join(map, "instellingen-peakmeter.json")
+    instellingen = instellingen_pad(map)
 
     # Listing the devices builds no window and leaves the settings alone; a
     # broken extra scales file is reported before anything else.
@@ -64,8 +60,7 @@ with tempfile.TemporaryDirectory() as map:
     os.remove(os.path.join(map, "schalen.json"))
 
     # First run: a saved size with a position, the scale from the command line.
-    with open(instellingen, "w") as f:
-        f.write('{"venster": "1000x300+20+40", "ballistiek": "vu", "ander": true}')
+    schrijf_instellingen(map, '{"venster": "1000x300+20+40", "ballistiek": "vu", "ander": true}')
     maten = []
 
     def meet(scherm, venster):
@@ -75,7 +70,7 @@ with tempfile.TemporaryDirectory() as map:
     status = draai(map, "--scale", "Radio", bij_venster=meet)
     verwacht(status == 0, f"first run: exit status {status}")
     verwacht(maten == [(1000, 300)], f"first run: window size {maten}, expected 1000x300")
-    tekst = lees(instellingen)
+    tekst = lees_instellingen(map).decode("ascii")
     ingang = json.loads(tekst).get("ingang")
     verwacht(isinstance(ingang, str), f"first run: ingang {ingang!r}")
     verwacht(tekst == verwachte_tekst(ingang, "Radio", "vu", "1000x300"), f"first run wrote {tekst!r}")
@@ -93,7 +88,7 @@ with tempfile.TemporaryDirectory() as map:
     status = draai(map, bij_venster=meet_en_verklein)
     verwacht(status == 0, f"second run: exit status {status}")
     verwacht(maten == [(1000, 300)], f"second run: window size {maten}, expected 1000x300")
-    tekst = lees(instellingen)
+    tekst = lees_instellingen(map).decode("ascii")
     # The input list is filled once the audio layer has started, while the
     # window is up: a run closed before that keeps the saved input, one closed
     # after it saves the list's entry.

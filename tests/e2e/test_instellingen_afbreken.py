@@ -14,7 +14,8 @@ import sys
 import tempfile
 import time
 
-from venster_steun import einde, fouten, scherm, sluit_netjes, verwacht, zoek_venster
+from venster_steun import (INSTELLINGEN, einde, fouten, instellingen_pad, lees_instellingen, schrijf_instellingen,
+                           scherm, sluit_netjes, verwacht, zoek_venster)
 
 PROGRAMMA = sys.argv[1]
 HERHALINGEN = int(os.environ.get("KORVEL_AFBREKEN_HERHALINGEN", "20"))
@@ -38,19 +39,13 @@ def start(map):
     return proces, venster
 
 
-def lees(pad):
-    with open(pad, "rb") as f:
-        return f.read()
-
-
 with tempfile.TemporaryDirectory() as map:
     shutil.copy(PROGRAMMA, os.path.join(map, "korvel-meter"))
-    pad = os.path.join(map, "instellingen-peakmeter.json")
+    pad = instellingen_pad(map)
 
     # A clean close gives the new content and the moment, after the close
     # request, when the new file takes the old one's place (a new inode).
-    with open(pad, "wb") as f:
-        f.write(OUD)
+    schrijf_instellingen(map, OUD)
     proces, venster = start(map)
     if venster is None:
         einde()
@@ -65,7 +60,7 @@ with tempfile.TemporaryDirectory() as map:
     proces.wait(timeout=20)
     if schrijfmoment is None:
         schrijfmoment = time.monotonic() - begin
-    NIEUW = lees(pad)
+    NIEUW = lees_instellingen(map)
     verwacht(NIEUW != OUD and NIEUW.startswith(b"{\n") and b'"venster": "1000x300"' in NIEUW,
              f"a clean close wrote {NIEUW!r}")
     # The audio layer starts while the window is up. A close before it has
@@ -83,8 +78,7 @@ with tempfile.TemporaryDirectory() as map:
     schatting = schrijfmoment
     gezien = {"oud": 0, "nieuw": 0}
     for i in range(HERHALINGEN):
-        with open(pad, "wb") as f:
-            f.write(OUD)
+        schrijf_instellingen(map, OUD)
         proces, venster = start(map)
         if venster is None:
             break
@@ -93,7 +87,7 @@ with tempfile.TemporaryDirectory() as map:
         time.sleep(wachttijd)
         proces.send_signal(signal.SIGKILL)
         proces.wait()
-        inhoud = lees(pad)
+        inhoud = lees_instellingen(map)
         if inhoud == OUD:
             gezien["oud"] += 1
             schatting *= 1.3
@@ -102,7 +96,7 @@ with tempfile.TemporaryDirectory() as map:
             schatting /= 1.3
         else:
             fouten.append(f"kill {i} after {wachttijd * 1000:.1f} ms left {inhoud!r}")
-    overig = sorted(n for n in os.listdir(map) if n not in ("korvel-meter", "instellingen-peakmeter.json"))
+    overig = sorted(n for n in os.listdir(map) if n not in ("korvel-meter", INSTELLINGEN))
     print(f"seed {ZAAD}: new file in place {schrijfmoment * 1000:.1f} ms after a clean close request, "
           f"last estimate {schatting * 1000:.1f} ms; {HERHALINGEN} kills left the old file "
           f"{gezien['oud']} times and the new one {gezien['nieuw']} times; other files left: {len(overig)}")

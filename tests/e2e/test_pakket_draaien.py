@@ -14,11 +14,11 @@ import sys
 import tempfile
 import time
 
-from venster_steun import einde, fouten, pictogram_maten, scherm, sluit_netjes, verwacht, zoek_venster
+from venster_steun import (einde, fouten, instellingen_pad, pictogram_maten, scherm, sluit_netjes, verwacht,
+                           zoek_venster)
 
 PROGRAMMA = sys.argv[1]
 BOUWMAP = os.path.dirname(os.path.abspath(PROGRAMMA))
-INSTELLINGEN = "instellingen-peakmeter.json"
 EERSTE_SCHAAL = "TV broadcast"  # the start scale when none is chosen
 SCHERM = scherm()
 
@@ -95,7 +95,7 @@ with tempfile.TemporaryDirectory() as tmp:
         status = draai(opdracht, omgeving, thuis, wie)
         verwacht(status == 0, f"{wie}: exit status {status}")
 
-        bestand = os.path.join(thuis, ".config", "korvel-meter", INSTELLINGEN)
+        bestand = instellingen_pad(os.path.join(thuis, ".config", "korvel-meter"))
         if verwacht(os.path.isfile(bestand), f"{wie}: no settings in {bestand}; home holds {alle_paden(thuis)}"):
             verwacht(os.stat(bestand).st_uid == info.pw_uid, f"{wie}: settings file owned by {os.stat(bestand).st_uid}")
             schaal = json.load(open(bestand)).get("schaal")

@@ -1,5 +1,6 @@
 """Shared steps of the end-to-end tests: collecting failures, finding the
-program's window on the X display, and a real close request."""
+program's window on the X display, a real close request, and the settings
+file as a test writes it before a run and reads it after."""
 import contextlib
 import os
 import re
@@ -12,7 +13,26 @@ import time
 from Xlib import X, display, protocol
 
 TITEL = "Korvel-meter"
+INSTELLINGEN = "instellingen-peakmeter.json"
 fouten = []
+
+
+def instellingen_pad(map):
+    """The settings file that the program in folder map reads at start and
+    writes at close (or a user's configuration folder, for an installed one)."""
+    return os.path.join(map, INSTELLINGEN)
+
+
+def schrijf_instellingen(map, inhoud):
+    """Writes the settings file in map as it stands: bytes, or a text in UTF-8."""
+    with open(instellingen_pad(map), "wb") as f:
+        f.write(inhoud if isinstance(inhoud, bytes) else inhoud.encode("utf-8"))
+
+
+def lees_instellingen(map):
+    """The settings file's bytes in map."""
+    with open(instellingen_pad(map), "rb") as f:
+        return f.read()
 
 
 def verwacht(voorwaarde, tekst):

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 
 #include "audio/geluidsbibliotheek.h"
@@ -14,6 +13,7 @@
 #include "jack_wacht.h"
 #include "metering/decibel.h"
 #include "settings/instellingen.h"
+#include "steun/bestand.h"
 #include "steun/venster.h"
 #include "ui/korrelatiebalk.h"
 
@@ -71,8 +71,8 @@ TEST(InvoerVorm, SavedChoiceFindsItsDeviceUnderANewIndex)
     met_server("korvel-invoer-keuze", 2);
     const auto system = apparaat("system", "JACK");
     ASSERT_TRUE(system);
-    std::ofstream(instellingen_pad(), std::ios::binary | std::ios::trunc)
-        << Json::object({{"ingang", std::to_string(*system + 7) + ": system  [JACK Audio Connection Kit]"}}).dump();
+    schrijf_instellingenbestand(
+        Json::object({{"ingang", std::to_string(*system + 7) + ": system  [JACK Audio Connection Kit]"}}).dump());
     Meter m(Schalen(), echte_keuzes());
     EXPECT_EQ(kind<QComboBox>(&m, "ingang")->currentText().toStdString(),
               std::to_string(*system) + ": system  [JACK Audio Connection Kit]");

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "../steun/toon_jack_klant.h"
 #include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
+#include "steun/jack_spelers.h"
 #include "steun/venster.h"
 #include "ui/korrelatiebalk.h"
 #include "ui/thema.h"
@@ -22,10 +22,9 @@ struct KorrelatieJack : ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(start_geluidsbibliotheek()); }
     void SetUp() override
     {
-        ASSERT_NE(bron.client, nullptr);
         m = std::make_unique<Meter>(Schalen(), echte_keuzes());
         m->show();
-        ASSERT_TRUE(wacht_op([&] { return m->opname().stream() && !m->opname().bezig(); }, 10.0))
+        ASSERT_TRUE(wacht_tot([&] { return m->opname().stream() && !m->opname().bezig(); }, 10.0))
             << tekst_van(m.get(), "status").toStdString();
         // The capture stream listens where the server's capture ports go: feed
         // the source there too.
@@ -33,7 +32,7 @@ struct KorrelatieJack : ::testing::Test {
             const auto invoer = bron.verbonden_met("system:capture_" + std::to_string(c + 1));
             ASSERT_FALSE(invoer.empty());
             for (const auto& p : invoer)
-                ASSERT_EQ(jack_connect(bron.client, bron.naam(bron.uit[c]).c_str(), p.c_str()), 0);
+                ASSERT_TRUE(bron.verbind(bron.uitgang(c), p));
         }
     }
     void TearDown() override
@@ -52,8 +51,8 @@ struct KorrelatieJack : ::testing::Test {
 TEST_F(KorrelatieJack, GelijkNaarPlusEenOmgekeerdNaarMinEen)
 {
     bron.teken = -1;
-    ASSERT_TRUE(wacht_op([&] { return korr() < -0.995; }, 10.0)) << korr();
-    wacht(0.1);
+    ASSERT_TRUE(wacht_tot([&] { return korr() < -0.995; }, 10.0)) << korr();
+    draai(0.1);
     ASSERT_EQ(kind<Korrelatiebalk>(m.get(), "korrelatiebalk")->aantal_blokken(), 61);
     EXPECT_EQ(kleur(0), thema::AAN_ROOD.rgb());
     for (int i = 1; i <= 30; ++i)
@@ -62,8 +61,8 @@ TEST_F(KorrelatieJack, GelijkNaarPlusEenOmgekeerdNaarMinEen)
         EXPECT_EQ(kleur(i), thema::UIT_AMBER.rgb()) << i;
 
     bron.teken = 1;
-    ASSERT_TRUE(wacht_op([&] { return korr() > 0.995; }, 10.0)) << korr();
-    wacht(0.1);
+    ASSERT_TRUE(wacht_tot([&] { return korr() > 0.995; }, 10.0)) << korr();
+    draai(0.1);
     EXPECT_EQ(kleur(60), thema::AAN_AMBER.rgb());
     for (int i = 30; i < 60; ++i)
         EXPECT_EQ(kleur(i), QColor("#6b3c06").rgb()) << i;
@@ -72,17 +71,17 @@ TEST_F(KorrelatieJack, GelijkNaarPlusEenOmgekeerdNaarMinEen)
 
 TEST_F(KorrelatieJack, ToonOpDeMeterLegtDeBlokkenOpzij)
 {
-    ASSERT_TRUE(wacht_op([&] { return korr() > 0.995; }, 10.0)) << korr();
+    ASSERT_TRUE(wacht_tot([&] { return korr() > 0.995; }, 10.0)) << korr();
     kind<QCheckBox>(m.get(), "toon")->click();
     ASSERT_TRUE(kind<QCheckBox>(m.get(), "toon")->isChecked());
-    wacht(0.05); // a block caught mid-analysis by the switch still finishes
+    draai(0.05); // a block caught mid-analysis by the switch still finishes
     const double vast = korr();
     const double gestempeld = m->opname().laatste_blok();
 
     // Inverted and at full scale: would pull korr down and light the over lamp.
     bron.amp = 1.0;
     bron.teken = -1;
-    wacht(1.0);
+    draai(1.0);
     EXPECT_EQ(korr(), vast);
     EXPECT_FALSE(m->opname().meting().over.load());
     EXPECT_GT(m->opname().laatste_blok(), gestempeld) << "blocks still count as signs of life";
@@ -90,7 +89,7 @@ TEST_F(KorrelatieJack, ToonOpDeMeterLegtDeBlokkenOpzij)
         EXPECT_NEAR(db, -9.0, 0.01) << "the tone drives the needles";
 
     kind<QCheckBox>(m.get(), "toon")->click();
-    EXPECT_TRUE(wacht_op([&] { return m->opname().meting().over.load() && korr() < 0.0; }, 5.0));
+    EXPECT_TRUE(wacht_tot([&] { return m->opname().meting().over.load() && korr() < 0.0; }, 5.0));
 }
 
 // Blocks stop while the tone is on the meter: the watchdog leaves the stream alone.
@@ -106,9 +105,9 @@ TEST_F(KorrelatieJack, WaakhondWachtZolangDeToonOpDeMeterStaat)
     ASSERT_TRUE(pidbestand >> pid);
 
     ASSERT_EQ(kill(pid, SIGSTOP), 0);
-    wacht(0.3); // blocks already buffered on their way to the meter still arrive
+    draai(0.3); // blocks already buffered on their way to the meter still arrive
     const double gestempeld = m->opname().laatste_blok();
-    wacht(3.0); // past both the 1.5 s silence and the 2.5 s between restarts
+    draai(3.0); // past both the 1.5 s silence and the 2.5 s between restarts
     const bool stil = m->opname().laatste_blok() == gestempeld;
     const PaStream* na = m->opname().stream();
     const std::string status = tekst_van(m.get(), "status").toStdString();

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "../steun/toon_jack_klant.h"
 #include "audio/geluidsbibliotheek.h"
+#include "steun/jack_spelers.h"
 #include "steun/venster.h"
 #include "ui/historiestrook.h"
 #include "ui/thema.h"
@@ -46,7 +46,6 @@ struct StilteLog : ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(start_geluidsbibliotheek()); }
     void SetUp() override
     {
-        ASSERT_NE(bron.client, nullptr);
         bron.amp = MIN_23_DB;
         Startkeuzes k = echte_keuzes();
         k.luidheid = true;
@@ -54,7 +53,7 @@ struct StilteLog : ::testing::Test {
         k.log = log;
         m = std::make_unique<Meter>(Schalen(), std::move(k));
         m->show();
-        ASSERT_TRUE(wacht_op([&] { return m->opname().stream() && !m->opname().bezig(); }, 10.0)) << status();
+        ASSERT_TRUE(wacht_tot([&] { return m->opname().stream() && !m->opname().bezig(); }, 10.0)) << status();
         ASSERT_TRUE(bron.voed_opname());
     }
     void TearDown() override
@@ -92,9 +91,9 @@ struct StilteLog : ::testing::Test {
 
 TEST_F(StilteLog, AlarmTeltEnGaatEnHetLogLeestTerug)
 {
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_s") == "-23.0"; }, 10.0)) << lees("luid_s");
+    ASSERT_TRUE(wacht_tot([&] { return lees("luid_s") == "-23.0"; }, 10.0)) << lees("luid_s");
     kind<QPushButton>(m.get(), "luid_wis")->click();
-    wacht(3.5);
+    draai(3.5);
     const std::string actief = status();
     EXPECT_FALSE(lamp_aan());
     // The history shows the short-term loudness on the target line, at the
@@ -106,15 +105,15 @@ TEST_F(StilteLog, AlarmTeltEnGaatEnHetLogLeestTerug)
     EXPECT_EQ(beeld.pixelColor(x, strook->rij_van(-23.0)), thema::AAN_AMBER);
 
     bron.amp = 0.0;
-    ASSERT_TRUE(wacht_op([&] { return status() == "stilte 3 s"; }, 10.0)) << status();
+    ASSERT_TRUE(wacht_tot([&] { return status() == "stilte 3 s"; }, 10.0)) << status();
     EXPECT_TRUE(lamp_aan());
-    ASSERT_TRUE(wacht_op([&] { return status() == "stilte 5 s"; }, 5.0)) << status();
+    ASSERT_TRUE(wacht_tot([&] { return status() == "stilte 5 s"; }, 5.0)) << status();
 
     bron.amp = MIN_14_DB;
-    ASSERT_TRUE(wacht_op([&] { return status() == actief; }, 5.0)) << status();
+    ASSERT_TRUE(wacht_tot([&] { return status() == actief; }, 5.0)) << status();
     EXPECT_FALSE(lamp_aan());
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_s") == "-14.0"; }, 10.0)) << lees("luid_s");
-    wacht(1.5);
+    ASSERT_TRUE(wacht_tot([&] { return lees("luid_s") == "-14.0"; }, 10.0)) << lees("luid_s");
+    draai(1.5);
     // What the panel shows as the window closes, which the last line holds.
     std::vector<std::string> paneel;
     for (const char* naam : {"luid_s", "luid_i", "luid_lra", "luid_tp"}) {
@@ -173,11 +172,11 @@ TEST_F(StilteLog, ToonOpDeMeterIsGeenStilte)
 {
     bron.amp = 0.0;
     kind<QCheckBox>(m.get(), "toon")->click();
-    wacht(4.5);
+    draai(4.5);
     EXPECT_FALSE(lamp_aan());
     EXPECT_EQ(status().find("stilte"), std::string::npos) << status();
     kind<QCheckBox>(m.get(), "toon")->click();
-    ASSERT_TRUE(wacht_op([&] { return status() == "stilte 3 s"; }, 10.0)) << status();
+    ASSERT_TRUE(wacht_tot([&] { return status() == "stilte 3 s"; }, 10.0)) << status();
 }
 
 } // namespace

@@ -11,10 +11,10 @@
 #include <numbers>
 #include <optional>
 
-#include "../steun/toon_jack_klant.h"
 #include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "metering/decibel.h"
+#include "steun/jack_spelers.h"
 #include "steun/venster.h"
 #include "ui/korrelatiebalk.h"
 
@@ -183,7 +183,6 @@ Uitslag analyseer(const Opnemer& op)
 TEST_F(ToonJack, DuizendHertzOpHetNiveauVanDeSchaalZonderNaad)
 {
     Opnemer op("korvel-toonopname", 96000);
-    ASSERT_NE(op.client, nullptr);
     Meter m(schalen, echte_keuzes());
 
     // Only stretches clear of dropped periods are judged (see schone_stukken).
@@ -199,7 +198,7 @@ TEST_F(ToonJack, DuizendHertzOpHetNiveauVanDeSchaalZonderNaad)
 
         // Whatever feeds the server's playback ports is the tone on its way out.
         std::vector<std::string> bronnen[2];
-        ASSERT_TRUE(wacht_op(
+        ASSERT_TRUE(wacht_tot(
             [&] {
                 bronnen[0] = op.verbonden_met("system:playback_1");
                 bronnen[1] = op.verbonden_met("system:playback_2");
@@ -209,15 +208,15 @@ TEST_F(ToonJack, DuizendHertzOpHetNiveauVanDeSchaalZonderNaad)
         for (int c = 0; c < 2; ++c) {
             for (const auto& b : bronnen[c]) {
                 std::printf("kanaal %d speelt uit %s\n", c, b.c_str());
-                ASSERT_EQ(jack_connect(op.client, b.c_str(), op.naam(op.in[c]).c_str()), 0);
+                ASSERT_TRUE(op.verbind(b, op.ingang(c)));
             }
         }
-        wacht(0.1);
+        draai(0.1);
         op.begin();
-        ASSERT_TRUE(wacht_op([&] { return op.opgenomen() >= 48000; }, 5.0));
+        ASSERT_TRUE(wacht_tot([&] { return op.opgenomen() >= 48000; }, 5.0));
         kies(m, 2);
         EXPECT_EQ(kind<QCheckBox>(&m, "toon_uit")->text(), "-20 dB naar uitgang");
-        ASSERT_TRUE(wacht_op([&] { return op.vol(); }, 5.0));
+        ASSERT_TRUE(wacht_tot([&] { return op.vol(); }, 5.0));
 
         kind<QCheckBox>(&m, "toon_uit")->click();
 
@@ -236,7 +235,7 @@ TEST_F(ToonJack, DuizendHertzOpHetNiveauVanDeSchaalZonderNaad)
     // Ticked again, a new stream plays until the shut-down closes it.
     kind<QCheckBox>(&m, "toon_uit")->click();
     EXPECT_TRUE(kind<QCheckBox>(&m, "toon_uit")->isChecked()) << tekst_van(&m, "status").toStdString();
-    EXPECT_TRUE(wacht_op([&] { return !op.verbonden_met("system:playback_1").empty(); }, 2.0))
+    EXPECT_TRUE(wacht_tot([&] { return !op.verbonden_met("system:playback_1").empty(); }, 2.0))
         << "the new stream does not play";
     m.close();
 }

@@ -11,11 +11,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../steun/toon_jack_klant.h"
 #include "app/luidheidsrun.h"
 #include "app/meetkern.h"
 #include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
+#include "steun/jack_spelers.h"
 #include "steun/venster.h"
 #include "ui/thema.h"
 
@@ -28,13 +28,12 @@ struct LuidheidXvfb : ::testing::Test {
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "this test runs under xvfb-run";
-        ASSERT_NE(bron.client, nullptr);
         bron.amp = MIN_23_DB;
         Startkeuzes k = echte_keuzes();
         k.luidheid = true;
         m = std::make_unique<Meter>(Schalen(), std::move(k));
         m->show();
-        ASSERT_TRUE(wacht_op([&] { return m->opname().stream() && !m->opname().bezig(); }, 10.0))
+        ASSERT_TRUE(wacht_tot([&] { return m->opname().stream() && !m->opname().bezig(); }, 10.0))
             << tekst_van(m.get(), "status").toStdString();
         verbind();
     }
@@ -67,8 +66,8 @@ struct LuidheidXvfb : ::testing::Test {
     void wis()
     {
         kind<QPushButton>(m.get(), "luid_wis")->click();
-        ASSERT_TRUE(wacht_op([&] { return leest({"luid_i", "luid_lra"}, "  -"); }, 5.0)) << lees("luid_i");
-        ASSERT_TRUE(wacht_op([&] { return lees("luid_i") != "  -"; }, 5.0));
+        ASSERT_TRUE(wacht_tot([&] { return leest({"luid_i", "luid_lra"}, "  -"); }, 5.0)) << lees("luid_i");
+        ASSERT_TRUE(wacht_tot([&] { return lees("luid_i") != "  -"; }, 5.0));
     }
 
     // Wis, and after `seconden` the readings of the steady tone: what differs
@@ -85,7 +84,7 @@ struct LuidheidXvfb : ::testing::Test {
         for (int poging = 1; poging <= 3; ++poging) {
             const int xruns = bron.xruns();
             wis();
-            wacht(seconden);
+            draai(seconden);
             klachten.clear();
             for (const char* n : {"luid_m", "luid_s", "luid_i"})
                 if (lees(n) != "-23.0") klachten += std::string(n) + " " + lees(n) + "; ";
@@ -109,21 +108,21 @@ TEST_F(LuidheidXvfb, SinusVanMin23DbLeestMin23Lufs)
     // alone. (The gating blocks across its onset would rightly pull the
     // integrated loudness a little down, and the step where it comes in rings
     // in the true peak.)
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0"; }, 10.0)) << lees("luid_m");
+    ASSERT_TRUE(wacht_tot([&] { return lees("luid_m") == "-23.0"; }, 10.0)) << lees("luid_m");
     EXPECT_EQ(meet_toon(5.0), "");
     EXPECT_EQ(kleur("luid_i"), thema::AAN_AMBER);
     EXPECT_EQ(m->kern().luidheid()->meting()->verloren_frames(), 0u);
 
     // 6 dB louder: 5 LU above the target, in red.
     bron.amp = 2 * MIN_23_DB;
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_s") == "-17.0"; }, 10.0)) << lees("luid_s");
+    ASSERT_TRUE(wacht_tot([&] { return lees("luid_s") == "-17.0"; }, 10.0)) << lees("luid_s");
     EXPECT_EQ(kleur("luid_s"), thema::AAN_ROOD);
     EXPECT_GT(getal("luid_tp"), -17.2);
 
     // Back at -23: Wis restarts the true peak, while the short-term loudness
     // (3 s, longer than the wait) goes on.
     bron.amp = MIN_23_DB;
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_s") == "-23.0"; }, 10.0)) << lees("luid_s");
+    ASSERT_TRUE(wacht_tot([&] { return lees("luid_s") == "-23.0"; }, 10.0)) << lees("luid_s");
     EXPECT_EQ(meet_toon(1.0), "");
     EXPECT_EQ(kleur("luid_s"), thema::AAN_AMBER);
 }
@@ -131,19 +130,19 @@ TEST_F(LuidheidXvfb, SinusVanMin23DbLeestMin23Lufs)
 // The tone on the meter is not the input: dashes, and nothing measured meanwhile.
 TEST_F(LuidheidXvfb, ToonOpDeMeterToontStreepjes)
 {
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0"; }, 10.0)) << lees("luid_m");
+    ASSERT_TRUE(wacht_tot([&] { return lees("luid_m") == "-23.0"; }, 10.0)) << lees("luid_m");
     wis();
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_i") == "-23.0"; }, 5.0)) << lees("luid_i");
+    ASSERT_TRUE(wacht_tot([&] { return lees("luid_i") == "-23.0"; }, 5.0)) << lees("luid_i");
     auto* toon = kind<QCheckBox>(m.get(), "toon");
     toon->click();
-    ASSERT_TRUE(wacht_op([&] { return leest({"luid_m", "luid_s", "luid_i", "luid_lra", "luid_tp"}, "  -"); }, 5.0));
+    ASSERT_TRUE(wacht_tot([&] { return leest({"luid_m", "luid_s", "luid_i", "luid_lra", "luid_tp"}, "  -"); }, 5.0));
     bron.amp = 4 * MIN_23_DB; // would pull the integrated loudness up
-    wacht(2.0);
+    draai(2.0);
     EXPECT_TRUE(leest({"luid_m", "luid_s", "luid_i", "luid_lra", "luid_tp"}, "  -"));
     bron.amp = MIN_23_DB;
-    wacht(0.1);
+    draai(0.1);
     toon->click();
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_i") != "  -"; }, 5.0));
+    ASSERT_TRUE(wacht_tot([&] { return lees("luid_i") != "  -"; }, 5.0));
     EXPECT_EQ(lees("luid_i"), "-23.0");
 }
 
@@ -155,17 +154,17 @@ TEST_F(LuidheidXvfb, ToonOpDeMeterToontStreepjes)
 // true peak) has its true peak left unjudged.
 TEST_F(LuidheidXvfb, HeropenenBegintOpnieuw)
 {
-    ASSERT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0"; }, 10.0));
+    ASSERT_TRUE(wacht_tot([&] { return lees("luid_m") == "-23.0"; }, 10.0));
     int beoordeeld = 0;
     for (int keer = 0; keer < 8; ++keer) {
         const int xruns = bron.xruns();
         auto* keuze = kind<QComboBox>(m.get(), "ingang");
         emit keuze->activated(keuze->currentIndex());
         ASSERT_TRUE(m->opname().bezig());
-        ASSERT_TRUE(wacht_op([&] { return !m->opname().bezig(); }, 10.0));
+        ASSERT_TRUE(wacht_tot([&] { return !m->opname().bezig(); }, 10.0));
         ASSERT_NE(m->opname().stream(), nullptr) << tekst_van(m.get(), "status").toStdString();
         verbind();
-        wacht(1.0);
+        draai(1.0);
         const std::string piek = lees("luid_tp");
         if (bron.xruns() == xruns) {
             ++beoordeeld;
@@ -173,7 +172,7 @@ TEST_F(LuidheidXvfb, HeropenenBegintOpnieuw)
         } else {
             std::printf("open %d: %d xrun(s), true peak %s not judged\n", keer + 1, bron.xruns() - xruns, piek.c_str());
         }
-        EXPECT_TRUE(wacht_op([&] { return lees("luid_m") == "-23.0" && lees("luid_i") != "  -"; }, 5.0))
+        EXPECT_TRUE(wacht_tot([&] { return lees("luid_m") == "-23.0" && lees("luid_i") != "  -"; }, 5.0))
             << lees("luid_m");
         EXPECT_NEAR(getal("luid_i"), -23.0, 0.25);
     }

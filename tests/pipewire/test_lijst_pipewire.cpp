@@ -149,7 +149,16 @@ TEST(LijstPipewire, LoopbackFollowsTheDefaultOutput)
     EXPECT_TRUE(leest(m, "<-60")) << tekst_van(&m, "piek_l").toStdString();
 
     zet_standaard("sink", "korvel-luid");
-    ASSERT_TRUE(wacht_tot([&] { return tekst_van(&m, "piek_l") == "-14.0"; }, 10))
+    // The new default comes as a burst of sink and source events, which the
+    // meter follows with a re-read of the list once they quiet down: the test
+    // waits for the whole state it checks, the level, the status line and the
+    // entry, with no open under way.
+    ASSERT_TRUE(wacht_tot(
+        [&] {
+            return tekst_van(&m, "piek_l") == "-14.0" && status().endsWith(", meet de uitgang") &&
+                   lijst(m)->currentText().section(": ", 1) == "pulse  [ALSA]" && !m.opname().bezig();
+        },
+        10))
         << status().toStdString() << " " << tekst_van(&m, "piek_l").toStdString();
     EXPECT_TRUE(status().endsWith(", meet de uitgang")) << status().toStdString();
     EXPECT_EQ(lijst(m)->currentText().section(": ", 1), "pulse  [ALSA]");

@@ -32,7 +32,7 @@ from Xlib import X, display
 
 HIER = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HIER, "..", "e2e"))
-from venster_steun import scherm, sluit_netjes, zoek_venster  # noqa: E402
+from venster_steun import schrijf_instellingen, scherm, sluit_netjes, zoek_venster  # noqa: E402
 
 JACK = os.path.join(HIER, "..", "steun", "jack_server.sh")
 PROGRAMMA, MINUTEN, UIT = sys.argv[1], float(sys.argv[2]), sys.argv[3]
@@ -354,8 +354,7 @@ def main():
         kopie = os.path.join(map, "korvel-meter")
         shutil.copy(PROGRAMMA, kopie)
         # Wide enough for the whole status line in the saved pictures.
-        with open(os.path.join(map, "instellingen-peakmeter.json"), "w") as f:
-            f.write('{"venster": "1500x270"}')
+        schrijf_instellingen(map, '{"venster": "1500x270"}')
         start_server()
         start_metro()
         proces = subprocess.Popen([kopie, "--device", str(EERSTE)], cwd=map,

@@ -13,18 +13,43 @@
 // once, and the meter under test opens its own (through PortAudio) on the
 // audio thread, also when it reads the input list anew after a server went
 // away. The test's client opens and closes there too.
-JackKlant::JackKlant(const std::string& naam)
+JackKlant::JackKlant(const std::string& naam, Kaal) : klantnaam(naam)
 {
     audiodraad::doe_en_wacht([&] { klant = jack_client_open(naam.c_str(), JackNoStartServer, nullptr); }, -1);
     if (!klant) throw std::runtime_error("geen JACK-server voor " + naam);
-    p_uit = jack_port_register(klant, "uit", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-    p_in = jack_port_register(klant, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-    jack_set_process_callback(klant, &JackKlant::verwerk, this);
     jack_on_shutdown(klant, &JackKlant::bij_einde, this);
-    if (!p_uit || !p_in || jack_activate(klant) != 0) {
-        audiodraad::doe_en_wacht([this] { jack_client_close(klant); }, -1);
-        throw std::runtime_error("JACK-client " + naam + " start niet");
-    }
+    jack_set_xrun_callback(klant, &JackKlant::bij_xrun, this);
+}
+
+JackKlant::JackKlant(const std::string& naam) : JackKlant(naam, Kaal{})
+{
+    p_uit = registreer("uit", JackPortIsOutput);
+    p_in = registreer("in", JackPortIsInput);
+    activeer(&JackKlant::verwerk, this);
+}
+
+jack_port_t* JackKlant::registreer(const char* poort, unsigned long vlaggen)
+{
+    jack_port_t* p = jack_port_register(klant, poort, JACK_DEFAULT_AUDIO_TYPE, vlaggen, 0);
+    // A throw here or in activeer() comes after the client's own constructor
+    // ended: its destructor closes it.
+    if (!p) throw std::runtime_error("JACK-client " + klantnaam + " krijgt geen poort " + poort);
+    return p;
+}
+
+void JackKlant::activeer(JackProcessCallback verwerking, void* arg)
+{
+    jack_set_process_callback(klant, verwerking, arg);
+    if (jack_activate(klant) != 0) throw std::runtime_error("JACK-client " + klantnaam + " start niet");
+}
+
+void JackKlant::stop()
+{
+    audiodraad::doe_en_wacht(
+        [this] {
+            if (!weg.load()) jack_deactivate(klant);
+        },
+        -1);
 }
 
 JackKlant::~JackKlant()
@@ -39,6 +64,12 @@ JackKlant::~JackKlant()
 }
 
 void JackKlant::bij_einde(void* arg) { static_cast<JackKlant*>(arg)->weg.store(true); }
+
+int JackKlant::bij_xrun(void* arg)
+{
+    static_cast<JackKlant*>(arg)->xrun_teller.fetch_add(1);
+    return 0;
+}
 
 std::string JackKlant::uit() const { return jack_port_name(p_uit); }
 std::string JackKlant::in() const { return jack_port_name(p_in); }
@@ -82,6 +113,14 @@ std::vector<std::string> JackKlant::verbindingen(const std::string& poort) const
             namen.emplace_back(*n);
         jack_free(lijst);
     }
+    return namen;
+}
+
+std::vector<std::string> JackKlant::verbonden_met(const std::string& poort) const
+{
+    std::vector<std::string> namen;
+    for (const auto& n : verbindingen(poort))
+        if (!jack_port_is_mine(klant, jack_port_by_name(klant, n.c_str()))) namen.push_back(n);
     return namen;
 }
 

@@ -1,6 +1,8 @@
 // A JACK client of the tests' own: plays an exact sine on its port "uit" and
 // measures what reaches its port "in". It joins the server named by
-// JACK_DEFAULT_SERVER.
+// JACK_DEFAULT_SERVER. Clients with ports and a process callback of their own
+// (steun/jack_spelers.h) build on it, so that every client of the tests opens
+// and closes where the meter's own do.
 #pragma once
 
 #include <atomic>
@@ -12,7 +14,7 @@
 class JackKlant {
 public:
     explicit JackKlant(const std::string& naam); // throws std::runtime_error when no server answers
-    ~JackKlant();
+    virtual ~JackKlant();
     JackKlant(const JackKlant&) = delete;
     JackKlant& operator=(const JackKlant&) = delete;
 
@@ -24,6 +26,8 @@ public:
     std::vector<std::string> poorten(const std::string& patroon, unsigned long vlaggen = 0) const;
     // Full names of the ports connected to this one.
     std::vector<std::string> verbindingen(const std::string& poort) const;
+    // Full names of the ports of other clients connected to this one.
+    std::vector<std::string> verbonden_met(const std::string& poort) const;
 
     // From the next block on, "uit" carries amplitude * sin(2 pi hz n / rate) for
     // frames n = 0, 1, ...; 0 is silence. A whole hz puts samples on the exact
@@ -42,10 +46,29 @@ public:
 
     int rate() const;
 
+    // Periods the server dropped since this client started (xruns): on a
+    // loaded machine a client, the meter's included, may miss its turn, which
+    // breaks the signal there through no fault of the program.
+    int xruns() const { return xrun_teller.load(); }
+
+protected:
+    // A client with no ports yet: the derived client registers its own and
+    // then calls activeer(), once its own members are made.
+    struct Kaal {};
+    JackKlant(const std::string& naam, Kaal);
+    jack_port_t* registreer(const char* poort, unsigned long vlaggen); // throws when refused
+    void activeer(JackProcessCallback verwerk, void* arg);             // throws when refused
+    // Ends the process callback; a derived client calls it before its own
+    // members go.
+    void stop();
+    std::string klantnaam;
+
 private:
     static int verwerk(jack_nframes_t n, void* arg);
     static void bij_einde(void* arg);
+    static int bij_xrun(void* arg);
     jack_client_t* klant = nullptr;
+    std::atomic<int> xrun_teller{0};
     // The server went away: libjack frees such a client itself once the
     // process opens another, so it is never touched again.
     std::atomic<bool> weg{false};

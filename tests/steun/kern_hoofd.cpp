@@ -1,5 +1,6 @@
-// The main of the core's tests, which link the core alone: no toolkit, so the
-// user's locale is switched on here, as the toolkit does for the program.
+// The main of the tests that link one library alone (the core, or the audio
+// layer for its pure rules): no toolkit, so the user's locale is switched on
+// here, as the toolkit does for the program.
 #include <clocale>
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
 // Steps shared by the window tests: a clock of the test's own, a window that
 // runs no display cycle by itself, and its widgets found by name, as a user
-// finds them by what they show.
+// finds them by what they show; and the ground they share (Vensterproef).
 #pragma once
 
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "audio/opname.h"
 #include "metering/decibel.h"
 #include "scales/schalen.h"
+#include "steun/eigen_mappen.h"
 
 // The peak hold's clock, in milliseconds; a test moves it on by hand.
 struct Testklok {
@@ -77,19 +77,40 @@ inline QString tekst_van(const QWidget* w, const char* naam) { return kind<QLabe
 // The scale stored under naam in the built-in catalogue.
 inline Schaal ingebouwde(const std::string& naam) { return std::get<Schaal>(Schalen().activeer(naam)); }
 
-// Whether pred comes to hold within `keer` passes of the event loop, each
-// run as the loop runs between the program's cycles: asleep until a timer of
-// 5 ms wakes it, with nothing posted to it. (A posted event, such as the
-// deferred delete of a single-shot timer, makes the toolkit send what waits
-// in its connection to the display server by the way, and so would hide
-// drawing that the program itself never sends.)
-template <class F> bool wordt_waar_in_slaap(F pred, int keer)
-{
-    QTimer wekker;
-    wekker.start(5);
-    for (int i = 0; i < keer; ++i) {
-        if (pred()) return true;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+// The ground of a window test: folders of its own, the test's two clocks, and
+// windows on them that run no display cycle by themselves.
+struct Vensterproef : ::testing::Test {
+    // A window built as the program builds it from these choices, on the
+    // test's clocks, minus the running display cycle and, unless the test
+    // asks for it, the demo picture.
+    std::unique_ptr<Meter> venster(Startkeuzes keuzes = {}, const Schalen& schalen = Schalen())
+    {
+        keuzes = testkeuzes(klok, std::move(keuzes));
+        keuzes.proefbeeld = proefbeeld;
+        keuzes.wandklok = [this] { return wand; };
+        return std::make_unique<Meter>(schalen, std::move(keuzes));
     }
-    return pred();
-}
+    // The same window shown, its first events handled.
+    std::unique_ptr<Meter> getoond(Startkeuzes keuzes = {}, const Schalen& schalen = Schalen())
+    {
+        auto m = venster(std::move(keuzes), schalen);
+        m->show();
+        QApplication::processEvents();
+        return m;
+    }
+    // Runs `keer` display cycles, both clocks moving on by one cycle before each.
+    void tik(Meter& m, int keer)
+    {
+        for (int i = 0; i < keer; ++i) {
+            klok.nu += 20;
+            wand += 20;
+            m.tik();
+        }
+    }
+    static std::string status(const Meter& m) { return tekst_van(&m, "status").toStdString(); }
+
+    EigenMappen mappen;
+    Testklok klok;
+    std::int64_t wand = 1'797'468'000'000; // ms since 1970, on a whole second
+    bool proefbeeld = false;
+};

@@ -11,21 +11,27 @@
 
 #include <portaudio.h>
 
-// Runs the event loop (display cycles, worker outcomes) until pred holds or
-// the time is up. True when pred held.
+// Runs the event loop (display cycles, worker outcomes, the audio thread's
+// hand-backs) until pred holds or the time is up. True when pred held. Each
+// pass runs as the loop runs between the program's cycles: asleep until an
+// event or a timer of 5 ms wakes it, with nothing posted to it. (A posted
+// event, such as the deferred delete of a single-shot timer, makes the
+// toolkit send what waits in its connection to the display server by the
+// way, and so would hide drawing that the program itself never sends.)
 template <class F> bool wacht_tot(F pred, double seconden)
 {
+    QTimer wekker;
+    wekker.start(5);
     QElapsedTimer t;
     t.start();
     while (!pred()) {
         if (t.elapsed() > seconden * 1000) return false;
-        QEventLoop lus;
-        QTimer::singleShot(5, &lus, &QEventLoop::quit);
-        lus.exec();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
 
+// Runs the event loop for this long.
 inline void draai(double seconden)
 {
     wacht_tot([] { return false; }, seconden);

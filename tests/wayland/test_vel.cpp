@@ -92,7 +92,7 @@ struct WaylandVel : ::testing::Test {
     // running as it does between the program's cycles.
     bool toont_wat_het_venster_schildert()
     {
-        return wordt_waar_in_slaap(
+        return wacht_tot(
             [&] {
                 const QImage beeld = scherm();
                 const QImage venster = geschilderd(&m);
@@ -108,7 +108,7 @@ struct WaylandVel : ::testing::Test {
                     if (!gelijk(w, geschilderd(w))) return false;
                 return true;
             },
-            100);
+            10.0);
     }
 
     QList<QWidget*> widgets() const

@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from venster_steun import einde, scherm, sluit_netjes, verwacht, zoek_venster  # noqa: E402
+from venster_steun import einde, instellingen_pad, scherm, sluit_netjes, verwacht, zoek_venster  # noqa: E402
 from wine_steun import WINE  # noqa: E402
 
 BOUWMAP = sys.argv[1]
@@ -74,11 +74,11 @@ with tempfile.TemporaryDirectory() as uitvoer:
     verwacht(waarden.get("DisplayIcon", "").lower().endswith("korvel-meter.exe,0"), f"icon: {waarden.get('DisplayIcon')}")
     verwacht(int(waarden.get("EstimatedSize", "0"), 16) > 1000, f"size: {waarden.get('EstimatedSize')}")
 
-    instellingen = in_map("Local", "korvel-meter", "instellingen-peakmeter.json")
+    instellingen = instellingen_pad(in_map("Local", "korvel-meter"))
     if os.path.exists(programma):
         draai_en_sluit(programma, beeld)
         verwacht(os.path.exists(instellingen), "no settings in the user's application data folder")
-        verwacht(not os.path.exists(os.path.join(programmamap, "instellingen-peakmeter.json")),
+        verwacht(not os.path.exists(instellingen_pad(programmamap)),
                  "settings written into the program folder")
 
     # Installing again over it, as a newer version does, keeps the settings.

@@ -4,7 +4,7 @@ import os
 import shutil
 import subprocess
 
-from venster_steun import verwacht
+from venster_steun import instellingen_pad, lees_instellingen, verwacht
 
 WINE = "/usr/lib/wine/wine64"
 
@@ -31,11 +31,9 @@ def wine(*args, **opties):
 def instellingen_in_crlf(map):
     """The settings file the program wrote in map, checked for its six lines
     ending in CR LF; None (and a failure noted) when there is none."""
-    pad = os.path.join(map, "instellingen-peakmeter.json")
-    if not verwacht(os.path.exists(pad), f"no settings file in {map}"):
+    if not verwacht(os.path.exists(instellingen_pad(map)), f"no settings file in {map}"):
         return None
-    with open(pad, "rb") as f:
-        inhoud = f.read()
+    inhoud = lees_instellingen(map)
     regels = inhoud.split(b"\r\n")
     verwacht(len(regels) == 6 and b"\n" not in b"".join(regels), f"not six lines ending in CR LF: {inhoud!r}")
     return inhoud

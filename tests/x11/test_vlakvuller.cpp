@@ -133,10 +133,10 @@ TEST_F(X11Vlakvuller, EenAndereKlantZietElkeCyclus)
         return true;
     };
     cyclus(-20.0, 0.0);
-    ASSERT_TRUE(wordt_waar_in_slaap(ziet_elk_doek, 400)) << "the steady level";
+    ASSERT_TRUE(wacht_tot(ziet_elk_doek, 10.0)) << "the steady level";
     for (const double korr : {1.0, -1.0, 0.13, 1.0}) {
         cyclus(-20.0, korr);
-        EXPECT_TRUE(wordt_waar_in_slaap(ziet_elk_doek, 400)) << "correlation " << korr;
+        EXPECT_TRUE(wacht_tot(ziet_elk_doek, 10.0)) << "correlation " << korr;
     }
 }
 
