@@ -88,6 +88,7 @@ if [[ ! -f $PREFIX/.qt && -f $PREFIX_TAR ]]; then
   echo "== Windows-prefix van e19165d uitpakken" >&2
   echo "$PREFIX_TAR_SHA  $PREFIX_TAR" | sha256sum -c --quiet -
   rm -rf "$PREFIX"
+  mkdir -p "$CACHE"
   tar -xJf "$PREFIX_TAR" -C "$CACHE"
   stempel portaudio "portaudio sha256=$PORTAUDIO_SHA -DBUILD_SHARED_LIBS=ON -DPA_USE_ASIO=OFF -DPA_USE_WASAPI=ON -DPA_USE_WDMKS=ON -DPA_USE_DS=ON -DPA_USE_WMME=ON"
   stempel googletest "googletest -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF"
