@@ -23,7 +23,7 @@ TEST(Fouttekst, VraagtNieuweLijst)
         {paUnanticipatedHostError, paWASAPI, hresult(0x88890004), true}, // AUDCLNT_E_DEVICE_INVALIDATED
         {paUnanticipatedHostError, paWASAPI, hresult(0x88890010), true}, // AUDCLNT_E_SERVICE_NOT_RUNNING
         {paUnanticipatedHostError, paWASAPI, hresult(0x88890008), true}, // AUDCLNT_E_UNSUPPORTED_FORMAT
-        {paInvalidSampleRate, paWASAPI, 0, true},                         // the mix format's rate changed
+        {paInvalidSampleRate, paWASAPI, 0, true},                        // the mix format's rate changed
         {paInvalidChannelCount, paWASAPI, 0, true},
         {paUnanticipatedHostError, paWASAPI, hresult(0x8889000A), false}, // AUDCLNT_E_DEVICE_IN_USE
         {paUnanticipatedHostError, paWASAPI, hresult(0x80070005), false}, // E_ACCESSDENIED

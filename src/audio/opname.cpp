@@ -114,8 +114,8 @@ QString open_apparaat(Opnamestaat& s, int gekozen, bool uitdrukkelijk)
         if (geopend) e = Pa_StartStream(stream);
         if (e != paNoError) {
             const Hostfout na = laatste_hostfout();
-            s.lijst_verouderd.store(vraagt_nieuwe_lijst(e, host ? host->type : paInDevelopment,
-                                                        na == voor ? 0 : na.code));
+            s.lijst_verouderd.store(
+                vraagt_nieuwe_lijst(e, host ? host->type : paInDevelopment, na == voor ? 0 : na.code));
             fout = pa_fouttekst(e, voor);
             if (geopend) Pa_CloseStream(stream);
         }
@@ -180,7 +180,8 @@ void Opname::zoek_ingangen()
     }
     lijst = std::move(*gevonden);
     if (gevraagd && gevraagde_tekst.empty()) {
-        const auto bij = std::find_if(lijst.begin(), lijst.end(), [&](const Ingang& i) { return i.first == *gevraagd; });
+        const auto bij =
+            std::find_if(lijst.begin(), lijst.end(), [&](const Ingang& i) { return i.first == *gevraagd; });
         if (bij != lijst.end()) gevraagde_tekst = bij->second;
     }
 }

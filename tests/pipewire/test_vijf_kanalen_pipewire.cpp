@@ -22,14 +22,15 @@ class VijfNul {
 public:
     VijfNul()
     {
-        module = pactl({"load-module", "module-null-sink", "sink_name=korvel-51", "channels=6",
-                        "channel_map=" + KAART});
+        module =
+            pactl({"load-module", "module-null-sink", "sink_name=korvel-51", "channels=6", "channel_map=" + KAART});
         sox.setStandardOutputProcess(&pacat);
-        sox.start("sox", {"-n", "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "6", "-r", "48000", "-",
-                          "synth", "3600", "sine", "1000", "remix", "1v0.0398107", "1v0.0398107", "1v0.0630957", "0",
-                          "1v0.0316228", "1v0.0316228"});
-        pacat.start("pacat", {"--playback", "--device=korvel-51", "--format=float32le", "--rate=48000",
-                              "--channels=6", "--channel-map=" + KAART, "--latency-msec=20"});
+        sox.start("sox", {"-n",          "-t",          "raw",  "-e",          "floating-point", "-b",
+                          "32",          "-c",          "6",    "-r",          "48000",          "-",
+                          "synth",       "3600",        "sine", "1000",        "remix",          "1v0.0398107",
+                          "1v0.0398107", "1v0.0630957", "0",    "1v0.0316228", "1v0.0316228"});
+        pacat.start("pacat", {"--playback", "--device=korvel-51", "--format=float32le", "--rate=48000", "--channels=6",
+                              "--channel-map=" + KAART, "--latency-msec=20"});
         if (!sox.waitForStarted() || !pacat.waitForStarted()) throw std::runtime_error("sox of pacat start niet");
     }
     ~VijfNul()
