@@ -66,6 +66,14 @@ set_tests_properties(wine_opdrachtregel PROPERTIES
   FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 240 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
 
 # Started from a console and ended by the session's end: no console held, the settings kept.
+add_executable(test_sessie_einde ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_sessie_einde.cpp)
+target_link_libraries(test_sessie_einde PRIVATE korvel_teststeun)
+target_compile_options(test_sessie_einde PRIVATE ${KORVEL_WAARSCHUWINGEN})
+add_test(NAME wine_sessie_einde
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 640x480x24" ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:test_sessie_einde>)
+set_tests_properties(wine_sessie_einde PROPERTIES
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 120 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
+
 add_executable(sessie_einde ${CMAKE_CURRENT_SOURCE_DIR}/windows/sessie_einde.cpp)
 target_compile_options(sessie_einde PRIVATE ${KORVEL_WAARSCHUWINGEN})
 add_test(NAME wine_sessie
