@@ -69,8 +69,13 @@ set_tests_properties(wine_opdrachtregel PROPERTIES
 add_executable(test_sessie_einde ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_sessie_einde.cpp)
 target_link_libraries(test_sessie_einde PRIVATE korvel_teststeun)
 target_compile_options(test_sessie_einde PRIVATE ${KORVEL_WAARSCHUWINGEN})
+# A Wine that an earlier test left running keeps its desktop on the display
+# it started with: this test waits for it to end, so that its Wine starts on
+# this test's display.
+get_filename_component(KORVEL_WINE_MAP ${CMAKE_CROSSCOMPILING_EMULATOR} DIRECTORY)
 add_test(NAME wine_sessie_einde
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 640x480x24" ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:test_sessie_einde>)
+  COMMAND sh -c "\"$0\" -w && exec \"$1\" -a -s '-screen 0 640x480x24' \"$2\" \"$3\""
+    ${KORVEL_WINE_MAP}/wineserver ${XVFB_RUN} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:test_sessie_einde>)
 set_tests_properties(wine_sessie_einde PROPERTIES
   FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 120 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
 
