@@ -14,6 +14,7 @@
 #include "app/einde.h"
 #include "app/luisteradres.h"
 #include "app/meter.h"
+#include "app/procesteken.h"
 #include "app/weergavesysteem.h"
 #include "app/zonder_venster.h"
 #include "audio/geluidsbibliotheek.h"
@@ -105,6 +106,8 @@ std::optional<std::string> schakelaar_met_waarde(const std::vector<std::string>&
 
 int main(int argc, char** argv)
 {
+    // For the installer: a meter runs (and on Windows its timer is not slowed).
+    const Procesteken teken;
     Console console;
     const std::vector<std::string> args = argumenten(argc, argv);
     // Names the user's configuration folder (~/.config/korvel-meter), which

@@ -45,7 +45,7 @@ private:
 TEST(Luidheidsrun, HeropenenGaatDoorEenAndereIngangEnWisBeginnenOpnieuw)
 {
     Proef p;
-    auto na = p.run.na_open(true, "pipewire  [ALSA]", 2, SR, 1'000'000);
+    auto na = p.run.na_open(true, "pipewire  [ALSA]", 2, SR, {}, 1'000'000);
     EXPECT_TRUE(na.voeden);
     EXPECT_TRUE(na.nieuw);
     p.speel(10, -23.0);
@@ -57,7 +57,7 @@ TEST(Luidheidsrun, HeropenenGaatDoorEenAndereIngangEnWisBeginnenOpnieuw)
     // the run goes on.
     for (int c = 0; c < 100; ++c, p.nu += 20)
         p.run.stap(p.nu, true, true);
-    na = p.run.na_open(true, "pipewire  [ALSA]", 2, SR, 1'012'000);
+    na = p.run.na_open(true, "pipewire  [ALSA]", 2, SR, {}, 1'012'000);
     EXPECT_TRUE(na.voeden);
     EXPECT_FALSE(na.nieuw);
     EXPECT_EQ(p.run.begin_ms(), 1'000'000);
@@ -75,13 +75,13 @@ TEST(Luidheidsrun, HeropenenGaatDoorEenAndereIngangEnWisBeginnenOpnieuw)
     EXPECT_TRUE(gat);
 
     // A failed open of the same input keeps the run.
-    na = p.run.na_open(false, "pipewire  [ALSA]", 2, SR, 1'030'000);
+    na = p.run.na_open(false, "pipewire  [ALSA]", 2, SR, {}, 1'030'000);
     EXPECT_FALSE(na.voeden);
     EXPECT_FALSE(na.nieuw);
     EXPECT_TRUE(p.geintegreerd());
 
     // Another input: a new run, empty until it delivers.
-    na = p.run.na_open(true, "Monitor of korvel-uit  [PulseAudio]", 2, SR, 1'040'000);
+    na = p.run.na_open(true, "Monitor of korvel-uit  [PulseAudio]", 2, SR, {}, 1'040'000);
     EXPECT_TRUE(na.nieuw);
     EXPECT_EQ(p.run.begin_ms(), 1'040'000);
     EXPECT_EQ(p.run.historie().totaal(), 0u);
@@ -96,14 +96,14 @@ TEST(Luidheidsrun, HeropenenGaatDoorEenAndereIngangEnWisBeginnenOpnieuw)
     EXPECT_FALSE(p.geintegreerd());
 
     // The same input as a stream of another kind cannot carry the run.
-    na = p.run.na_open(true, "Monitor of korvel-uit  [PulseAudio]", 6, SR, 1'060'000);
+    na = p.run.na_open(true, "Monitor of korvel-uit  [PulseAudio]", 6, SR, {}, 1'060'000);
     EXPECT_TRUE(na.nieuw);
 }
 
 TEST(Luidheidsrun, VerlorenToontGeenMomentOfKortMaarWelDeRun)
 {
     Proef p;
-    p.run.na_open(true, "jack", 2, SR, 0);
+    p.run.na_open(true, "jack", 2, SR, {}, 0);
     p.speel(5, -23.0);
     const Luidheidwaarden* w = p.run.stap(p.nu, true, true);
     ASSERT_NE(w, nullptr);

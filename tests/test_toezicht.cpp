@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <sstream>
 
+#include "app/logboek.h"
 #include "metering/logregel.h"
 #include "settings/instellingen.h"
 #include "steun/bestand.h"
@@ -104,6 +105,7 @@ TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
 {
     Startkeuzes k;
     k.log = map / "later" / "log.csv";
+    const std::int64_t begin = wand / 1000;
     auto m = getoond(k);
     tik(*m, 60);
     EXPECT_EQ(status(*m), "log niet te schrijven (map bestaat niet): " + k.log->string());
@@ -115,7 +117,35 @@ TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
     tik(*m, 50);
     EXPECT_EQ(status(*m), "log wordt weer geschreven: " + k.log->string());
     m->close();
-    EXPECT_EQ(lees_bestand(*k.log).substr(0, 5), "tijd,");
+    // The seconds that could not be written waited, and came in order.
+    const auto tijd = [](std::int64_t s) { return log_tijd(s, QDateTime::fromSecsSinceEpoch(s).offsetFromUtc()); };
+    std::istringstream regels(lees_bestand(*k.log));
+    std::vector<std::string> alle;
+    for (std::string r; std::getline(regels, r);)
+        alle.push_back(r);
+    ASSERT_EQ(alle.size(), 6u) << lees_bestand(*k.log);
+    EXPECT_EQ(alle[0].substr(0, 5), "tijd,");
+    for (std::size_t i = 1; i < alle.size(); ++i)
+        EXPECT_EQ(alle[i].substr(0, alle[i].find(',')), tijd(begin + static_cast<std::int64_t>(i) - 1)) << i;
+}
+
+// Longer than the lines kept: the oldest are lost, and the text that says the
+// log is written again counts them.
+TEST_F(Toezicht, LogBewaartDeLaatsteRegels)
+{
+    Startkeuzes k;
+    k.log = map / "later" / "log.csv";
+    auto m = getoond(k);
+    tik(*m, static_cast<int>(LOG_WACHT_MAX + 3) * 50);
+    fs::create_directories(map / "later");
+    tik(*m, 50);
+    EXPECT_EQ(status(*m), "log wordt weer geschreven: " + k.log->string() + " (3 regels verloren)");
+    m->close();
+    std::istringstream regels(lees_bestand(*k.log));
+    std::size_t aantal = 0;
+    for (std::string r; std::getline(regels, r);)
+        ++aantal;
+    EXPECT_EQ(aantal, 1 + LOG_WACHT_MAX + 2) << "the header, the lines kept, the last two seconds";
 }
 
 // "Rapport" writes a PNG beside the log and says where; the end of a logged
@@ -162,7 +192,7 @@ TEST_F(Toezicht, RapportMaaktDeDocumentenmap)
     qputenv("HOME", QByteArray::fromStdString(map.string()));
     Startkeuzes k;
     k.luidheid = true;
-    auto m = maak(k);
+    auto m = getoond(k);
     tik(*m, 60);
     const fs::path documenten = fs::path(
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());

@@ -66,6 +66,19 @@ set_tests_properties(wine_opdrachtregel PROPERTIES
   FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 240 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
 
 # Started from a console and ended by the session's end: no console held, the settings kept.
+add_executable(test_sessie_einde ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_sessie_einde.cpp)
+target_link_libraries(test_sessie_einde PRIVATE korvel_teststeun)
+target_compile_options(test_sessie_einde PRIVATE ${KORVEL_WAARSCHUWINGEN})
+# A Wine that an earlier test left running keeps its desktop on the display
+# it started with: this test waits for it to end, so that its Wine starts on
+# this test's display.
+get_filename_component(KORVEL_WINE_MAP ${CMAKE_CROSSCOMPILING_EMULATOR} DIRECTORY)
+add_test(NAME wine_sessie_einde
+  COMMAND sh -c "\"$0\" -w && exec \"$1\" -a -s '-screen 0 640x480x24' \"$2\" \"$3\""
+    ${KORVEL_WINE_MAP}/wineserver ${XVFB_RUN} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:test_sessie_einde>)
+set_tests_properties(wine_sessie_einde PROPERTIES
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 120 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
+
 add_executable(sessie_einde ${CMAKE_CURRENT_SOURCE_DIR}/windows/sessie_einde.cpp)
 target_compile_options(sessie_einde PRIVATE ${KORVEL_WAARSCHUWINGEN})
 add_test(NAME wine_sessie
@@ -75,9 +88,12 @@ set_tests_properties(wine_sessie PROPERTIES
   FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 180 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
 
 # The installer, made by CPack for the test: install, run, reinstall and uninstall.
+add_executable(draaiteken ${CMAKE_CURRENT_SOURCE_DIR}/windows/draaiteken.cpp)
+target_link_libraries(draaiteken PRIVATE korvel)
+target_compile_options(draaiteken PRIVATE ${KORVEL_WAARSCHUWINGEN})
 add_test(NAME wine_installatie
   COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x900x24" ${KORVEL_PYTHON}
-    ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_installatie.py ${CMAKE_BINARY_DIR})
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_installatie.py ${CMAKE_BINARY_DIR} $<TARGET_FILE:draaiteken>)
 set_tests_properties(wine_installatie PROPERTIES
   FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
 

@@ -7,18 +7,20 @@ Luidheidsrun::Luidheidsrun(Doelkeuze doelen, std::optional<int> spanne)
 {
 }
 
-Luidheidsrun::Na_open Luidheidsrun::na_open(bool open, const std::string& naam, int kanalen, double sr, std::int64_t wand)
+Luidheidsrun::Na_open Luidheidsrun::na_open(bool open, const std::string& naam, int kanalen, double sr,
+                                            const Kanaalindeling& indeling, std::int64_t wand)
 {
-    if (naam == ingang && (!open || luid->past_bij(kanalen, sr))) {
+    if (naam == ingang && (!open || (luid->past_bij(kanalen, sr) && indeling == vorige_indeling))) {
         if (open) luid->hervat();
         return {open, false};
     }
     // Another input, or the same one as a stream of another kind: a new run,
     // empty until its input delivers.
     ingang = naam;
+    vorige_indeling = indeling;
     begin = wand;
     geschiedenis.wis();
-    const bool voeden = luid->begin(open ? kanalen : 0, sr, true);
+    const bool voeden = luid->begin(open ? kanalen : 0, sr, true, indeling);
     return {voeden, true};
 }
 

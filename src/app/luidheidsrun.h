@@ -16,6 +16,7 @@
 
 #include "metering/doel.h"
 #include "metering/historie.h"
+#include "metering/kanaalindeling.h"
 #include "metering/luidheid.h"
 
 class Luidheidsrun {
@@ -34,7 +35,9 @@ public:
         bool voeden = false;
         bool nieuw = false;
     };
-    Na_open na_open(bool open, const std::string& ingang, int kanalen, double sr, std::int64_t wand);
+    // indeling: where the host says each channel sits (empty: the standard order).
+    Na_open na_open(bool open, const std::string& ingang, int kanalen, double sr, const Kanaalindeling& indeling,
+                    std::int64_t wand);
 
     // "Wis": a new run at wand.
     void wis(std::int64_t wand);
@@ -63,6 +66,7 @@ private:
     Historie geschiedenis;
     std::int64_t begin = 0;
     std::string ingang; // the input this run measures
+    Kanaalindeling vorige_indeling;
     Doelkeuze keuze;
     int spanne_min;
     bool doel_gekozen = false;

@@ -147,9 +147,14 @@ void Meetkern::audio_gestart(bool heeft_audio)
 void Meetkern::open_geeindigd()
 {
     if (!run) return;
-    const auto na = run->na_open(invoer->stream() != nullptr, zonder_index(invoer->ingang_naam()), invoer->kanalen(),
-                                 invoer->rate(), wandklok());
+    const bool open = invoer->stream() != nullptr;
+    const auto na = run->na_open(open, zonder_index(invoer->ingang_naam()), invoer->kanalen(), invoer->rate(),
+                                 invoer->indeling(), wandklok());
     if (na.voeden) invoer->laat_luidheid_voeden();
+    if (open) {
+        invoer->vul_status_aan(
+            QStringLiteral(", luidheid over %1 kanaal(en)").arg(run->meting()->gemeten_kanalen()));
+    }
     if (na.nieuw) emit luidheid_herstart();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/einde.h"
 #include "app/meetkern.h"
+#include "app/sessie_einde.h"
 #include "audio/audiodraad.h"
 #include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
@@ -57,6 +58,10 @@ int draai_zonder_venster(const Schalen& schalen, Startkeuzes keuzes, const char*
         return 1;
     }
     bij_einde([&kern] { kern.sluit(std::nullopt); });
+    const auto sessie = bij_sessie_einde([&kern] {
+        kern.sluit(std::nullopt);
+        QCoreApplication::quit();
+    });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &kern, [&kern] {
         kern.sluit(std::nullopt);
         QCoreApplication::quit();

@@ -37,9 +37,16 @@ struct Opnamestaat {
     std::shared_ptr<const Terugluisteren> terugluisteren;
     std::atomic<PaStream*> stream{nullptr};
     std::atomic<int> kolommen{2}; // columns of the open capture stream
+    // The layout of those columns as the host names it (empty: none named).
+    // Written by the open on the audio thread, read on the GUI thread after
+    // the open's outcome has been handed back.
+    Kanaalindeling indeling;
     std::atomic<double> sr_in{48000.0};
     std::atomic<double> laatste_audio{0.0}; // monotonic time of the last block or start
     std::atomic<bool> demo{false};
+    // The last open failed in a way that only the list read anew can mend
+    // (vraagt_nieuwe_lijst); written by the open, taken by the next try.
+    std::atomic<bool> lijst_verouderd{false};
     std::atomic<bool> toon_actief{false}; // the tone is on the meter: the callback leaves the values alone
     // With --loudness: the measurement, handed over on the GUI thread before
     // the first open, and the one the callback feeds, which is published only
@@ -89,7 +96,10 @@ public:
 
     // A run that nobody may be watching (--headless, --silence, --log) tries
     // a failed open again by itself: after 2.5 s, then twice as long each
-    // time up to 30 s, and at once when the devices change.
+    // time up to 30 s, and at once when the devices change. A try reads the
+    // list anew first when the failure said PortAudio's devices are out of
+    // date (a WASAPI device invalidated or of a changed format, an audio
+    // service restarted after a resume).
     void zet_herhalen(bool aan) { herhalen = aan; }
 
     // The watchdog, once per display cycle: a stream that delivered no block
@@ -126,6 +136,11 @@ public:
     // Channels and rate of the stream opened last.
     int kanalen() const { return staat->kolommen.load(); }
     double rate() const { return staat->sr_in.load(); }
+    // Where the host says each channel of that stream sits; empty where it says nothing.
+    const Kanaalindeling& indeling() const { return staat->indeling; }
+    // While open_klaar is handled: words to add to the open's status text
+    // (how many channels the loudness measures).
+    void vul_status_aan(const QString& tekst) { aanvulling += tekst; }
 
     bool demo() const { return staat->demo.load(); }
     // What the capture measures; only its callback writes it.
@@ -143,7 +158,7 @@ public:
 
 signals:
     void status(const QString& tekst);
-    // An open has ended, whatever its outcome; its status text went out first.
+    // An open has ended, whatever its outcome; its status text follows.
     void open_klaar();
     // The list is about to be read again: every other stream must close now.
     void verversen_begint();
@@ -155,7 +170,8 @@ private:
     void zoek_ingangen();
     void open(std::size_t positie);
     static void lees_ingangen(Opnamestaat& staat, std::vector<Ingang>& lijst);
-    static void open_op_draad(const std::shared_ptr<Opnamestaat>& staat, int index, QPointer<Opname> eigenaar);
+    static void open_op_draad(const std::shared_ptr<Opnamestaat>& staat, int index, bool uitdrukkelijk,
+                              QPointer<Opname> eigenaar);
     static void laat_oud_los(const std::shared_ptr<Opnamestaat>& staat);
     static void ververs_op_draad(const std::shared_ptr<Opnamestaat>& staat, QPointer<Opname> eigenaar);
     void klaar(const QString& uitkomst);
@@ -175,8 +191,10 @@ private:
     std::optional<std::size_t> na_open; // the user's choice made while an open ran
     double hervat_klok = 0.0;           // monotonic time of the watchdog's last restart
     std::unique_ptr<Apparatenwacht> wacht;
-    std::string wens;    // the user's choice
-    std::string bewaard; // the saved text, for the start rules
+    std::string wens;             // the user's choice
+    std::string bewaard;          // the saved text, for the start rules
+    std::optional<int> gevraagd;  // --device
+    std::string gevraagde_tekst;  // its entry in the first list read
     bool verouderd = false;       // the devices changed since the list was read
     bool ververs_na_open = false; // read the list once the open under way ends
     // Device changes gathered until the watch has been quiet for a moment.
@@ -187,4 +205,5 @@ private:
     std::optional<double> opnieuw_om; // monotonic time of the next try
     double wachttijd = 0.0;           // s before the try after that
     std::uint64_t heropend = 0;
+    QString aanvulling; // see vul_status_aan
 };

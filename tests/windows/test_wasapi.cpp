@@ -73,7 +73,7 @@ TEST_F(Wasapi, LoopbackOpensTheDefaultOutputsLoopbackDevice)
     const std::string uitgang = Pa_GetDeviceInfo(h->defaultOutputDevice)->name;
 
     const Terugluisteren terug;
-    const int gekozen = terug.te_openen(*monitor);
+    const int gekozen = terug.te_openen(*monitor, false);
     EXPECT_EQ(Pa_GetDeviceInfo(gekozen)->name, uitgang + " [Loopback]");
     EXPECT_TRUE(terug.meet_uitgang(gekozen));
     EXPECT_FALSE(terug.meet_uitgang(*monitor));
@@ -83,8 +83,11 @@ TEST_F(Wasapi, LoopbackOpensTheDefaultOutputsLoopbackDevice)
     EXPECT_TRUE(s.starts_with("ingang mislukt: ") || s.ends_with(", meet de uitgang")) << s;
 }
 
-// An MME input cannot be looped back: it is measured itself, and the status says so.
-TEST_F(Wasapi, MmeInputIsMeasuredItselfWithLoopback)
+// An MME input cannot loop back either: with --loopback it gives way to the
+// default output's loopback device as well (MME's entries come first, so a
+// fresh start meets one), unless --device named it; then it is measured
+// itself, and the status says so.
+TEST_F(Wasapi, MmeInputGivesWayUnlessNamed)
 {
     std::optional<int> mme;
     for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount() && !mme; ++i) {
@@ -92,8 +95,17 @@ TEST_F(Wasapi, MmeInputIsMeasuredItselfWithLoopback)
         if (Pa_GetHostApiInfo(d->hostApi)->type == paMME && d->maxInputChannels > 0) mme = i;
     }
     ASSERT_TRUE(mme);
+    const PaHostApiInfo* h = Pa_GetHostApiInfo(Pa_HostApiTypeIdToHostApiIndex(paWASAPI));
+    ASSERT_NE(h->defaultOutputDevice, paNoDevice);
+    const std::string uitgang = Pa_GetDeviceInfo(h->defaultOutputDevice)->name;
+
+    const Terugluisteren terug;
+    EXPECT_EQ(Pa_GetDeviceInfo(terug.te_openen(*mme, false))->name, uitgang + " [Loopback]");
+    EXPECT_EQ(terug.te_openen(*mme, true), *mme);
+
     open(*mme, true);
-    EXPECT_TRUE(status().ends_with(", meet de ingang: geen terugluisteren")) << status();
+    const std::string s = status();
+    EXPECT_TRUE(s.starts_with("ingang mislukt: ") || s.ends_with(", meet de uitgang")) << s;
 }
 
 } // namespace
