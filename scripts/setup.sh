@@ -18,6 +18,8 @@ BOUWEN=(
   # itself (cmake/portaudio.cmake), speaks to
   libasound2-dev libjack-jackd2-dev libpulse-dev
   nlohmann-json3-dev libcli11-dev libebur128-dev
+  # the decoder of --analyse (WAV/BWF, AIFF, FLAC, Ogg Vorbis, Opus, MP3)
+  libsndfile1-dev
   # the icon's bitmaps (drawn at build time) and the Debian package
   librsvg2-bin dpkg-dev
   fonts-dejavu-core fonts-liberation2

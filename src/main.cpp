@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/analyse_opdracht.h"
 #include "app/console.h"
 #include "app/meter.h"
 #include "app/weergavesysteem.h"
@@ -66,7 +67,7 @@ std::string foutregel(const CLI::ParseError& e)
 {
     const std::string tekst = e.what();
     std::string optie;
-    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log"}) {
+    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--analyse", "--target"}) {
         if (tekst.find(naam) != std::string::npos) optie = naam;
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
@@ -78,6 +79,7 @@ std::string foutregel(const CLI::ParseError& e)
     if (optie == "--device") return "--device neemt een heel getal";
     if (optie == "--silence") return STILTE_FOUT;
     if (optie == "--mode") return "--mode neemt " + opgesomd(opdrachtregel_modi(), "\"", " of ", "\"");
+    if (optie == "--target") return "--target neemt " + opgesomd(analyse_doelnamen(), "\"", " of ", "\"");
     return "ongeldige opdrachtregel";
 }
 
@@ -88,7 +90,7 @@ std::optional<std::string> schakelaar_met_waarde(const std::vector<std::string>&
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") break;
-        for (const char* naam : {"--list", "--loopback", "--loudness"}) {
+        for (const char* naam : {"--list", "--loopback", "--loudness", "--json", "--report"}) {
             if (arg.rfind(std::string(naam) + "=", 0) == 0) return std::string(naam) + " neemt geen waarde";
         }
     }
@@ -129,8 +131,17 @@ int main(int argc, char** argv)
         ->type_name("SECONDEN");
     parser.add_option("--log", log_tekst, "schrijft elke seconde een regel CSV achteraan dit bestand")
         ->type_name("BESTAND");
+    Analyseverzoek analyse;
+    std::optional<std::string> taken_tekst;
+    parser.add_option("--analyse", analyse.bestanden, "meet deze geluidsbestanden, zonder venster")
+        ->type_name("BESTAND...");
+    parser.add_option("--target", analyse.doel, "doel voor --analyse (anders het bewaarde)")
+        ->check(CLI::IsMember(analyse_doelnamen()));
+    parser.add_flag("--json", analyse.json, "--analyse geeft JSON");
+    parser.add_flag("--report", analyse.rapport, "--analyse tekent ook een rapport per bestand (PNG)");
+    parser.add_option("-j", taken_tekst, "zoveel bestanden tegelijk (standaard: een per kern)")->type_name("N");
     // Given twice, the last one counts, as on most command lines.
-    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log"})
+    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--target", "-j"})
         parser.get_option(naam)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::optional<int> apparaat;
     const auto fout = [&](const std::string& regel) {
@@ -159,6 +170,19 @@ int main(int argc, char** argv)
         if (!stilte || *stilte < 1 || *stilte > STILTE_MAX_S) return fout(STILTE_FOUT);
     }
     if (log_tekst && log_tekst->empty()) return fout("--log mist een bestandsnaam");
+    // The command line's texts are UTF-8 on every platform (argumenten).
+    const auto als_pad = [](const std::string& t) { return std::filesystem::path(std::u8string(t.begin(), t.end())); };
+    if (!analyse.bestanden.empty()) {
+        if (lijst) return fout("--analyse en --list gaan niet samen");
+        if (taken_tekst) {
+            analyse.taken = lees_heel_getal(*taken_tekst);
+            if (!analyse.taken || *analyse.taken < 1) return fout("-j neemt een heel getal van 1 of meer");
+        }
+        if (log_tekst) analyse.log = als_pad(*log_tekst);
+        return voer_analyse_uit(analyse, argc, argv);
+    }
+    if (analyse.doel || analyse.json || analyse.rapport || taken_tekst)
+        return fout("--target, --json, --report en -j horen bij --analyse");
 
     Schalen schalen;
     laad_extra_schalen(schalen, zoek_mappen());
@@ -185,8 +209,7 @@ int main(int argc, char** argv)
     keuzes.luidheid = luidheid;
     keuzes.schaal = schaal;
     keuzes.stilte = stilte;
-    // The command line's texts are UTF-8 on every platform (argumenten).
-    if (log_tekst) keuzes.log = std::filesystem::path(std::u8string(log_tekst->begin(), log_tekst->end()));
+    if (log_tekst) keuzes.log = als_pad(*log_tekst);
     keuzes.heeft_audio = std::nullopt;
     auto* meter = new Meter(schalen, std::move(keuzes));
     meter->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# libsndfile for Windows, for --analyse: cross-built with MinGW from Debian's source packages
+# with the codecs it reads through (libogg, libvorbis, FLAC, Opus, mpg123 for MP3, and LAME,
+# which libsndfile's MPEG support links as well), all static, so the program links them in and
+# ships no DLL more. Called by scripts/windows_gereedschap.sh, which exports PREFIX, WERK,
+# TOOLCHAIN and SUDO and the functions klaar, stempel, bouw_in_prefix and bron_van_debian.
+# Each part's stamp names its flags, so a changed flag rebuilds that part alone.
+set -euo pipefail
+MINGW=x86_64-w64-mingw32
+
+STATISCH=(-DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF)
+OGG_VLAGGEN=("${STATISCH[@]}" -DINSTALL_DOCS=OFF)
+VORBIS_VLAGGEN=("${STATISCH[@]}")
+# MinGW's static runtime has no libssp by default: without the stack protector.
+FLAC_VLAGGEN=("${STATISCH[@]}" -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOCS=OFF
+  -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF)
+OPUS_VLAGGEN=("${STATISCH[@]}" -DOPUS_BUILD_PROGRAMS=OFF -DOPUS_BUILD_TESTING=OFF -DOPUS_STACK_PROTECTOR=OFF
+  -DOPUS_FORTIFY_SOURCE=OFF)
+MPG123_VLAGGEN=("${STATISCH[@]}" -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF)
+LAME_VLAGGEN=(--host=$MINGW --disable-shared --enable-static --disable-frontend --disable-gtktest --disable-decoder)
+SNDFILE_VLAGGEN=("${STATISCH[@]}" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON
+  -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_MANPAGES=OFF -DBUILD_REGTEST=OFF)
+
+# A CMake part: cmake_deel STAMP PACKAGE SOURCE-SUBFOLDER FLAGS...
+cmake_deel() {
+  local stempel_naam=$1 pakket=$2 sub=$3
+  shift 3
+  local vingerafdruk="$pakket $*"
+  klaar "$stempel_naam" "$vingerafdruk" && return 0
+  echo "== $pakket voor Windows bouwen" >&2
+  local bron
+  bron=$(bron_van_debian "$pakket") || exit 1
+  bouw_in_prefix "$bron/$sub" "$WERK/$stempel_naam" -DCMAKE_PREFIX_PATH="$PREFIX" "$@"
+  stempel "$stempel_naam" "$vingerafdruk"
+}
+
+cmake_deel ogg libogg . "${OGG_VLAGGEN[@]}"
+cmake_deel vorbis libvorbis . "${VORBIS_VLAGGEN[@]}"
+cmake_deel flac flac . "${FLAC_VLAGGEN[@]}"
+cmake_deel opus opus . "${OPUS_VLAGGEN[@]}"
+cmake_deel mpg123 mpg123 ports/cmake "${MPG123_VLAGGEN[@]}"
+
+vingerafdruk_lame="lame ${LAME_VLAGGEN[*]}"
+if ! klaar lame "$vingerafdruk_lame"; then
+  echo "== lame voor Windows bouwen" >&2
+  LBRON=$(bron_van_debian lame) || exit 1
+  rm -rf "$WERK/lame"
+  cp -r "$LBRON" "$WERK/lame"
+  (cd "$WERK/lame" && CC=$MINGW-gcc-posix ./configure --prefix="$PREFIX" "${LAME_VLAGGEN[@]}" >/dev/null &&
+    make -j2 >/dev/null && make install >/dev/null)
+  stempel lame "$vingerafdruk_lame"
+fi
+
+cmake_deel sndfile libsndfile . "${SNDFILE_VLAGGEN[@]}"
