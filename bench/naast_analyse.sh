@@ -15,11 +15,11 @@
 # The files: stereo 48 kHz 24-bit FLAC and WAV and a 5.1 48 kHz 24-bit WAV of
 # pink noise with a slow swell, made by ffmpeg; and EBU Tech 3341's true-peak
 # cases 15 and 16 (a quarter of the rate at -6 dBFS true peak, phase 0 and 45
-# degrees), made here. It prints each program's wall time per file (elapsed,
-# one core), our ratio to the fastest peer that reads the true peak, and each
+# degrees), made here. It prints each program's CPU time per file (user + system, on one
+# core), our ratio to the fastest peer that reads the true peak, and each
 # program's true peak on cases 15 and 16 (expected -6.0, +0.2/-0.4).
 #
-# Needs (Debian): ffmpeg bs1770gain loudgain ebumeter python3 util-linux (taskset).
+# Needs (Debian): ffmpeg bs1770gain loudgain ebumeter python3 util-linux (taskset) time.
 set -euo pipefail
 
 minuten=30
@@ -40,7 +40,7 @@ while getopts "m:n:p:k" optie; do
 done
 programma=$(realpath "$programma")
 
-for nodig in ffmpeg:ffmpeg bs1770gain:bs1770gain loudgain:loudgain ebur128:ebumeter taskset:util-linux python3:python3; do
+for nodig in ffmpeg:ffmpeg bs1770gain:bs1770gain loudgain:loudgain ebur128:ebumeter taskset:util-linux python3:python3 /usr/bin/time:time; do
     if ! command -v "${nodig%%:*}" >/dev/null; then
         echo "missing: ${nodig%%:*} (apt-get install ${nodig##*:})" >&2
         exit 1
@@ -78,14 +78,12 @@ declare -A opdracht=(
 volgorde=(korvel ffmpeg bs1770gain loudgain ebur128)
 declare -A opmerking=([ebur128]="geen ware piek")
 
-# Seconds of wall time of one run, on core 0; its output in uit.txt.
+# CPU seconds (user + system) of one run on core 0, its output in uit.txt. CPU time, not
+# wall time: on a machine shared with other work the wall time says more of the others.
 tijd() {
     local cmd=${opdracht[$1]//BESTAND/$2}
-    local begin eind
-    begin=$(date +%s.%N)
-    taskset -c 0 bash -c "$cmd" >uit.txt 2>&1 || true
-    eind=$(date +%s.%N)
-    echo "$begin $eind" | awk '{printf "%.2f", $2 - $1}'
+    taskset -c 0 /usr/bin/time -f "%U %S" -o tijd.txt bash -c "$cmd" >uit.txt 2>&1 || true
+    awk '{printf "%.2f", $1 + $2}' tijd.txt
 }
 
 mediaan() { tr ' ' '\n' | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

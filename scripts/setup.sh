@@ -35,6 +35,8 @@ TESTEN=(
   # the meter that bench/naast_jkmeter.sh measures against, and its Wayland
   # rows: a headless compositor, Xwayland and Qt's Wayland platform plugin
   jkmeter weston xwayland qt6-wayland
+  # the file meters bench/naast_analyse.sh measures --analyse against
+  ffmpeg bs1770gain loudgain ebumeter time
   locales desktop-file-utils appstream lintian e2fsprogs
 )
 
