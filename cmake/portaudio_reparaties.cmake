@@ -21,6 +21,15 @@
 # A client whose server is down is left alone instead (its memory stays until
 # the process ends).
 
+# 4. PortAudio's PulseAudio host API records without a channel map, so the
+# server takes its default map for the channel count (AIFF's order: for six
+# channels front left, front left of centre, centre, front right, front right
+# of centre, rear centre) and remixes the source into it: a 5.1 source reaches
+# the stream with its surround channels mixed together, and seven or eight
+# channels have no default map, so such a stream cannot be made at all. A
+# stream with all of a source's channels records in the source's own map
+# instead, as the source delivers it.
+
 # Idempotent: a source folder patched before is left as it is.
 function(vervang oud nieuw)
   string(FIND "${tekst}" "${nieuw}" plek)
@@ -59,6 +68,39 @@ vervang("        PaPulseAudio_Free( pulseaudioHostApi );
         pulseaudioHostApi = NULL;
     }
     *hostApi = NULL;")
+file(WRITE ${bestand} "${tekst}")
+
+set(bestand src/hostapi/pulseaudio/pa_linux_pulseaudio.c)
+file(READ ${bestand} tekst)
+vervang("/* Called when iterating through sources */"
+"/* The channel map of each source, by its device index; none elsewhere. */
+static pa_channel_map korvelKanaalkaarten[PAPULSEAUDIO_MAX_DEVICECOUNT];
+
+/* Called when iterating through sources */")
+vervang("    if( _PaPulseAudio_AddAudioDevice( pulseaudioHostApi,
+                                      l->name,
+                                      pulseaudioDeviceDescription,
+                                      l->sample_spec.channels,"
+"    if( pulseaudioHostApi->deviceCount < PAPULSEAUDIO_MAX_DEVICECOUNT )
+        korvelKanaalkaarten[pulseaudioHostApi->deviceCount] = l->channel_map;
+
+    if( _PaPulseAudio_AddAudioDevice( pulseaudioHostApi,
+                                      l->name,
+                                      pulseaudioDeviceDescription,
+                                      l->sample_spec.channels,")
+vervang("    /* List PulseAudio sinks. If found callback: PaPulseAudio_SinkListCb */"
+"    memset( korvelKanaalkaarten, 0, sizeof( korvelKanaalkaarten ) );
+
+    /* List PulseAudio sinks. If found callback: PaPulseAudio_SinkListCb */")
+vervang("            pa_stream_new( pulseaudioHostApi->context,
+                           stream->inputStreamName,
+                           &stream->inputSampleSpec,
+                           NULL );"
+"            pa_stream_new( pulseaudioHostApi->context,
+                           stream->inputStreamName,
+                           &stream->inputSampleSpec,
+                           korvelKanaalkaarten[inputParameters->device].channels == inputChannelCount ?
+                               &korvelKanaalkaarten[inputParameters->device] : NULL );")
 file(WRITE ${bestand} "${tekst}")
 
 set(bestand src/hostapi/jack/pa_jack.c)

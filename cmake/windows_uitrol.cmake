@@ -58,7 +58,7 @@ foreach(paar ${KORVEL_PLUGINS})
 endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/windows/licenties.cmake)
-install(FILES ${KORVEL_LICENTIES} DESTINATION .)
+install(FILES ${KORVEL_LICENTIES} ${KORVEL_QT_WIJZIGINGEN} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME korvel-meter)

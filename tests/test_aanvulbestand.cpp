@@ -9,7 +9,9 @@
 
 #include "bestand/aanvulbestand.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
 #include <sys/resource.h>
 #endif
@@ -68,7 +70,36 @@ TEST(Aanvulbestand, GeenMapDanWeerWelEnEenMapAlsBestand)
     EXPECT_NE(Aanvulbestand(map.pad).schrijf("kop\r\n", "een\r\n"), std::nullopt);
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// A spreadsheet holds the log open and lets others only read: the reason
+// names that; once it lets go, the next line goes in.
+TEST(Aanvulbestand, InGebruikBijEenAnderProgramma)
+{
+    Map map;
+    const fs::path log = map.pad / "log.csv";
+    const Aanvulbestand a(log);
+    ASSERT_EQ(a.schrijf("kop\r\n", "een\r\n"), std::nullopt);
+    HANDLE ander = CreateFileW(log.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(ander, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(a.schrijf("kop\r\n", "twee\r\n"), IN_GEBRUIK);
+    CloseHandle(ander);
+    EXPECT_EQ(a.schrijf("kop\r\n", "drie\r\n"), std::nullopt);
+    EXPECT_EQ(lees(log), "kop\r\neen\r\ndrie\r\n");
+}
+
+// Another writer that left half a line keeps it whole: the next line starts
+// on a line of its own, and nothing is cut.
+TEST(Aanvulbestand, HalveRegelVanEenAnderBlijftEnWordtAfgesloten)
+{
+    Map map;
+    const fs::path log = map.pad / "log.csv";
+    const Aanvulbestand a(log);
+    ASSERT_EQ(a.schrijf("kop\r\n", "een\r\n"), std::nullopt);
+    std::ofstream(log, std::ios::binary | std::ios::app) << "half";
+    EXPECT_EQ(a.schrijf("kop\r\n", "twee\r\n"), std::nullopt);
+    EXPECT_EQ(lees(log), "kop\r\neen\r\nhalf\r\ntwee\r\n");
+}
+#else
 // A full disk, for real: the system's limit on a file's size lets only part
 // of the line through. That part is taken back; the lines before it stay.
 TEST(Aanvulbestand, VolleSchijfLaatGeenHalveRegel)

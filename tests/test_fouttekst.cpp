@@ -9,6 +9,32 @@ namespace {
 
 long hresult(unsigned long waarde) { return static_cast<long>(static_cast<int>(waarde)); }
 
+// Only WASAPI's failures that mean its devices changed since PortAudio read
+// them ask for the list anew; a device in exclusive use opens again as it is.
+TEST(Fouttekst, VraagtNieuweLijst)
+{
+    struct Geval {
+        PaError e;
+        PaHostApiTypeId api;
+        long code;
+        bool nieuw;
+    };
+    const Geval gevallen[] = {
+        {paUnanticipatedHostError, paWASAPI, hresult(0x88890004), true}, // AUDCLNT_E_DEVICE_INVALIDATED
+        {paUnanticipatedHostError, paWASAPI, hresult(0x88890010), true}, // AUDCLNT_E_SERVICE_NOT_RUNNING
+        {paUnanticipatedHostError, paWASAPI, hresult(0x88890008), true}, // AUDCLNT_E_UNSUPPORTED_FORMAT
+        {paInvalidSampleRate, paWASAPI, 0, true},                        // the mix format's rate changed
+        {paInvalidChannelCount, paWASAPI, 0, true},
+        {paUnanticipatedHostError, paWASAPI, hresult(0x8889000A), false}, // AUDCLNT_E_DEVICE_IN_USE
+        {paUnanticipatedHostError, paWASAPI, hresult(0x80070005), false}, // E_ACCESSDENIED
+        {paInvalidSampleRate, paMME, 0, false},
+        {paUnanticipatedHostError, paALSA, hresult(0x88890004), false},
+        {paDeviceUnavailable, paALSA, -EBUSY, false},
+    };
+    for (const auto& g : gevallen)
+        EXPECT_EQ(vraagt_nieuwe_lijst(g.e, g.api, g.code), g.nieuw) << g.e << " " << g.api << " " << g.code;
+}
+
 TEST(Fouttekst, OorzaakVanDeHostApi)
 {
     struct Geval {

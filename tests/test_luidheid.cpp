@@ -1,5 +1,5 @@
-#include <numbers>
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <algorithm>
 #include <atomic>
@@ -220,7 +220,8 @@ TEST(Luidheid, WarePiek)
         {20.0 * std::log10(std::sqrt(2.0)), SR / 4, 45.0, 3.0},
     };
     for (const Geval& g : gevallen) {
-        const double tp = waarde(meet({{g.dbfs, 1.0, g.hz, g.fase_graden * std::numbers::pi / 180.0}}, 2, true, 0.01).ware_piek);
+        const double tp =
+            waarde(meet({{g.dbfs, 1.0, g.hz, g.fase_graden * std::numbers::pi / 180.0}}, 2, true, 0.01).ware_piek);
         EXPECT_GE(tp, g.dbtp - 0.4) << g.hz << " Hz, " << g.fase_graden << " graden";
         EXPECT_LE(tp, g.dbtp + 0.2) << g.hz << " Hz, " << g.fase_graden << " graden";
     }
@@ -319,7 +320,8 @@ TEST(Luidheid, StilteVoorDeToon)
     for (const double stil : {0.0, 0.002, 256 / SR, 0.5}) {
         for (const double graden : {0.0, 60.0, 90.0, 135.0, 270.0}) {
             // The phase runs on through the silence, so start it back by that much.
-            const double fase = graden * std::numbers::pi / 180.0 - 2.0 * std::numbers::pi * 1000.0 * std::round(stil * SR) / SR;
+            const double fase =
+                graden * std::numbers::pi / 180.0 - 2.0 * std::numbers::pi * 1000.0 * std::round(stil * SR) / SR;
             Luidheid l;
             l.begin(2, SR, true);
             speel(l, Signaal({{-HUGE_VAL, stil, 1000.0, fase}, {-23.0, 1.0}}, 2), 2);
@@ -331,7 +333,10 @@ TEST(Luidheid, StilteVoorDeToon)
 TEST(Luidheid, WeigertVerkeerdeInvoer)
 {
     Luidheid l;
-    EXPECT_FALSE(l.begin(3, SR));
+    EXPECT_FALSE(l.begin(3, SR, false, {Kanaalrol::voor, Kanaalrol::voor}));
+    EXPECT_FALSE(l.begin(2, SR, false, {Kanaalrol::lfe, Kanaalrol::buiten}));
+    EXPECT_FALSE(l.begin(KANALEN_MAX + 1, SR));
+    EXPECT_EQ(l.gemeten_kanalen(), 0);
     EXPECT_FALSE(l.begin(0, SR));
     EXPECT_FALSE(l.begin(2, 0.0));
     EXPECT_FALSE(l.begin(2, std::numeric_limits<double>::quiet_NaN()));
@@ -343,6 +348,116 @@ TEST(Luidheid, WeigertVerkeerdeInvoer)
     speel(l, Signaal({{-20.0, 1.0}}, 1), 1);
     EXPECT_FALSE(l.lees().momentaan);
     EXPECT_FALSE(l.lees().geintegreerd);
+}
+
+using enum Kanaalrol;
+
+// Speaker masks as Windows hands them, and streams without one.
+struct Indeling {
+    std::uint32_t masker;
+    int kanalen;
+    Kanaalindeling verwacht;
+};
+
+class KanaalindelingUitMasker : public ::testing::TestWithParam<Indeling> {};
+
+TEST_P(KanaalindelingUitMasker, Rollen)
+{
+    const Indeling g = GetParam();
+    EXPECT_EQ(indeling_uit_masker(g.masker, g.kanalen), g.verwacht);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maskers, KanaalindelingUitMasker,
+    ::testing::Values(
+        // stereo; 5.1 with back or with side speakers; 7.1 surround (0x63f)
+        Indeling{0x3, 2, {voor, voor}}, Indeling{0x3f, 6, {voor, voor, voor, lfe, surround, surround}},
+        Indeling{0x60f, 6, {voor, voor, voor, lfe, surround, surround}},
+        Indeling{0x63f, 8, {voor, voor, voor, lfe, surround, surround, surround, surround}},
+        // the old 7.1 with front left and right of centre; quad; 2.1
+        Indeling{0xff, 8, {voor, voor, voor, lfe, surround, surround, voor, voor}},
+        Indeling{0x33, 4, {voor, voor, surround, surround}}, Indeling{0xb, 3, {voor, voor, lfe}},
+        // a top speaker, and columns beyond the mask's speakers, are left out
+        Indeling{0x1003, 3, {voor, voor, buiten}}, Indeling{0x3, 4, {voor, voor, buiten, buiten}},
+        // no mask (a microphone array): the standard orders
+        Indeling{0, 4, {voor, voor, surround, surround}}, Indeling{0, 6, {voor, voor, voor, lfe, surround, surround}},
+        Indeling{0, 8, {voor, voor, voor, lfe, surround, surround, surround, surround}},
+        Indeling{0, 10, {voor, voor, buiten, buiten, buiten, buiten, buiten, buiten, buiten, buiten}},
+        Indeling{0, 1, {voor}}, Indeling{0, 0, {}}));
+
+// Each column its own steady 1 kHz sine (peak in dBFS; -inf for silence),
+// through the display cycle's path.
+Luidheidwaarden meet_kolommen(const std::vector<double>& dbfs, Kanaalindeling indeling = {}, double seconden = 10.0)
+{
+    const int k = static_cast<int>(dbfs.size());
+    Luidheid l;
+    EXPECT_TRUE(l.begin(k, SR, true, std::move(indeling)));
+    std::vector<float> blok(BLOK * dbfs.size());
+    double fase = 0.0;
+    const auto blokken = static_cast<int>(seconden * SR / BLOK);
+    for (int b = 0; b < blokken; ++b) {
+        for (std::size_t f = 0; f < BLOK; ++f) {
+            const double x = std::sin(fase);
+            fase = std::fmod(fase + 2.0 * std::numbers::pi * 1000.0 / SR, 2.0 * std::numbers::pi);
+            for (std::size_t c = 0; c < dbfs.size(); ++c)
+                blok[f * dbfs.size() + c] = static_cast<float>(std::pow(10.0, dbfs[c] / 20.0) * x);
+        }
+        l.voed(blok.data(), BLOK, k);
+        if (b % 4 == 3) l.verwerk();
+    }
+    l.verwerk();
+    return l.lees();
+}
+
+// The EBU's multichannel cases (Tech 3341): every set reads -23.0 LUFS; the
+// surround channels weigh 1.41, the LFE not at all, whatever plays on it.
+struct Meerkanaals {
+    const char* naam;
+    std::vector<double> dbfs;
+    Kanaalindeling indeling;
+    double lufs;
+};
+
+class LuidheidMeerkanaals : public ::testing::TestWithParam<Meerkanaals> {};
+
+TEST_P(LuidheidMeerkanaals, Geintegreerd)
+{
+    const Meerkanaals& g = GetParam();
+    const Luidheidwaarden w = meet_kolommen(g.dbfs, g.indeling);
+    EXPECT_NEAR(waarde(w.geintegreerd), g.lufs, 0.1) << g.naam;
+    EXPECT_NEAR(waarde(w.kort), g.lufs, 0.1) << g.naam;
+}
+
+constexpr double STIL = -HUGE_VAL;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, LuidheidMeerkanaals,
+    ::testing::Values(Meerkanaals{"5.0 in vijf kolommen", {-28.0, -28.0, -24.0, -30.0, -30.0}, {}, -23.0},
+                      Meerkanaals{"5.0 in een 5.1-stroom", {-28.0, -28.0, -24.0, STIL, -30.0, -30.0}, {}, -23.0},
+                      Meerkanaals{"5.1 met een luide LFE", {-28.0, -28.0, -24.0, -6.0, -30.0, -30.0}, {}, -23.0},
+                      Meerkanaals{"7.1", {-28.0, -28.0, -24.0, -6.0, -33.0, -33.0, -33.0, -33.0}, {}, -23.0},
+                      Meerkanaals{"5.1 met zijluidsprekers uit een masker",
+                                  {-28.0, -28.0, -24.0, -6.0, -30.0, -30.0},
+                                  indeling_uit_masker(0x60f, 6),
+                                  -23.0},
+                      Meerkanaals{"alleen surround", {STIL, STIL, STIL, STIL, -23.0, STIL}, {}, -24.5},
+                      Meerkanaals{"tien kolommen: de eerste twee",
+                                  {-23.0, -23.0, -6.0, -6.0, -6.0, -6.0, -6.0, -6.0, -6.0, -6.0},
+                                  {},
+                                  -23.0}));
+
+TEST(Luidheid, TeltDeKanalenDieMeetellen)
+{
+    Luidheid l;
+    ASSERT_TRUE(l.begin(6, SR));
+    EXPECT_EQ(l.gemeten_kanalen(), 5);
+    ASSERT_TRUE(l.begin(8, SR, false, indeling_uit_masker(0x63f, 8)));
+    EXPECT_EQ(l.gemeten_kanalen(), 7);
+    ASSERT_TRUE(l.begin(2, SR));
+    EXPECT_EQ(l.gemeten_kanalen(), 2);
+    // The true peak covers the LFE as well.
+    const Luidheidwaarden w = meet_kolommen({-28.0, -28.0, -24.0, -6.0, -30.0, -30.0}, {}, 2.0);
+    EXPECT_NEAR(waarde(w.ware_piek), -6.0, 0.1);
 }
 
 // A full ring drops what does not fit and counts it; more than the ring holds

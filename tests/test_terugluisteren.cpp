@@ -81,27 +81,35 @@ const std::vector<WasapiApparaat> WASAPI{
 
 // The default output as the system has it now counts; the one PortAudio found
 // at its start serves only while the new one is not among its devices yet.
-TEST(Terugluisteren, WasapiInputGivesWayToTheDefaultOutputsLoopback)
+// Every input that cannot loop back gives way to it (a WASAPI input, and MME,
+// DirectSound or WDM-KS ones, which are not in the WASAPI list), unless the
+// user named it with --device.
+TEST(Terugluisteren, InputThatCannotLoopBackGivesWayToTheDefaultOutputsLoopback)
 {
     const std::string nieuw = "{0.0.0.00000000}.{d4}"; // plugged in after the start
     const struct {
         int gekozen;
+        bool uitdrukkelijk;
         std::string nu, bij_start;
         int verwacht;
     } gevallen[] = {
-        {7, LUIDSPREKERS, LUIDSPREKERS, 8}, // a WASAPI input: what goes to the default output
-        {7, SCHERM, LUIDSPREKERS, 9},       // the default changed since the start
-        {7, nieuw, LUIDSPREKERS, 8},        // the new default is not listed yet
-        {7, "", SCHERM, 9},                 // the system did not answer
-        {9, LUIDSPREKERS, LUIDSPREKERS, 9}, // a loopback device measures its own endpoint
-        {3, LUIDSPREKERS, LUIDSPREKERS, 3}, // MME or DirectSound: measured itself
-        {5, LUIDSPREKERS, LUIDSPREKERS, 5}, // an output device is no capture device
-        {7, "", "", 7},                     // no default output
-        {7, MICROFOON, MICROFOON, 7},       // the default has no loopback device
+        {7, false, LUIDSPREKERS, LUIDSPREKERS, 8}, // a WASAPI input: what goes to the default output
+        {7, false, SCHERM, LUIDSPREKERS, 9},       // the default changed since the start
+        {7, false, nieuw, LUIDSPREKERS, 8},        // the new default is not listed yet
+        {7, false, "", SCHERM, 9},                 // the system did not answer
+        {9, false, LUIDSPREKERS, LUIDSPREKERS, 9}, // a loopback device measures its own endpoint
+        {0, false, LUIDSPREKERS, LUIDSPREKERS, 8}, // MME's Sound Mapper, the first entry of a fresh start
+        {3, false, SCHERM, LUIDSPREKERS, 9},       // DirectSound or WDM-KS alike
+        {0, true, LUIDSPREKERS, LUIDSPREKERS, 0},  // named with --device: measured itself
+        {7, true, LUIDSPREKERS, LUIDSPREKERS, 7},  // a WASAPI input too
+        {9, true, LUIDSPREKERS, LUIDSPREKERS, 9},  // a loopback device named with --device
+        {5, false, LUIDSPREKERS, LUIDSPREKERS, 5}, // an output device is no capture device
+        {7, false, "", "", 7},                     // no default output
+        {0, false, MICROFOON, MICROFOON, 0},       // the default has no loopback device
     };
     for (const auto& g : gevallen)
-        EXPECT_EQ(wasapi_terugluister_keuze(WASAPI, g.gekozen, g.nu, g.bij_start), g.verwacht)
-            << g.gekozen << " " << g.nu << " " << g.bij_start;
+        EXPECT_EQ(wasapi_terugluister_keuze(WASAPI, g.gekozen, g.uitdrukkelijk, g.nu, g.bij_start), g.verwacht)
+            << g.gekozen << " " << g.uitdrukkelijk << " " << g.nu << " " << g.bij_start;
 }
 
 // A loopback capture keeps its own endpoint playing, through that endpoint's

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/logboek.h"
 #include "metering/logregel.h"
 #include "settings/instellingen.h"
 #include "steun/eigen_mappen.h"
@@ -144,7 +145,36 @@ TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
     tik(*m, 50);
     EXPECT_EQ(status(*m), "log wordt weer geschreven: " + k.log->string());
     m->close();
-    EXPECT_EQ(lees(*k.log).substr(0, 5), "tijd,");
+    // The seconds that could not be written waited, and came in order.
+    const std::int64_t begin = wand / 1000;
+    const auto tijd = [](std::int64_t s) { return log_tijd(s, QDateTime::fromSecsSinceEpoch(s).offsetFromUtc()); };
+    std::istringstream regels(lees(*k.log));
+    std::vector<std::string> alle;
+    for (std::string r; std::getline(regels, r);)
+        alle.push_back(r);
+    ASSERT_EQ(alle.size(), 6u) << lees(*k.log);
+    EXPECT_EQ(alle[0].substr(0, 5), "tijd,");
+    for (std::size_t i = 1; i < alle.size(); ++i)
+        EXPECT_EQ(alle[i].substr(0, alle[i].find(',')), tijd(begin + static_cast<std::int64_t>(i) - 1)) << i;
+}
+
+// Longer than the lines kept: the oldest are lost, and the text that says the
+// log is written again counts them.
+TEST_F(Toezicht, LogBewaartDeLaatsteRegels)
+{
+    Startkeuzes k;
+    k.log = map / "later" / "log.csv";
+    auto m = maak(k);
+    tik(*m, static_cast<int>(LOG_WACHT_MAX + 3) * 50);
+    fs::create_directories(map / "later");
+    tik(*m, 50);
+    EXPECT_EQ(status(*m), "log wordt weer geschreven: " + k.log->string() + " (3 regels verloren)");
+    m->close();
+    std::istringstream regels(lees(*k.log));
+    std::size_t aantal = 0;
+    for (std::string r; std::getline(regels, r);)
+        ++aantal;
+    EXPECT_EQ(aantal, 1 + LOG_WACHT_MAX + 2) << "the header, the lines kept, the last two seconds";
 }
 
 // "Rapport" writes a PNG beside the log and says where; the end of a logged

@@ -75,9 +75,12 @@ set_tests_properties(wine_sessie PROPERTIES
   FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 180 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
 
 # The installer, made by CPack for the test: install, run, reinstall and uninstall.
+add_executable(draaiteken ${CMAKE_CURRENT_SOURCE_DIR}/windows/draaiteken.cpp)
+target_link_libraries(draaiteken PRIVATE korvel)
+target_compile_options(draaiteken PRIVATE ${KORVEL_WAARSCHUWINGEN})
 add_test(NAME wine_installatie
   COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x900x24" ${KORVEL_PYTHON}
-    ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_installatie.py ${CMAKE_BINARY_DIR})
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_installatie.py ${CMAKE_BINARY_DIR} $<TARGET_FILE:draaiteken>)
 set_tests_properties(wine_installatie PROPERTIES
   FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 600 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
 

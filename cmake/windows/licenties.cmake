@@ -33,7 +33,7 @@ else()
   set(KORVEL_PORTAUDIO_LICENTIE ${KORVEL_WINDOWS_PREFIX}/../werk/portaudio/LICENSE.txt)
 endif()
 
-korvel_licentie("Qt 6 (Qt6Core, Qt6Gui, Qt6Widgets en de plugins): GNU Lesser General Public License versie 3, met de GNU General Public License versie 3 waarop zij steunt. Gebouwd uit de ongewijzigde bron van Debians pakket qt6-base; de DLL's mogen door een eigen bouw worden vervangen."
+korvel_licentie("Qt 6 (Qt6Core, Qt6Gui, Qt6Widgets en de plugins): GNU Lesser General Public License versie 3, met de GNU General Public License versie 3 waarop zij steunt. Gebouwd uit de bron van Debians pakket qt6-base 6.4.2+dfsg-10 (op Debian 12: apt-get source qt6-base=6.4.2+dfsg-10; ook op https://snapshot.debian.org/package/qt6-base/6.4.2%2Bdfsg-10/), met de wijzigingen die qt6-base-zonder-tablet.sh in deze map aanbrengt: de tabletondersteuning is uit de Windows-platformplugins weggelaten, omdat Debians bron de Wintab-headers niet bevat. Verder is Qt ongewijzigd. De DLL's mogen door een eigen bouw worden vervangen."
   ${gnu}/LGPL-3 ${gnu}/GPL-3 ${doc}/qt6-base-dev/copyright)
 korvel_licentie("PortAudio (libportaudio.dll)" ${KORVEL_PORTAUDIO_LICENTIE})
 korvel_licentie("libebur128 (libebur128.dll)" ${doc}/libebur128-dev/copyright)
@@ -41,6 +41,9 @@ korvel_licentie("nlohmann/json (in het programma opgenomen)" ${doc}/nlohmann-jso
 korvel_licentie("CLI11 (in het programma opgenomen)" ${doc}/libcli11-dev/copyright)
 korvel_licentie("De looptijdbibliotheken van GCC en MinGW-w64 (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll)"
   ${doc}/gcc-mingw-w64-base/copyright ${doc}/mingw-w64-common/copyright)
+# The edits to Qt's source go with its licence.
+set(KORVEL_QT_WIJZIGINGEN ${CMAKE_CURRENT_LIST_DIR}/qt6-base-zonder-tablet.sh)
+configure_file(${KORVEL_QT_WIJZIGINGEN} ${CMAKE_BINARY_DIR}/qt6-base-zonder-tablet.sh COPYONLY)
 # UTF-8 with its byte order mark, which is how the installer's licence page
 # and Notepad know it for UTF-8.
 string(ASCII 239 187 191 bom)

@@ -1,17 +1,23 @@
 // Logboek: the log of --log. Each display cycle adds its measurement; once a
 // second has passed, its line goes to the file. A file that cannot be
-// written is told once, and told again when writing works once more; the
-// metering goes on meanwhile, and the lines of the seconds in between are
-// lost.
+// written (another program holds it, its folder is gone, the disk is full) is
+// told once, and told again when writing works once more; the metering goes
+// on meanwhile. The lines of the last LOG_WACHT_MAX seconds wait in memory
+// and go to the file, in order, once it can be written again; older ones are
+// lost, and the text that says writing works again counts them.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "bestand/aanvulbestand.h"
 #include "metering/logregel.h"
+
+inline constexpr std::size_t LOG_WACHT_MAX = 900; // lines (seconds) kept while the file cannot be written
 
 class Logboek {
 public:
@@ -21,15 +27,18 @@ public:
     // line when writing failed or works again.
     std::optional<QString> stap(std::int64_t wand, const Cyclusmeting& meting);
 
-    // The end of the run: the second under way is written too.
+    // The end of the run: the second under way is written too, with every
+    // line still waiting.
     void sluit();
 
     const std::filesystem::path& pad() const { return bestand.naam(); }
 
 private:
-    std::optional<QString> schrijf(const std::string& regel);
+    std::optional<QString> schrijf(std::string regel);
 
     Aanvulbestand bestand;
     Logverzamelaar verzamelaar;
-    bool mislukt = false; // the last line did not reach the file
+    std::deque<std::string> wachtend; // lines not yet in the file, oldest first
+    std::uint64_t verloren = 0;       // lines dropped from it since writing last failed
+    bool mislukt = false;             // the last line did not reach the file
 };

@@ -15,6 +15,7 @@ constexpr long AUDCLNT_IN_GEBRUIK = hresult(0x8889000A);       // AUDCLNT_E_DEVI
 constexpr long AUDCLNT_ONGELDIG = hresult(0x88890004);         // AUDCLNT_E_DEVICE_INVALIDATED
 constexpr long AUDCLNT_GEEN_DIENST = hresult(0x88890010);      // AUDCLNT_E_SERVICE_NOT_RUNNING
 constexpr long AUDCLNT_ALLEEN_EXCLUSIEF = hresult(0x88890012); // AUDCLNT_E_EXCLUSIVE_MODE_ONLY
+constexpr long AUDCLNT_ANDER_FORMAAT = hresult(0x88890008);    // AUDCLNT_E_UNSUPPORTED_FORMAT
 
 const char* BEZET = "in gebruik door een ander programma";
 const char* WEG = "het apparaat is er niet meer (losgekoppeld of uitgeschakeld)";
@@ -58,6 +59,13 @@ std::optional<std::string> oorzaak(PaHostApiTypeId api, long code)
         if (code == -EACCES || code == -EPERM) return std::string(VERBODEN) + " (lid van de groep audio?)";
     }
     return std::nullopt;
+}
+
+bool vraagt_nieuwe_lijst(PaError e, PaHostApiTypeId api, long code)
+{
+    if (api != paWASAPI) return false;
+    return code == AUDCLNT_ONGELDIG || code == AUDCLNT_GEEN_DIENST || code == AUDCLNT_ANDER_FORMAAT ||
+           e == paInvalidSampleRate || e == paInvalidChannelCount || e == paSampleFormatNotSupported;
 }
 
 std::string pa_fouttekst(PaError e, const Hostfout& voor)

@@ -23,6 +23,18 @@ Hostfout laatste_hostfout();
 // values.
 std::optional<std::string> oorzaak(PaHostApiTypeId api, long code);
 
+// Whether failure `e` of an open of a device of host API `api`, with host
+// error `code` from that open (0 for none), says that the devices PortAudio
+// found are out of date, so that only the list read anew can open the device
+// again. On WASAPI: an invalidated device (Microsoft names a changed stream
+// format among its causes, besides a driver or endpoint that went and came
+// back), an audio service that was not running (it restarts after a resume
+// from sleep), and a rate, channel count or format refused, which in shared
+// mode means the mix format changed since PortAudio read it. A device in
+// another program's exclusive use opens again as it is, once that program
+// lets go.
+bool vraagt_nieuwe_lijst(PaError e, PaHostApiTypeId api, long code);
+
 // The text of failure `e` of a call made when PortAudio's last host error was
 // `voor`. PortAudio keeps its last host error until the next one, and many
 // host failures come back as a plain code ("Invalid device"), so the host's

@@ -68,7 +68,56 @@ void bron_info(pa_context*, const pa_source_info* info, int einde, void* gebruik
     if (info && info->name && info->description && *info->description) b->namen[info->name] = info->description;
 }
 
+Kanaalrol rol_van(pa_channel_position_t plek)
+{
+    switch (plek) {
+    case PA_CHANNEL_POSITION_MONO:
+    case PA_CHANNEL_POSITION_FRONT_LEFT:
+    case PA_CHANNEL_POSITION_FRONT_RIGHT:
+    case PA_CHANNEL_POSITION_FRONT_CENTER:
+    case PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER:
+    case PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER:
+        return Kanaalrol::voor;
+    case PA_CHANNEL_POSITION_REAR_CENTER:
+    case PA_CHANNEL_POSITION_REAR_LEFT:
+    case PA_CHANNEL_POSITION_REAR_RIGHT:
+    case PA_CHANNEL_POSITION_SIDE_LEFT:
+    case PA_CHANNEL_POSITION_SIDE_RIGHT:
+        return Kanaalrol::surround;
+    case PA_CHANNEL_POSITION_LFE:
+        return Kanaalrol::lfe;
+    default:
+        return Kanaalrol::buiten;
+    }
+}
+
+struct Indeling {
+    Kanaalindeling rollen;
+    bool klaar = false;
+};
+
+void bron_kaart(pa_context*, const pa_source_info* info, int einde, void* gebruiker)
+{
+    auto* i = static_cast<Indeling*>(gebruiker);
+    if (einde != 0) {
+        i->klaar = true;
+        return;
+    }
+    if (!info) return;
+    for (unsigned c = 0; c < info->channel_map.channels; ++c)
+        i->rollen.push_back(rol_van(info->channel_map.map[c]));
+}
+
 } // namespace
+
+Kanaalindeling pulse_bron_indeling(const std::string& naam)
+{
+    Indeling indeling;
+    vraag_server(
+        [&](pa_context* ctx) { return pa_context_get_source_info_by_name(ctx, naam.c_str(), bron_kaart, &indeling); },
+        indeling.klaar);
+    return indeling.klaar ? indeling.rollen : Kanaalindeling{};
+}
 
 std::optional<std::string> pulse_standaard_uitgang()
 {

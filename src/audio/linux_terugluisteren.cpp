@@ -83,10 +83,10 @@ Terugluisteren::~Terugluisteren() = default;
 
 // Every Linux device records what it captures; the environment and the
 // follower decide whether that is the output.
-int Terugluisteren::te_openen(int apparaat) const { return apparaat; }
+int Terugluisteren::te_openen(int apparaat, bool) const { return apparaat; }
 
 // PulseAudio, PipeWire and JACK deliver blocks of silence while nothing plays.
-int Terugluisteren::stille_uitgang(int) const { return paNoDevice; }
+int stille_uitgang_voor(int) { return paNoDevice; }
 
 bool Terugluisteren::meet_uitgang(int apparaat) const
 {

@@ -67,10 +67,11 @@ int audio(const void* invoer, void*, unsigned long frames, const PaStreamCallbac
 }
 
 // Opens and starts the stream of device `gekozen` (with --loopback, of the
-// device that measures its output); the status text of the outcome.
-QString open_apparaat(Opnamestaat& s, int gekozen)
+// device that measures its output; `uitdrukkelijk`: the user named it with
+// --device); the status text of the outcome.
+QString open_apparaat(Opnamestaat& s, int gekozen, bool uitdrukkelijk)
 {
-    const int index = s.terugluisteren ? s.terugluisteren->te_openen(gekozen) : gekozen;
+    const int index = s.terugluisteren ? s.terugluisteren->te_openen(gekozen, uitdrukkelijk) : gekozen;
     const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
     if (!info) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(pa_fouttekst(paInvalidDevice));
     if (is_jack(info) && jack_verloren.load()) {
@@ -78,9 +79,14 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
                               "terug is");
     }
     // WASAPI's shared mode opens a device only with all of its channels (5.1,
-    // 7.1, a multi-channel microphone); the meter reads the first two.
+    // 7.1, a multi-channel microphone); the level bars read the first two.
+    // The loudness measures every channel of a source that PulseAudio names
+    // (up to 7.1; its host API's stand-in for the default source claims the
+    // most channels PulseAudio allows and gets two).
     const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi);
-    const int kanalen = kanalen_voor(info->maxInputChannels, host && host->type == paWASAPI);
+    const bool wasapi = host && host->type == paWASAPI;
+    const bool pulse_alle = s.luidheid && host && host->type == paPulseAudio && info->maxInputChannels <= 8;
+    const int kanalen = kanalen_voor(info->maxInputChannels, wasapi || pulse_alle);
     PaStreamParameters p{};
     p.device = index;
     p.channelCount = kanalen;
@@ -95,8 +101,9 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
         k.a.store(VLOER);
     s.meting.korr.store(0.0);
 
-    // A loopback capture on Windows gets blocks only while its endpoint plays.
-    StilleUitgang wakker(s.terugluisteren ? s.terugluisteren->stille_uitgang(index) : paNoDevice);
+    // A loopback capture on Windows gets blocks only while its endpoint plays,
+    // whether --loopback chose it or the user did.
+    StilleUitgang wakker(stille_uitgang_voor(index));
     PaStream* stream = nullptr;
     std::string fout;
     {
@@ -106,13 +113,18 @@ QString open_apparaat(Opnamestaat& s, int gekozen)
         const bool geopend = e == paNoError;
         if (geopend) e = Pa_StartStream(stream);
         if (e != paNoError) {
+            const Hostfout na = laatste_hostfout();
+            s.lijst_verouderd.store(
+                vraagt_nieuwe_lijst(e, host ? host->type : paInDevelopment, na == voor ? 0 : na.code));
             fout = pa_fouttekst(e, voor);
             if (geopend) Pa_CloseStream(stream);
         }
     }
     if (!fout.empty()) return QStringLiteral("ingang mislukt: ") + QString::fromStdString(fout);
     wakker.blijf_bij(stream);
+    s.lijst_verouderd.store(false);
     open_via.store(jackweg(info));
+    s.indeling = kanalen > 2 ? kanaalindeling_van(stream, index) : Kanaalindeling{};
     s.stream.store(stream);
     s.laatste_audio.store(monotone_tijd());
     QString uitkomst = QStringLiteral("actief, %1 kanaal(en), %2 Hz").arg(kanalen).arg(sr);
@@ -167,6 +179,11 @@ void Opname::zoek_ingangen()
         return;
     }
     lijst = std::move(*gevonden);
+    if (gevraagd && gevraagde_tekst.empty()) {
+        const auto bij =
+            std::find_if(lijst.begin(), lijst.end(), [&](const Ingang& i) { return i.first == *gevraagd; });
+        if (bij != lijst.end()) gevraagde_tekst = bij->second;
+    }
 }
 
 void Opname::lees_ingangen(Opnamestaat& s, std::vector<Ingang>& lijst)
@@ -196,7 +213,11 @@ void Opname::open(std::size_t positie)
     emit status(QStringLiteral("bron openen"));
     positie_open = positie < lijst.size() ? positie : 0;
     const int index = lijst[positie_open].first;
-    audiodraad::doe([s = staat, index, eigenaar = QPointer<Opname>(this)] { open_op_draad(s, index, eigenaar); });
+    const bool uitdrukkelijk =
+        !gevraagde_tekst.empty() && zonder_index(lijst[positie_open].second) == zonder_index(gevraagde_tekst);
+    audiodraad::doe([s = staat, index, uitdrukkelijk, eigenaar = QPointer<Opname>(this)] {
+        open_op_draad(s, index, uitdrukkelijk, eigenaar);
+    });
 }
 
 void Opname::laat_oud_los(const std::shared_ptr<Opnamestaat>& s)
@@ -219,10 +240,11 @@ void Opname::laat_oud_los(const std::shared_ptr<Opnamestaat>& s)
     }
 }
 
-void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, QPointer<Opname> eigenaar)
+void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, bool uitdrukkelijk,
+                           QPointer<Opname> eigenaar)
 {
     laat_oud_los(s);
-    const QString uitkomst = open_apparaat(*s, index);
+    const QString uitkomst = open_apparaat(*s, index, uitdrukkelijk);
     s->demo.store(false);
 
     // The outcome goes to the GUI thread; the QPointer is only read there.
@@ -258,12 +280,14 @@ void Opname::open_op_draad(const std::shared_ptr<Opnamestaat>& s, int index, QPo
 void Opname::klaar(const QString& uitkomst)
 {
     open_bezig = false;
+    QString tekst = uitkomst;
     if (Luidheid* l = staat->luidheid.get()) {
         const bool open = staat->stream.load() != nullptr;
-        if (l->begin(open ? staat->kolommen.load() : 0, staat->sr_in.load(), true))
+        if (l->begin(open ? staat->kolommen.load() : 0, staat->sr_in.load(), true, staat->indeling))
             staat->luid_voeden.store(l, std::memory_order_release);
+        if (open) tekst += QStringLiteral(", luidheid over %1 kanaal(en)").arg(l->gemeten_kanalen());
     }
-    emit status(uitkomst);
+    emit status(tekst);
     emit open_klaar();
     // A change that came while the open ran.
     if (ververs_na_open && !open_bezig) ververs(QStringLiteral("ingangen opnieuw lezen"));
@@ -367,6 +391,16 @@ void Opname::vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw)
 void Opname::meet_luidheid()
 {
     if (!staat->luidheid) staat->luidheid = std::make_shared<Luidheid>();
+}
+
+void Opname::herprobeer()
+{
+    if (!audio || lijst.empty() || open_bezig || staat->stream.load()) return;
+    if (verouderd || staat->lijst_verouderd.exchange(false)) {
+        ververs(QStringLiteral("ingangen opnieuw lezen"));
+        return;
+    }
+    open(positie_open);
 }
 
 void Opname::bewaak()

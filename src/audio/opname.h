@@ -34,9 +34,16 @@ struct Opnamestaat {
     std::shared_ptr<const Terugluisteren> terugluisteren;
     std::atomic<PaStream*> stream{nullptr};
     std::atomic<int> kolommen{2}; // columns of the open capture stream
+    // The layout of those columns as the host names it (empty: none named).
+    // Written by the open on the audio thread, read on the GUI thread after
+    // the open's outcome has been handed back.
+    Kanaalindeling indeling;
     std::atomic<double> sr_in{48000.0};
     std::atomic<double> laatste_audio{0.0}; // monotonic time of the last block or start
     std::atomic<bool> demo{false};
+    // The last open failed in a way that only the list read anew can mend
+    // (vraagt_nieuwe_lijst); written by the open, taken by herprobeer.
+    std::atomic<bool> lijst_verouderd{false};
     std::atomic<bool> toon_actief{false}; // the tone is on the meter: the callback leaves the values alone
     // With --loudness: the measurement, made on the GUI thread before the
     // first open, and the one the callback feeds, which is published only
@@ -71,6 +78,13 @@ public:
     // Position in the list of the entry opened last, or being opened.
     std::size_t geopend() const { return positie_open; }
 
+    // After a failed open (no stream), for the engine's retries: opens the
+    // entry of the last open again; first reads the list anew when the
+    // devices changed meanwhile or the failure said PortAudio's devices are
+    // out of date (a WASAPI device invalidated or of a changed format, an
+    // audio service restarted after a resume). Nothing while an open runs.
+    void herprobeer();
+
     // The watchdog, once per display cycle: a stream that delivered no block
     // for 1.5 s is opened again, at most once every 2.5 s.
     void bewaak();
@@ -84,6 +98,11 @@ public:
     void zet_wens(const std::string& tekst) { wens = tekst; }
     const std::string& gewenst() const { return wens; }
     void zet_bewaard(const std::string& tekst) { bewaard = tekst; }
+    // The device index of --device, before the list is first read. With
+    // --loopback its entry is measured itself even where it cannot loop back;
+    // every other input that cannot gives way to the default output's
+    // loopback device (terugluisteren.h).
+    void zet_gevraagd(std::optional<int> apparaat) { gevraagd = apparaat; }
     // A change of the devices, on the GUI thread.
     void apparaten_gewijzigd(Apparaatwijziging wijziging);
     // The user opens the list: a list that may be out of date is read now.
@@ -129,7 +148,8 @@ signals:
 
 private:
     static void lees_ingangen(Opnamestaat& staat, std::vector<Ingang>& lijst);
-    static void open_op_draad(const std::shared_ptr<Opnamestaat>& staat, int index, QPointer<Opname> eigenaar);
+    static void open_op_draad(const std::shared_ptr<Opnamestaat>& staat, int index, bool uitdrukkelijk,
+                              QPointer<Opname> eigenaar);
     static void laat_oud_los(const std::shared_ptr<Opnamestaat>& staat);
     static void ververs_op_draad(const std::shared_ptr<Opnamestaat>& staat, QPointer<Opname> eigenaar);
     void klaar(const QString& uitkomst);
@@ -146,6 +166,8 @@ private:
     std::unique_ptr<Apparatenwacht> wacht;
     std::string wens;             // the user's choice
     std::string bewaard;          // the saved text, for the start rules
+    std::optional<int> gevraagd;  // --device
+    std::string gevraagde_tekst;  // its entry in the first list read
     bool verouderd = false;       // the devices changed since the list was read
     bool ververs_na_open = false; // read the list once the open under way ends
 };

@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+#include <portaudio.h>
+
+#include "metering/kanaalindeling.h"
+
 // Before the audio layer starts: the systems below it print nothing of their own.
 void stil_audiosystemen();
 
@@ -24,6 +28,13 @@ void draad_begint();
 // the names of PortAudio's PulseAudio devices. Empty where there is no such
 // server. On the audio thread, while the list is read.
 std::map<std::string, std::string> bronnen_op_naam();
+
+// The layout of the channels of `stream`, just opened with all the channels
+// of PortAudio device `apparaat`, as its host hands them: the speaker mask of
+// a WASAPI stream's format; the channel map of a source of the PulseAudio
+// host API (which records in the source's own map with all its channels).
+// Empty when the host names none. On the audio thread.
+Kanaalindeling kanaalindeling_van(PaStream* stream, int apparaat);
 
 // What changed among the platform's audio devices.
 enum class Apparaatwijziging {

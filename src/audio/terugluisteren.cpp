@@ -55,13 +55,13 @@ std::string terugluister_tekst(bool meet_uitgang)
     return meet_uitgang ? ", meet de uitgang" : ", meet de ingang: geen terugluisteren";
 }
 
-int wasapi_terugluister_keuze(const std::vector<WasapiApparaat>& lijst, int gekozen, const std::string& standaard,
-                              const std::string& standaard_bij_start)
+int wasapi_terugluister_keuze(const std::vector<WasapiApparaat>& lijst, int gekozen, bool uitdrukkelijk,
+                              const std::string& standaard, const std::string& standaard_bij_start)
 {
     using Soort = WasapiApparaat::Soort;
     const auto bij = [&](auto past) { return std::find_if(lijst.begin(), lijst.end(), past); };
     const auto keuze = bij([&](const WasapiApparaat& a) { return a.apparaat == gekozen; });
-    if (keuze == lijst.end() || keuze->soort != Soort::ingang) return gekozen;
+    if (uitdrukkelijk || (keuze != lijst.end() && keuze->soort != Soort::ingang)) return gekozen;
     for (const std::string& eindpunt : {standaard, standaard_bij_start}) {
         if (eindpunt.empty()) continue;
         const auto terug =

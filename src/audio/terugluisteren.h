@@ -3,9 +3,10 @@
 // environment variables that must be set before the audio layer starts; on
 // JACK a follower of our own (linux_jack_volger.h) mirrors what feeds the playback
 // ports onto the meter's capture ports. On Windows, WASAPI lists every output
-// endpoint a second time as a loopback input, and a WASAPI input is measured
-// through the loopback device of the default output, which plays silence of
-// our own while it is measured (stille_uitgang.h). The rules are here; what
+// endpoint a second time as a loopback input, and an input that cannot loop
+// back is measured through the loopback device of the default output; a
+// loopback device plays silence of our own while it is measured
+// (stille_uitgang.h). The rules are here; what
 // each platform finds is in linux_terugluisteren.cpp and windows_terugluisteren.cpp.
 #pragma once
 
@@ -56,19 +57,32 @@ struct WasapiApparaat {
 };
 
 // The device whose stream measures the output for the chosen capture device
-// `gekozen`: a loopback device measures its own endpoint; a WASAPI input gives
-// way to the loopback device of the default output endpoint, which is
-// `standaard` (the system's default now) when a loopback device of it is
-// listed, else `standaard_bij_start` (the default when the audio layer
-// started). Any other device, or a WASAPI input when neither loopback device
-// is listed, is measured itself. `lijst` holds the WASAPI devices.
-int wasapi_terugluister_keuze(const std::vector<WasapiApparaat>& lijst, int gekozen, const std::string& standaard,
-                              const std::string& standaard_bij_start);
+// `gekozen`, with --loopback: a loopback device measures its own endpoint.
+// Any other input cannot loop back: a WASAPI input, and every input of MME,
+// DirectSound and WDM-KS (these are not in `lijst`, which holds the WASAPI
+// devices; MME comes first in PortAudio's list, so on a PC with a microphone
+// its "Microsoft Sound Mapper - Input" is the first entry a fresh start
+// meets). Such an input gives way to the loopback device of the default
+// output endpoint, which is `standaard` (the system's default now) when a
+// loopback device of it is listed, else `standaard_bij_start` (the default
+// when the audio layer started); unless the user named it with --device
+// (`uitdrukkelijk`): that one is measured itself, as is any input when
+// neither loopback device is listed, and an output device.
+int wasapi_terugluister_keuze(const std::vector<WasapiApparaat>& lijst, int gekozen, bool uitdrukkelijk,
+                              const std::string& standaard, const std::string& standaard_bij_start);
 
 // The output device that must play while capture device `opname` runs, or -1:
 // WASAPI hands a loopback capture no blocks while nothing plays on its
 // endpoint, so a loopback device needs the output device of its endpoint.
 int wasapi_stille_uitgang(const std::vector<WasapiApparaat>& lijst, int opname);
+
+// The output device on which silence plays while a capture stream of
+// PortAudio device `opname` runs (stille_uitgang.h), or -1 (paNoDevice): on
+// Windows for every WASAPI loopback device, whether --loopback chose it or
+// the user did from the list; never on Linux, whose servers deliver blocks of
+// silence while nothing plays. Asks the audio layer and the system as they
+// are now: on the audio thread.
+int stille_uitgang_voor(int opname);
 
 // With --loopback: what every capture device measures. Built after the audio
 // layer started and before the first open; afterwards only read. On Windows
@@ -82,13 +96,11 @@ public:
     Terugluisteren(const Terugluisteren&) = delete;
     Terugluisteren& operator=(const Terugluisteren&) = delete;
 
-    // The PortAudio device to open for the chosen capture device `apparaat`.
-    int te_openen(int apparaat) const;
+    // The PortAudio device to open for the chosen capture device `apparaat`;
+    // `uitdrukkelijk`: the user named it with --device.
+    int te_openen(int apparaat, bool uitdrukkelijk) const;
     // The capture stream of `apparaat` (as te_openen gives it) measures the output.
     bool meet_uitgang(int apparaat) const;
-    // The output device on which silence plays while the capture stream of
-    // `apparaat` (as te_openen gives it) runs (stille_uitgang.h), or -1 (paNoDevice).
-    int stille_uitgang(int apparaat) const;
 
 private:
     struct Staat; // what the platform found

@@ -72,7 +72,22 @@ HRESULT STDMETHODCALLTYPE Apparatenmelder::OnDefaultDeviceChanged(EDataFlow rich
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE Apparatenmelder::OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) { return S_OK; }
+// A new format of the audio engine (the user picked another default format,
+// or a driver changed it) invalidates the streams of the endpoint, and
+// PortAudio keeps the old rate and channel count until the list is read
+// again: to the meter it is a change of the list.
+HRESULT STDMETHODCALLTYPE Apparatenmelder::OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY sleutel)
+{
+    if (is_apparaatformaat(sleutel)) meld(Apparaatwijziging::lijst);
+    return S_OK;
+}
+
+bool is_apparaatformaat(const PROPERTYKEY& sleutel)
+{
+    // PKEY_AudioEngine_DeviceFormat, spelled out: the header only declares it.
+    constexpr GUID formaat{0xf19f064d, 0x082c, 0x4e27, {0xbc, 0x73, 0x68, 0x82, 0xa1, 0xbb, 0x8e, 0x4c}};
+    return sleutel.fmtid == formaat && sleutel.pid == 0;
+}
 
 namespace {
 

@@ -9,6 +9,10 @@
 
 #include "audio/platform.h"
 
+// Whether a changed property is the format of an endpoint's audio engine
+// (PKEY_AudioEngine_DeviceFormat).
+bool is_apparaatformaat(const PROPERTYKEY& sleutel);
+
 // What the system calls on a thread of its own for every change of its audio
 // endpoints. Its methods never block, never wait and never call the MMDevice
 // API: each only passes the change on to `gemeld`, which queues work.
@@ -25,9 +29,10 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // IMMNotificationClient: a device that came, went or changed its state
-    // changes the list; a new default output for media changes what
-    // --loopback measures; the rest says nothing the meter uses.
+    // IMMNotificationClient: a device that came, went or changed its state,
+    // and a new format of a device's audio engine, change the list; a new
+    // default output for media changes what --loopback measures; the rest
+    // says nothing the meter uses.
     HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR id, DWORD toestand) override;
     HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR id) override;
     HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR id) override;

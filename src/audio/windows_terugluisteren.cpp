@@ -98,12 +98,16 @@ Terugluisteren::Terugluisteren() : staat(std::make_unique<Staat>()) {}
 
 Terugluisteren::~Terugluisteren() = default;
 
-int Terugluisteren::te_openen(int apparaat) const
+int Terugluisteren::te_openen(int apparaat, bool uitdrukkelijk) const
 {
-    return wasapi_terugluister_keuze(wasapi_apparaten(), apparaat, standaard_uitgang_nu(),
+    return wasapi_terugluister_keuze(wasapi_apparaten(), apparaat, uitdrukkelijk, standaard_uitgang_nu(),
                                      standaard_uitgang_bij_start());
 }
 
 bool Terugluisteren::meet_uitgang(int apparaat) const { return apparaat >= 0 && PaWasapi_IsLoopback(apparaat) == 1; }
 
-int Terugluisteren::stille_uitgang(int apparaat) const { return wasapi_stille_uitgang(wasapi_apparaten(), apparaat); }
+int stille_uitgang_voor(int opname)
+{
+    if (opname < 0 || PaWasapi_IsLoopback(opname) != 1) return paNoDevice;
+    return wasapi_stille_uitgang(wasapi_apparaten(), opname);
+}

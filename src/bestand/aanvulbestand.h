@@ -1,16 +1,23 @@
 // Aanvulbestand: a file the program only ever appends to, a whole line at a
 // time. Each line goes to the file in one write and is flushed to the system
 // (not synced to the disk): a crash of the program loses nothing written, a
-// power cut what the system had not yet stored. A line that does not fit
-// whole (a full disk) is taken back, so the file never ends in half a line;
-// nothing written before is ever cut. The file is opened anew for every line,
-// so a folder that comes back, or a log moved aside, is written again at
-// once.
+// power cut what the system had not yet stored. On Linux a line that does not
+// fit whole (a full disk) is taken back, so the file never ends in half a
+// line; nothing written before is ever cut. On Windows the file is opened
+// for appending only, so that another writer's lines are never overwritten,
+// and then nothing is cut at all: a half line stays, and the next line starts
+// on a line of its own. The file is opened anew for every line, so a folder
+// that comes back, a log moved aside, or a file that another program held
+// (a spreadsheet) is written again at once.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+
+// The reason given for a file that another program holds open without
+// letting others write (Windows' sharing violation).
+inline constexpr const char* IN_GEBRUIK = "in gebruik bij een ander programma";
 
 class Aanvulbestand {
 public:

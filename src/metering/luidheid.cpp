@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,22 @@ constexpr double VLOER_LUFS = -140.0; // as the level readings' floor
 double naar_energie(double lufs) { return std::isfinite(lufs) ? std::pow(10.0, (lufs + 0.691) / 10.0) : 0.0; }
 double naar_lufs(double energie) { return 10.0 * std::log10(energie) - 0.691; }
 
+// libebur128 weighs a left or right channel 1.0 and a surround channel (at
+// 110 degrees) 1.41, and leaves an unused one out.
+int ebur128_kanaal(Kanaalrol rol)
+{
+    switch (rol) {
+    case Kanaalrol::voor:
+        return EBUR128_LEFT;
+    case Kanaalrol::surround:
+        return EBUR128_LEFT_SURROUND;
+    case Kanaalrol::lfe:
+    case Kanaalrol::buiten:
+        break;
+    }
+    return EBUR128_UNUSED;
+}
+
 std::optional<double> eindig(double waarde)
 {
     if (!std::isfinite(waarde)) return std::nullopt;
@@ -31,23 +48,28 @@ void Luidheid::Vrijgever::operator()(ebur128_state* st) const { ebur128_destroy(
 Luidheid::Luidheid() = default;
 Luidheid::~Luidheid() = default;
 
-bool Luidheid::begin(int kanalen, double sr, bool ware_piek)
+bool Luidheid::begin(int kanalen, double sr, bool ware_piek, Kanaalindeling indeling)
 {
     st_.reset();
     ring_.maak(0);
     kanalen_ = 0;
+    tellend_ = 0;
     waarden_ = {};
-    if (kanalen < 1 || kanalen > 2 || !(sr >= 1.0 && sr < 1e9)) return false; // libebur128 checks the rest
+    if (kanalen < 1 || kanalen > KANALEN_MAX || !(sr >= 1.0 && sr < 1e9)) return false; // libebur128 checks the rest
+    if (indeling.empty()) indeling = standaard_indeling(kanalen);
+    if (indeling.size() != static_cast<std::size_t>(kanalen) || ::gemeten_kanalen(indeling) == 0) return false;
     sr_ = static_cast<unsigned long>(sr);
     honderd_ms_ = (sr_ + 5) / 10;
     ware_piek_ = ware_piek;
     kanalen_ = kanalen;
+    indeling_ = std::move(indeling);
     blokken_ = 0;
     herstart();
     if (!st_) {
         kanalen_ = 0;
         return false;
     }
+    tellend_ = ::gemeten_kanalen(indeling_);
     const auto frames = static_cast<std::size_t>(std::ceil(sr_ * LUID_RING_S));
     ring_.maak(frames * static_cast<std::size_t>(kanalen_));
     aanloop_ = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(sr_ * AANLOOP_S)));
@@ -77,6 +99,9 @@ void Luidheid::herstart()
     bak_energie_.fill(0.0);
     bak_aantal_.fill(0);
     st_.reset(ebur128_init(static_cast<unsigned>(kanalen_), sr_, MODI | (ware_piek_ ? EBUR128_MODE_TRUE_PEAK : 0)));
+    if (!st_) return;
+    for (std::size_t c = 0; c < indeling_.size(); ++c)
+        ebur128_set_channel(st_.get(), static_cast<unsigned>(c), ebur128_kanaal(indeling_[c]));
 }
 
 void Luidheid::voed(const float* blok, std::size_t frames, int kolommen)

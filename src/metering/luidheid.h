@@ -53,6 +53,7 @@
 
 #include <ebur128.h>
 
+#include "metering/kanaalindeling.h"
 #include "metering/ringbuffer.h"
 
 // One reading. An empty value means "not measured yet" (the window is not
@@ -66,6 +67,7 @@ struct Luidheidwaarden {
 };
 
 inline constexpr double LUID_RING_S = 1.0; // s of audio the ring holds: 50 display cycles of slack
+inline constexpr int KANALEN_MAX = 64;     // columns of a stream the measurement takes
 
 class Luidheid {
 public:
@@ -74,12 +76,19 @@ public:
     Luidheid(const Luidheid&) = delete;
     Luidheid& operator=(const Luidheid&) = delete;
 
-    // Starts a new measurement for a stream of kanalen (1: mono, 2: left and
-    // right) at sr Hz (truncated to whole hertz); ware_piek switches on the
-    // true-peak measurement, which costs the most. Allocates; call while no
-    // callback feeds. Returns false (and measures nothing) for a channel count
-    // other than 1 or 2 or a rate libebur128 refuses.
-    bool begin(int kanalen, double sr, bool ware_piek = false);
+    // Starts a new measurement for a stream of kanalen columns at sr Hz
+    // (truncated to whole hertz), laid out as `indeling` says (empty: the
+    // standard layout for that many columns, so 1 is mono and 2 left and
+    // right); ware_piek switches on the true-peak measurement, which costs the
+    // most and covers every column. Allocates; call while no callback feeds.
+    // Returns false (and measures nothing) for a channel count outside
+    // 1..KANALEN_MAX, a layout of another length or without a channel that
+    // counts, or a rate libebur128 refuses.
+    bool begin(int kanalen, double sr, bool ware_piek = false, Kanaalindeling indeling = {});
+
+    // The channels whose loudness counts in the measurement begun last (0
+    // when it was refused).
+    int gemeten_kanalen() const { return tellend_; }
 
     // Audio thread: queues one block of frames x kolommen interleaved samples.
     // Never blocks or allocates; what does not fit in the ring is dropped, and
@@ -117,6 +126,8 @@ private:
     std::unique_ptr<ebur128_state, Vrijgever> st_;
     Ringbuffer ring_;
     int kanalen_ = 0;
+    int tellend_ = 0; // channels that count
+    Kanaalindeling indeling_;
     unsigned long sr_ = 0;
     bool ware_piek_ = false;
     std::uint64_t honderd_ms_ = 0;                   // frames in a 100 ms block, as libebur128 counts them

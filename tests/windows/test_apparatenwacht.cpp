@@ -44,6 +44,9 @@ TEST(Apparatenmelder, EachNotificationBecomesTheRightChange)
 {
     using W = Apparaatwijziging;
     const PROPERTYKEY naam = PKEY_Device_FriendlyName;
+    // PKEY_AudioEngine_DeviceFormat, and another key of the same set.
+    const PROPERTYKEY formaat{{0xf19f064d, 0x082c, 0x4e27, {0xbc, 0x73, 0x68, 0x82, 0xa1, 0xbb, 0x8e, 0x4c}}, 0};
+    const PROPERTYKEY ander{{0xf19f064d, 0x082c, 0x4e27, {0xbc, 0x73, 0x68, 0x82, 0xa1, 0xbb, 0x8e, 0x4c}}, 1};
     const struct {
         const char* wat;
         std::function<HRESULT(IMMNotificationClient&)> roep;
@@ -64,6 +67,9 @@ TEST(Apparatenmelder, EachNotificationBecomesTheRightChange)
         {"communications role", [](auto& m) { return m.OnDefaultDeviceChanged(eRender, eCommunications, L"x"); }, {}},
         {"default input", [](auto& m) { return m.OnDefaultDeviceChanged(eCapture, eMultimedia, L"x"); }, {}},
         {"renamed", [naam](auto& m) { return m.OnPropertyValueChanged(L"x", naam); }, {}},
+        // A new format of the engine: PortAudio's rate and channels are out of date.
+        {"device format", [formaat](auto& m) { return m.OnPropertyValueChanged(L"x", formaat); }, {W::lijst}},
+        {"other engine key", [ander](auto& m) { return m.OnPropertyValueChanged(L"x", ander); }, {}},
     };
     for (const auto& g : gevallen) {
         Meldingen gehoord;
@@ -191,7 +197,7 @@ protected:
                     if (Pa_GetHostApiInfo(d->hostApi)->type != paWASAPI || d->maxInputChannels <= 0 ||
                         n.find("[Loopback]") != n.npos)
                         continue;
-                    naam = Pa_GetDeviceInfo(terug.te_openen(i))->name;
+                    naam = Pa_GetDeviceInfo(terug.te_openen(i, false))->name;
                     return;
                 }
             },
@@ -226,7 +232,8 @@ TEST_F(Wacht, FollowsTheDefaultOutputAndEndsCleanly)
 }
 
 // The silence for a loopback device plays on the WASAPI output device of its
-// own endpoint, whichever output is the default; no other device needs one.
+// own endpoint, whichever output is the default, also without --loopback (a
+// loopback entry chosen from the list); no other device needs one.
 TEST_F(Wacht, LoopbackDeviceKeepsItsOwnEndpointPlaying)
 {
     struct Paar {
@@ -236,9 +243,8 @@ TEST_F(Wacht, LoopbackDeviceKeepsItsOwnEndpointPlaying)
     std::vector<Paar> paren;
     audiodraad::doe_en_wacht(
         [&] {
-            const Terugluisteren terug;
             for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
-                const int u = terug.stille_uitgang(i);
+                const int u = stille_uitgang_voor(i);
                 const PaDeviceInfo* uitgang = u < 0 ? nullptr : Pa_GetDeviceInfo(u);
                 paren.push_back({Pa_GetDeviceInfo(i)->name, uitgang ? uitgang->name : "",
                                  uitgang && uitgang->maxOutputChannels > 0 &&

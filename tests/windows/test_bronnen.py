@@ -1,7 +1,8 @@
 """What the Windows executable carries, read from its PE resources: the icon
 Qt's windows take (IDI_ICON1) in every size from 16 to 256 pixels, the version
-information Explorer shows, and a manifest that asks for per-monitor DPI
-awareness v2, the invoker's rights and Windows 10 and 11.
+information Explorer shows, and a manifest that asks for the invoker's rights
+and Windows 10 and 11, and leaves the DPI awareness to Qt (which sets
+per-monitor v2 itself; a manifest that sets it too makes Qt's own call fail).
 Arguments: the executable, the version it should carry."""
 import struct
 import sys
@@ -63,7 +64,7 @@ if manifest is not None:
     waarden = {el.tag.split("}")[1]: (el.text or "").strip() for el in boom.iter()}
     niveau = [el.get("level") for el in boom.iter() if el.tag.endswith("requestedExecutionLevel")]
     os_ids = [el.get("Id") for el in boom.iter() if el.tag.endswith("supportedOS")]
-    verwacht(waarden.get("dpiAwareness", "").startswith("PerMonitorV2"), f"DPI awareness: {waarden}")
+    verwacht("dpiAwareness" not in waarden and "dpiAware" not in waarden, f"DPI awareness set: {waarden}")
     verwacht(niveau == ["asInvoker"], f"execution level: {niveau}")
     verwacht("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" in os_ids, f"Windows 10 and 11 not named: {os_ids}")
 

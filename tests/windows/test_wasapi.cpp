@@ -73,7 +73,7 @@ TEST_F(Wasapi, LoopbackOpensTheDefaultOutputsLoopbackDevice)
     const std::string uitgang = Pa_GetDeviceInfo(h->defaultOutputDevice)->name;
 
     const Terugluisteren terug;
-    const int gekozen = terug.te_openen(*monitor);
+    const int gekozen = terug.te_openen(*monitor, false);
     EXPECT_EQ(Pa_GetDeviceInfo(gekozen)->name, uitgang + " [Loopback]");
     EXPECT_TRUE(terug.meet_uitgang(gekozen));
     EXPECT_FALSE(terug.meet_uitgang(*monitor));

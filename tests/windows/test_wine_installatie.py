@@ -2,9 +2,12 @@
 own %LOCALAPPDATA%\\Programs without administrator rights, with a Start-menu
 shortcut and an Apps & features entry (icon, publisher, version, size); the
 installed meter runs and keeps its settings in the user's application data
-folder; installing again over it keeps them; a silent uninstall removes the
-program files and its entry and leaves the settings.
-Arguments: the build folder (with CPackConfig.cmake)."""
+folder; installing again over it keeps them; while a meter runs, a silent
+install and a silent uninstall wait for it, then end with status 2 and touch
+nothing; an install into another folder takes the earlier copy away, and the
+next install finds that folder; a silent uninstall removes the program files
+and its entry and leaves the settings.
+Arguments: the build folder (with CPackConfig.cmake), the helper draaiteken.exe."""
 import glob
 import os
 import subprocess
@@ -14,9 +17,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from venster_steun import einde, scherm, sluit_netjes, verwacht, zoek_venster  # noqa: E402
-from wine_steun import WINE  # noqa: E402
+from wine_steun import WINE, windows_pad  # noqa: E402
 
-BOUWMAP = sys.argv[1]
+BOUWMAP, DRAAITEKEN = sys.argv[1], sys.argv[2]
 PREFIX = os.environ["WINEPREFIX"]
 GEBRUIKER = glob.glob(os.path.join(PREFIX, "drive_c", "users", "*", "AppData"))
 SLEUTEL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvel-meter"
@@ -36,9 +39,9 @@ def register():
     return waarden
 
 
-def installeer(installatie):
-    uit = subprocess.run([WINE, installatie, "/S"], capture_output=True, timeout=300)
-    verwacht(uit.returncode == 0, f"silent install ended with {uit.returncode}")
+def installeer(installatie, *args, status=0):
+    uit = subprocess.run([WINE, installatie, "/S", *args], capture_output=True, timeout=300)
+    verwacht(uit.returncode == status, f"silent install {args} ended with {uit.returncode}, not {status}")
 
 
 def draai_en_sluit(programma, beeld):
@@ -84,6 +87,35 @@ with tempfile.TemporaryDirectory() as uitvoer:
     # Installing again over it, as a newer version does, keeps the settings.
     installeer(installatie)
     verwacht(os.path.exists(programma) and os.path.exists(instellingen), "a new install lost the program or the settings")
+
+    # While a meter runs, a silent install and uninstall wait for it and then
+    # give up with status 2, leaving the program and its entry as they were.
+    houder = subprocess.Popen([WINE, DRAAITEKEN], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        verwacht(houder.stdout.readline().strip() == b"houdt", "the stand-in meter did not start")
+        begin = time.monotonic()
+        installeer(installatie, status=2)
+        verwacht(time.monotonic() - begin >= 15, "the install did not wait for the meter")
+        uit = subprocess.run([WINE, os.path.join(programmamap, "Uninstall.exe"), "/S", "_?=" + windows_pad(programmamap)],
+                             capture_output=True, timeout=120)
+        verwacht(uit.returncode == 2, f"the uninstall beside a running meter ended with {uit.returncode}")
+        verwacht(os.path.exists(programma) and register().get("DisplayName") == "Korvel-meter",
+                 "an install or uninstall beside a running meter changed the program or its entry")
+    finally:
+        houder.stdin.close()
+        houder.wait(timeout=60)
+
+    # Installed into another folder, the earlier copy goes whole; the next
+    # install, without a folder, finds the new one through its entry.
+    elders = os.path.join(PREFIX, "drive_c", "elders", "Korvel-meter")
+    installeer(installatie, "/D=C:\\elders\\Korvel-meter")
+    verwacht(os.path.exists(os.path.join(elders, "korvel-meter.exe")), "not installed into the folder of /D")
+    verwacht(not os.path.exists(programmamap), "the earlier copy stayed beside the new one")
+    installeer(installatie)
+    verwacht(not os.path.exists(programmamap), "a second copy was installed beside the first")
+    verwacht(register().get("InstallLocation", "").lower() == "c:\\elders\\korvel-meter",
+             f"entry: {register().get('InstallLocation')}")
+    programmamap = elders
 
     subprocess.run([WINE, os.path.join(programmamap, "Uninstall.exe"), "/S"], capture_output=True, timeout=120)
     # The uninstaller works from a copy of itself in the temporary folder, after the first one returned.

@@ -1,7 +1,7 @@
 """The Windows program end to end under Wine: started from a copy of its
 program folder, its window appears with its title, size and the executable's
 icon, and a real close request writes the settings file there with CR LF line
-ends.
+ends. It prints no warning about its DPI awareness, which Qt sets alone.
 Arguments: the program folder of the build; optionally a file for a screenshot."""
 import os
 import subprocess
@@ -33,8 +33,10 @@ SCHERM = scherm()
 with tempfile.TemporaryDirectory() as map:
     kopieer_programmamap(BOUWMAP, map)
     # No audio device is needed: without one the meter shows its demo picture.
+    # Its error stream a file: the program leaves output that has a place of its own there.
+    fouten = open(os.path.join(map, "fouten.txt"), "w+b")
     proces = subprocess.Popen([WINE, os.path.join(map, "korvel-meter.exe")], cwd=map,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                              stdout=subprocess.DEVNULL, stderr=fouten)
     try:
         venster = zoek_venster(SCHERM, proces, wachttijd=60.0)
         verwacht(venster is not None, "no window titled Korvel-meter appeared")
@@ -51,8 +53,12 @@ with tempfile.TemporaryDirectory() as map:
             tekst = instellingen_in_crlf(map)
             if tekst is not None:
                 verwacht(tekst.startswith(b"{\r\n") and b'"venster": "1200x270"' in tekst, f"unexpected text: {tekst!r}")
+            fouten.seek(0)
+            geschreven = fouten.read()
+            verwacht(b"dpi" not in geschreven.lower(), f"a DPI warning: {geschreven!r}")
     finally:
         if proces.poll() is None:
             proces.kill()
             proces.wait()
+        fouten.close()
 einde()
