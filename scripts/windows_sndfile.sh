@@ -14,8 +14,9 @@ VORBIS_VLAGGEN=("${STATISCH[@]}")
 # MinGW's static runtime has no libssp by default: without the stack protector.
 FLAC_VLAGGEN=("${STATISCH[@]}" -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOCS=OFF
   -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF)
-OPUS_VLAGGEN=("${STATISCH[@]}" -DOPUS_BUILD_PROGRAMS=OFF -DOPUS_BUILD_TESTING=OFF -DOPUS_STACK_PROTECTOR=OFF
-  -DOPUS_FORTIFY_SOURCE=OFF)
+# Opus 1.3.1's release tarball lacks part of its CMake build; its configure is complete.
+OPUS_VLAGGEN=(--host=$MINGW --disable-shared --enable-static --disable-doc --disable-extra-programs
+  --disable-stack-protector)
 MPG123_VLAGGEN=("${STATISCH[@]}" -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF)
 LAME_VLAGGEN=(--host=$MINGW --disable-shared --enable-static --disable-frontend --disable-gtktest --disable-decoder)
 SNDFILE_VLAGGEN=("${STATISCH[@]}" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON
@@ -30,25 +31,32 @@ cmake_deel() {
   echo "== $pakket voor Windows bouwen" >&2
   local bron
   bron=$(bron_van_debian "$pakket") || exit 1
-  bouw_in_prefix "$bron/$sub" "$WERK/$stempel_naam" -DCMAKE_PREFIX_PATH="$PREFIX" "$@"
+  # The prefix is searched as the toolchain searches it, below its find root.
+  bouw_in_prefix "$bron/$sub" "$WERK/$stempel_naam" -DKORVEL_WINDOWS_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" "$@"
   stempel "$stempel_naam" "$vingerafdruk"
 }
 
 cmake_deel ogg libogg . "${OGG_VLAGGEN[@]}"
 cmake_deel vorbis libvorbis . "${VORBIS_VLAGGEN[@]}"
 cmake_deel flac flac . "${FLAC_VLAGGEN[@]}"
-cmake_deel opus opus . "${OPUS_VLAGGEN[@]}"
-cmake_deel mpg123 mpg123 ports/cmake "${MPG123_VLAGGEN[@]}"
-
-vingerafdruk_lame="lame ${LAME_VLAGGEN[*]}"
-if ! klaar lame "$vingerafdruk_lame"; then
-  echo "== lame voor Windows bouwen" >&2
-  LBRON=$(bron_van_debian lame) || exit 1
-  rm -rf "$WERK/lame"
-  cp -r "$LBRON" "$WERK/lame"
-  (cd "$WERK/lame" && CC=$MINGW-gcc-posix ./configure --prefix="$PREFIX" "${LAME_VLAGGEN[@]}" >/dev/null &&
+# A part with a configure script: autotools_deel STAMP PACKAGE FLAGS... (built in a copy of the source)
+autotools_deel() {
+  local stempel_naam=$1 pakket=$2
+  shift 2
+  local vingerafdruk="$pakket $*"
+  klaar "$stempel_naam" "$vingerafdruk" && return 0
+  echo "== $pakket voor Windows bouwen" >&2
+  local bron
+  bron=$(bron_van_debian "$pakket") || exit 1
+  rm -rf "${WERK:?}/$stempel_naam"
+  cp -a "$bron" "$WERK/$stempel_naam" # with its times, so make does not run autotools again
+  (cd "$WERK/$stempel_naam" && CC=$MINGW-gcc-posix ./configure --prefix="$PREFIX" "$@" >/dev/null &&
     make -j2 >/dev/null && make install >/dev/null)
-  stempel lame "$vingerafdruk_lame"
-fi
+  stempel "$stempel_naam" "$vingerafdruk"
+}
+
+autotools_deel opus opus "${OPUS_VLAGGEN[@]}"
+cmake_deel mpg123 mpg123 ports/cmake "${MPG123_VLAGGEN[@]}"
+autotools_deel lame lame "${LAME_VLAGGEN[@]}"
 
 cmake_deel sndfile libsndfile . "${SNDFILE_VLAGGEN[@]}"

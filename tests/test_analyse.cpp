@@ -1,6 +1,7 @@
 // A file measured as a live run measures it: EBU Tech 3341 and 3342 cases
 // made as files by the test itself, the formats and rates, the exit
 // statuses, the log and the report, and input that cannot be read.
+#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -10,7 +11,9 @@
 #include <functional>
 #include <numbers>
 #include <sstream>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -26,14 +29,23 @@ namespace {
 
 using Bron = std::function<float(std::int64_t frame, int kanaal)>;
 
+std::string utf8(const fs::path& pad)
+{
+    const auto u8 = pad.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
 // Writes frames x kanalen samples of `bron` in the given libsndfile format.
+// Written under a plain name and then renamed, so that a name in any script
+// is made the same way on every platform.
 fs::path schrijf(const fs::path& pad, int sr, int kanalen, int formaat, std::int64_t frames, const Bron& bron)
 {
     SF_INFO info{};
     info.samplerate = sr;
     info.channels = kanalen;
     info.format = formaat;
-    SNDFILE* f = sf_open(pad.c_str(), SFM_WRITE, &info);
+    const fs::path tijdelijk = pad.parent_path() / "schrijven.tmp";
+    SNDFILE* f = sf_open(tijdelijk.string().c_str(), SFM_WRITE, &info);
     EXPECT_NE(f, nullptr) << sf_strerror(nullptr) << " " << pad;
     if (!f) return pad;
     std::vector<float> stuk(4096 * static_cast<std::size_t>(kanalen));
@@ -46,6 +58,7 @@ fs::path schrijf(const fs::path& pad, int sr, int kanalen, int formaat, std::int
         n += m;
     }
     sf_close(f);
+    fs::rename(tijdelijk, pad);
     return pad;
 }
 
@@ -93,8 +106,8 @@ std::vector<Stuk> herhaald(int keer, Stuk hoog, Stuk laag)
 
 class Bestandsanalyse : public testing::Test {
 protected:
-    fs::path map = fs::temp_directory_path() / ("korvel-analyse-" + std::to_string(getpid()) + "-" +
-                                                testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path map = fs::temp_directory_path() / ("korvel-analyse-" + std::to_string(QCoreApplication::applicationPid()) +
+                                                "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { fs::create_directories(map); }
     void TearDown() override { fs::remove_all(map); }
 
@@ -106,7 +119,7 @@ protected:
         return o;
     }
 
-    fs::path toon(const std::string& naam, std::vector<Stuk> stukken, int sr = 48000,
+    fs::path toon(const fs::path& naam, std::vector<Stuk> stukken, int sr = 48000,
                   int formaat = SF_FORMAT_WAV | SF_FORMAT_PCM_24, int kanalen = 2)
     {
         return schrijf(map / naam, sr, kanalen, formaat, frames_van(stukken, sr), sinus(stukken, sr));
@@ -307,20 +320,23 @@ TEST_F(Bestandsanalyse, OnleesbareInvoer)
     }
     EXPECT_THROW(analyseer_bestand(map, opties()), Leesfout);
     EXPECT_THROW(analyseer_bestand(map / "bestaat-niet.wav", opties()), Leesfout);
+#ifndef _WIN32
+    // A file the user may not read (root reads everything).
     if (geteuid() != 0) {
         fs::permissions(goed, fs::perms::none);
         EXPECT_THROW(analyseer_bestand(goed, opties()), Leesfout);
         fs::permissions(goed, fs::perms::owner_all);
     }
+#endif
 }
 
 // The command: the table names each file; the status says whether all were
 // read and met the target; JSON for scripts.
 TEST_F(Bestandsanalyse, UitslagEnStatus)
 {
-    const std::string ebu = toon("Ωmega één.wav", {{10, -23}}).string();
-    const std::string luid = toon("luid.flac", {{10, -16}}, 48000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16).string();
-    const std::string kapot = (map / "kapot.wav").string();
+    const std::string ebu = utf8(toon(u8"Ωmega één.wav", {{10, -23}}));
+    const std::string luid = utf8(toon("luid.flac", {{10, -16}}, 48000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    const std::string kapot = utf8(map / "kapot.wav");
     std::ofstream(kapot) << "geen geluid";
     std::string uit, fout;
 
@@ -380,8 +396,8 @@ TEST_F(Bestandsanalyse, UitslagEnStatus)
 // programme time, and its report.
 TEST_F(Bestandsanalyse, LogEnRapport)
 {
-    const std::string a = toon("a.wav", {{5, -40}, {20, -21}}).string();
-    const std::string b = toon("b.wav", {{3, -23}}).string();
+    const std::string a = utf8(toon("a.wav", {{5, -40}, {20, -21}}));
+    const std::string b = utf8(toon("b.wav", {{3, -23}}));
     Analyseverzoek v;
     v.bestanden = {a, b};
     v.log = map / "meting.csv";
@@ -401,10 +417,10 @@ TEST_F(Bestandsanalyse, LogEnRapport)
     EXPECT_EQ(regels[25].substr(0, 23), "00:00:24,-21.0,-21.0,0,");
     EXPECT_TRUE(fs::exists(map / "meting-b.csv"));
 
-    const QImage rapport(QString::fromStdString((map / "meting-a-rapport.png").string()));
+    const QImage rapport(QString::fromStdString(utf8(map / "meting-a-rapport.png")));
     EXPECT_EQ(rapport.width(), 1400);
     EXPECT_TRUE(fs::exists(map / "meting-b-rapport.png"));
-    EXPECT_NE(fout.find("rapport geschreven: " + (map / "meting-a-rapport.png").string()), std::string::npos) << fout;
+    EXPECT_NE(fout.find("rapport geschreven: " + utf8(map / "meting-a-rapport.png")), std::string::npos) << fout;
 }
 
 } // namespace

@@ -32,7 +32,7 @@ struct Paar {
 
 class Bestandsmeter {
 public:
-    Bestandsmeter(int kanalen, int sr, const Analyseopties& opties)
+    Bestandsmeter(int kanalen, int sr, const Kanaalindeling& indeling, const Analyseopties& opties)
         : kanalen_(kanalen), sr_(sr), opties_(opties), verzamelaar_(programma_tijd)
     {
         for (int c = 0; c < kanalen; c += 2) {
@@ -43,7 +43,7 @@ public:
         }
         piek_.assign(static_cast<std::size_t>(kanalen), 0.0);
         ppm_.assign(static_cast<std::size_t>(kanalen), -HUGE_VAL);
-        if (!luid_.begin(kanalen, sr, true))
+        if (!luid_.begin(kanalen, sr, true, indeling))
             throw Leesfout("de luidheidsmeting neemt geen " + std::to_string(kanalen) + " kanalen op " +
                            std::to_string(sr) + " Hz");
         if (opties.log) log_.emplace(*opties.log);
@@ -203,7 +203,7 @@ Analyse analyseer_bestand(const std::filesystem::path& pad, const Analyseopties&
 {
     Geluidsbestand bestand(pad);
     if (voortgang) voortgang->totaal.store(bestand.frames(), std::memory_order_relaxed);
-    Bestandsmeter meter(bestand.kanalen(), bestand.samplefrequentie(), opties);
+    Bestandsmeter meter(bestand.kanalen(), bestand.samplefrequentie(), bestand.indeling(), opties);
     const auto k = static_cast<std::size_t>(bestand.kanalen());
     std::vector<float> stuk(STUK_BLOKKEN * ANALYSE_BLOK * k);
     while (const std::size_t n = bestand.lees(stuk.data(), STUK_BLOKKEN * ANALYSE_BLOK)) {

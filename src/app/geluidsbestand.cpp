@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 #include <sndfile.h>
 
@@ -107,6 +108,49 @@ void eis_volledig(SNDFILE* sf)
     }
 }
 
+// The role of a channel in libsndfile's map: front, surround, the LFE, or
+// none that counts in the loudness (top and ambisonic channels).
+Kanaalrol rol(int positie)
+{
+    switch (positie) {
+    case SF_CHANNEL_MAP_MONO:
+    case SF_CHANNEL_MAP_LEFT:
+    case SF_CHANNEL_MAP_RIGHT:
+    case SF_CHANNEL_MAP_CENTER:
+    case SF_CHANNEL_MAP_FRONT_LEFT:
+    case SF_CHANNEL_MAP_FRONT_RIGHT:
+    case SF_CHANNEL_MAP_FRONT_CENTER:
+    case SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER:
+    case SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER:
+        return Kanaalrol::voor;
+    case SF_CHANNEL_MAP_REAR_CENTER:
+    case SF_CHANNEL_MAP_REAR_LEFT:
+    case SF_CHANNEL_MAP_REAR_RIGHT:
+    case SF_CHANNEL_MAP_SIDE_LEFT:
+    case SF_CHANNEL_MAP_SIDE_RIGHT:
+        return Kanaalrol::surround;
+    case SF_CHANNEL_MAP_LFE:
+        return Kanaalrol::lfe;
+    default:
+        return Kanaalrol::buiten;
+    }
+}
+
+// The file's own map when it has one in which a channel counts, else the
+// standard order.
+Kanaalindeling lees_indeling(SNDFILE* sf, int kanalen)
+{
+    std::vector<int> kaart(static_cast<std::size_t>(kanalen));
+    if (sf_command(sf, SFC_GET_CHANNEL_MAP_INFO, kaart.data(), static_cast<int>(kaart.size() * sizeof(int))) ==
+        SF_TRUE) {
+        Kanaalindeling indeling;
+        for (int positie : kaart)
+            indeling.push_back(rol(positie));
+        if (gemeten_kanalen(indeling) > 0) return indeling;
+    }
+    return standaard_indeling(kanalen);
+}
+
 } // namespace
 
 struct Geluidsbestand::Staat {
@@ -144,6 +188,7 @@ Geluidsbestand::Geluidsbestand(const std::filesystem::path& pad) : staat_(std::m
                        std::to_string(BESTAND_KANALEN_MAX) + " (7.1) worden gemeten");
     eis_volledig(staat_->sf);
     kanalen_ = info.channels;
+    indeling_ = lees_indeling(staat_->sf, kanalen_);
     sr_ = info.samplerate;
     frames_ = info.frames > 0 && info.frames < std::numeric_limits<sf_count_t>::max()
                   ? static_cast<std::uint64_t>(info.frames)

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "metering/kanaalindeling.h"
+
 inline constexpr int BESTAND_KANALEN_MAX = 8; // 7.1
 inline constexpr int BESTAND_SR_MAX = 768000; // the highest rate of common PCM; the meter's buffers grow with it
 
@@ -30,6 +32,10 @@ public:
 
     int kanalen() const { return kanalen_; }
     int samplefrequentie() const { return sr_; }
+    // What each channel is: the file's own channel map where it has one
+    // (a WAV's speaker mask, an AIFF's or CAF's layout), else the standard
+    // order for that many channels.
+    const Kanaalindeling& indeling() const { return indeling_; }
     // Frames as the header gives them (for progress); a decoder may find a
     // few more or fewer.
     std::uint64_t frames() const { return frames_; }
@@ -44,4 +50,5 @@ private:
     int kanalen_ = 0;
     int sr_ = 0;
     std::uint64_t frames_ = 0;
+    Kanaalindeling indeling_;
 };

@@ -2,12 +2,59 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
 
 constexpr unsigned TAPS = 49;
 constexpr double BIJNA_NUL = 0.000001; // a coefficient this small is left out
+
+// Two doubles side by side, one vector register (GCC's and Clang's vector
+// extension); each lane computes as a plain double does.
+using Twee = double __attribute__((vector_size(16)));
+
+Twee lees_twee(const double* p)
+{
+    Twee v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The highest magnitude of one phase's outputs over frames x[0..n), each
+// libebur128's sum: the taps in their order, added to a double that starts at
+// 0. Eight outputs at a time stay in registers across the taps, two to a
+// register: the compiler left to itself vectorises across the taps instead,
+// which gathers and then adds one by one.
+float fase_piek(const Warepiek::Fase& f, const double* x, std::size_t n)
+{
+    const std::size_t taps = f.coef.size();
+    float hoogste = 0.0f;
+    const auto neem = [&](double som) { hoogste = std::max(hoogste, std::fabs(static_cast<float>(som))); };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Twee s0{}, s1{}, s2{}, s3{};
+        for (std::size_t t = 0; t < taps; ++t) {
+            const Twee c{f.coef[t], f.coef[t]};
+            const double* b = x + i - f.terug[t];
+            s0 += lees_twee(b) * c;
+            s1 += lees_twee(b + 2) * c;
+            s2 += lees_twee(b + 4) * c;
+            s3 += lees_twee(b + 6) * c;
+        }
+        for (const Twee& s : {s0, s1, s2, s3}) {
+            neem(s[0]);
+            neem(s[1]);
+        }
+    }
+    for (; i < n; ++i) {
+        double som = 0.0;
+        for (std::size_t t = 0; t < taps; ++t)
+            som += x[i - f.terug[t]] * f.coef[t];
+        neem(som);
+    }
+    return hoogste;
+}
 
 } // namespace
 
@@ -34,7 +81,6 @@ void Warepiek::begin(int kanalen, unsigned long sr)
         for (std::size_t t : f.terug)
             geschiedenis_ = std::max(geschiedenis_, t);
     invoer_.assign((geschiedenis_ + BLOK) * static_cast<std::size_t>(kanalen), 0.0);
-    som_.assign(BLOK, 0.0);
     pieken_.assign(static_cast<std::size_t>(kanalen), 0.0);
 }
 
@@ -56,20 +102,8 @@ void Warepiek::voed(const float* blok, std::size_t frames)
             for (std::size_t i = 0; i < n; ++i)
                 x[geschiedenis_ + i] = blok[i * k + c];
             float hoogste = 0.0f;
-            for (const Fase& f : fasen_) {
-                // libebur128's sum for one output: the taps in their order,
-                // each added to a double that starts at 0.
-                double* som = som_.data();
-                std::fill_n(som, n, 0.0);
-                for (std::size_t t = 0; t < f.coef.size(); ++t) {
-                    const double coef = f.coef[t];
-                    const double* bron = x + geschiedenis_ - f.terug[t];
-                    for (std::size_t i = 0; i < n; ++i)
-                        som[i] += bron[i] * coef;
-                }
-                for (std::size_t i = 0; i < n; ++i)
-                    hoogste = std::max(hoogste, std::fabs(static_cast<float>(som[i])));
-            }
+            for (const Fase& f : fasen_)
+                hoogste = std::max(hoogste, fase_piek(f, x + geschiedenis_, n));
             pieken_[c] = std::max(pieken_[c], static_cast<double>(hoogste));
             std::copy(x + n, x + n + geschiedenis_, x);
         }

@@ -27,18 +27,19 @@ public:
     // Starts over, as a fresh measurement: the history is silence again.
     void wis();
 
-private:
+    // One phase of the interpolation: its taps' coefficients and how many
+    // samples back from the newest each one reads.
     struct Fase {
         std::vector<double> coef;
-        std::vector<std::size_t> terug; // samples back from the newest
+        std::vector<std::size_t> terug;
     };
 
+private:
     static constexpr std::size_t BLOK = 1024; // frames worked at a time
 
     std::vector<Fase> fasen_;
     std::size_t geschiedenis_ = 0; // samples of history the phases reach back
     int kanalen_ = 0;
     std::vector<double> invoer_; // per channel: its history, then the block
-    std::vector<double> som_;
     std::vector<double> pieken_;
 };
