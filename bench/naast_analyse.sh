@@ -76,14 +76,15 @@ declare -A opdracht=(
     [ebur128]="ebur128 BESTAND"
 )
 volgorde=(korvel ffmpeg bs1770gain loudgain ebur128)
-declare -A opmerking=([ebur128]="geen ware piek")
+declare -A opmerking=([ebur128]="geen ware piek; opent geen 5.1" [bs1770gain]="meldt fouten van zijn upsampler op de ware-piekgevallen")
 
 # CPU seconds (user + system) of one run on core 0, its output in uit.txt. CPU time, not
 # wall time: on a machine shared with other work the wall time says more of the others.
 tijd() {
     local cmd=${opdracht[$1]//BESTAND/$2}
     taskset -c 0 /usr/bin/time -f "%U %S" -o tijd.txt bash -c "$cmd" >uit.txt 2>&1 || true
-    awk '{printf "%.2f", $1 + $2}' tijd.txt
+    # time puts "Command exited with non-zero status N" first when the status is not 0.
+    tail -n 1 tijd.txt | awk '{printf "%.2f", $1 + $2}'
 }
 
 mediaan() { tr ' ' '\n' | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -93,8 +94,8 @@ ware_piek() {
     case $1 in
     korvel) python3 -c 'import json,sys; print(json.load(open("uit.txt"))["bestanden"][0]["tp_dbtp"])' ;;
     ffmpeg) sed -n 's/^ *Peak: *\(-\?[0-9.]*\) dBFS.*/\1/p' uit.txt | tail -1 ;;
-    bs1770gain) sed -n 's/.*true peak: *\(-\?[0-9.]*\) dBTP.*/\1/p' uit.txt | tail -1 ;;
-    loudgain) awk -F'\t' 'NR == 2 {print $4}' uit.txt | sed 's/ dBTP//' ;;
+    bs1770gain) sed -n 's/.*true peak: *\(-\?[0-9.]*\) TPFS.*/\1/p' uit.txt | tail -1 ;;
+    loudgain) awk -F'\t' 'NR == 2 {print $5}' uit.txt | sed 's/ dBTP//' ;;
     *) echo "-" ;;
     esac
 }
@@ -111,6 +112,8 @@ for p in "${volgorde[@]}"; do
         metingen=""
         for ((i = 0; i < runs; i++)); do metingen+="$(tijd "$p" "$b") "; done
         tijden[$p,$b]=$(echo "$metingen" | xargs -n1 | mediaan)
+        # A program that cannot read the file stops at once (ebumeter's ebur128 and 5.1).
+        if grep -q "Can't open" uit.txt; then tijden[$p,$b]=-; fi
         printf '%13ss' "${tijden[$p,$b]}"
     done
     tijd "$p" tp15.wav >/dev/null

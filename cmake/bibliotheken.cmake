@@ -16,7 +16,9 @@ if(WIN32)
   add_library(korvel::ebur128 ALIAS korvel_ebur128)
 
   # libsndfile, cross-built with its codecs (scripts/windows_sndfile.sh),
-  # which its CMake package names for the static link.
+  # which its CMake package names for the static link, some through the find
+  # modules beside it.
+  list(APPEND CMAKE_MODULE_PATH ${KORVEL_WINDOWS_PREFIX}/lib/cmake/SndFile)
   find_package(SndFile CONFIG REQUIRED)
   add_library(korvel::sndfile ALIAS SndFile::sndfile)
 

@@ -60,3 +60,12 @@ cmake_deel mpg123 mpg123 ports/cmake "${MPG123_VLAGGEN[@]}"
 autotools_deel lame lame "${LAME_VLAGGEN[@]}"
 
 cmake_deel sndfile libsndfile . "${SNDFILE_VLAGGEN[@]}"
+
+# libsndfile's package asks for its codecs through its own find modules (static libraries
+# name their dependencies), which its install leaves out: they go beside its package file.
+vingerafdruk_zoek="libsndfile zoekmodules Opus mp3lame"
+if ! klaar sndfile-zoekmodules "$vingerafdruk_zoek"; then
+  SBRON=$(bron_van_debian libsndfile) || exit 1
+  cp "$SBRON"/cmake/Find{Opus,mp3lame}.cmake "$PREFIX/lib/cmake/SndFile/"
+  stempel sndfile-zoekmodules "$vingerafdruk_zoek"
+fi

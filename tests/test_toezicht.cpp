@@ -134,6 +134,7 @@ TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
 {
     Startkeuzes k;
     k.log = map / "later" / "log.csv";
+    const std::int64_t begin = wand / 1000;
     auto m = maak(k);
     tik(*m, 60);
     EXPECT_EQ(status(*m), "log niet te schrijven (map bestaat niet): " + k.log->string());
@@ -146,7 +147,6 @@ TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
     EXPECT_EQ(status(*m), "log wordt weer geschreven: " + k.log->string());
     m->close();
     // The seconds that could not be written waited, and came in order.
-    const std::int64_t begin = wand / 1000;
     const auto tijd = [](std::int64_t s) { return log_tijd(s, QDateTime::fromSecsSinceEpoch(s).offsetFromUtc()); };
     std::istringstream regels(lees(*k.log));
     std::vector<std::string> alle;

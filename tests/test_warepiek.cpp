@@ -47,7 +47,9 @@ TEST(Warepiek, GelijkAanLibebur128)
                     double totaal = 0.0, monster = 0.0;
                     ebur128_true_peak(st.get(), static_cast<unsigned>(c), &totaal);
                     ebur128_sample_peak(st.get(), static_cast<unsigned>(c), &monster);
-                    EXPECT_EQ(std::max(w.piek(c), monster), totaal) << sr << " Hz, kanaal " << c << ", na " << gedaan;
+                    EXPECT_EQ(std::max(w.piek(c), w.monsterpiek(c)), totaal)
+                        << sr << " Hz, kanaal " << c << ", na " << gedaan;
+                    EXPECT_EQ(w.monsterpiek(c), monster);
                 }
             }
             w.wis();

@@ -98,9 +98,9 @@ void Luidheid::herstart()
     sinds_herstart_ = 0;
     bak_energie_.fill(0.0);
     bak_aantal_.fill(0);
-    // The true peak is Warepiek's, which reads what libebur128's would at a
-    // fraction of its cost; libebur128 keeps the sample peak.
-    st_.reset(ebur128_init(static_cast<unsigned>(kanalen_), sr_, MODI | (ware_piek_ ? EBUR128_MODE_SAMPLE_PEAK : 0)));
+    // The true and sample peaks are Warepiek's, which reads what libebur128's
+    // would at a fraction of its cost.
+    st_.reset(ebur128_init(static_cast<unsigned>(kanalen_), sr_, MODI));
     if (ware_piek_) ware_piek_meter_.begin(kanalen_, sr_);
     if (!st_) return;
     for (std::size_t c = 0; c < indeling_.size(); ++c)
@@ -245,11 +245,8 @@ void Luidheid::ververs()
         // At 192 kHz and above nothing is oversampled and the true peak
         // stays zero; the sample peak is the true peak there.
         double piek = 0.0;
-        for (int c = 0; c < kanalen_; ++c) {
-            double p = 0.0;
-            piek = std::max(piek, ware_piek_meter_.piek(c));
-            if (ebur128_sample_peak(st, static_cast<unsigned>(c), &p) == EBUR128_SUCCESS) piek = std::max(piek, p);
-        }
+        for (int c = 0; c < kanalen_; ++c)
+            piek = std::max({piek, ware_piek_meter_.piek(c), ware_piek_meter_.monsterpiek(c)});
         if (piek > 0.0) waarden_.ware_piek = 20.0 * std::log10(piek);
     }
 }

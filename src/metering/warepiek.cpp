@@ -21,16 +21,22 @@ Twee lees_twee(const double* p)
     return v;
 }
 
+Twee absoluut(Twee v) { return v < 0 ? -v : v; }
+// The higher of each lane; a lane of `nieuw` that is not a number is passed
+// over, as libebur128 passes over such an output.
+Twee hoogste_van(Twee oud, Twee nieuw) { return nieuw > oud ? nieuw : oud; }
+
 // The highest magnitude of one phase's outputs over frames x[0..n), each
 // libebur128's sum: the taps in their order, added to a double that starts at
 // 0. Eight outputs at a time stay in registers across the taps, two to a
 // register: the compiler left to itself vectorises across the taps instead,
-// which gathers and then adds one by one.
+// which gathers and then adds one by one. libebur128 compares the outputs
+// rounded to float; rounding keeps their order, so the highest is rounded
+// once, at the end.
 float fase_piek(const Warepiek::Fase& f, const double* x, std::size_t n)
 {
     const std::size_t taps = f.coef.size();
-    float hoogste = 0.0f;
-    const auto neem = [&](double som) { hoogste = std::max(hoogste, std::fabs(static_cast<float>(som))); };
+    Twee hoogste{};
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         Twee s0{}, s1{}, s2{}, s3{};
@@ -42,18 +48,17 @@ float fase_piek(const Warepiek::Fase& f, const double* x, std::size_t n)
             s2 += lees_twee(b + 4) * c;
             s3 += lees_twee(b + 6) * c;
         }
-        for (const Twee& s : {s0, s1, s2, s3}) {
-            neem(s[0]);
-            neem(s[1]);
-        }
+        for (const Twee s : {s0, s1, s2, s3})
+            hoogste = hoogste_van(hoogste, absoluut(s));
     }
+    double rest = std::max(hoogste[0], hoogste[1]);
     for (; i < n; ++i) {
         double som = 0.0;
         for (std::size_t t = 0; t < taps; ++t)
             som += x[i - f.terug[t]] * f.coef[t];
-        neem(som);
+        rest = std::max(rest, std::fabs(som));
     }
-    return hoogste;
+    return static_cast<float>(rest);
 }
 
 } // namespace
@@ -82,25 +87,30 @@ void Warepiek::begin(int kanalen, unsigned long sr)
             geschiedenis_ = std::max(geschiedenis_, t);
     invoer_.assign((geschiedenis_ + BLOK) * static_cast<std::size_t>(kanalen), 0.0);
     pieken_.assign(static_cast<std::size_t>(kanalen), 0.0);
+    monsterpieken_.assign(static_cast<std::size_t>(kanalen), 0.0);
 }
 
 void Warepiek::wis()
 {
     std::fill(invoer_.begin(), invoer_.end(), 0.0);
     std::fill(pieken_.begin(), pieken_.end(), 0.0);
+    std::fill(monsterpieken_.begin(), monsterpieken_.end(), 0.0);
 }
 
 void Warepiek::voed(const float* blok, std::size_t frames)
 {
-    if (fasen_.empty()) return;
     const auto k = static_cast<std::size_t>(kanalen_);
     const std::size_t rij = geschiedenis_ + BLOK;
     while (frames > 0) {
         const std::size_t n = std::min(frames, BLOK);
         for (std::size_t c = 0; c < k; ++c) {
             double* x = invoer_.data() + c * rij; // x[geschiedenis_ + i] is frame i of the block
-            for (std::size_t i = 0; i < n; ++i)
+            double monster = monsterpieken_[c];
+            for (std::size_t i = 0; i < n; ++i) {
                 x[geschiedenis_ + i] = blok[i * k + c];
+                monster = std::max(monster, std::fabs(x[geschiedenis_ + i]));
+            }
+            monsterpieken_[c] = monster;
             float hoogste = 0.0f;
             for (const Fase& f : fasen_)
                 hoogste = std::max(hoogste, fase_piek(f, x + geschiedenis_, n));

@@ -24,6 +24,10 @@ public:
     // The highest interpolated magnitude of the channel since begin or wis.
     double piek(int kanaal) const { return pieken_[static_cast<std::size_t>(kanaal)]; }
 
+    // The highest sample magnitude of the channel since begin or wis, as
+    // libebur128's sample peak reads it.
+    double monsterpiek(int kanaal) const { return monsterpieken_[static_cast<std::size_t>(kanaal)]; }
+
     // Starts over, as a fresh measurement: the history is silence again.
     void wis();
 
@@ -42,4 +46,5 @@ private:
     int kanalen_ = 0;
     std::vector<double> invoer_; // per channel: its history, then the block
     std::vector<double> pieken_;
+    std::vector<double> monsterpieken_;
 };

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -214,8 +215,14 @@ std::vector<Regel> cijferkolom(const Rapportgegevens& r, int& onder)
     int y = rapport_grafiek().top();
     std::vector<Regel> regels;
     const auto voeg_toe = [&](const QString& t, const QFont& f, int ruimte) {
-        const int vlaggen = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere;
-        const int h = std::max(QFontMetrics(f).boundingRect(QRect(0, 0, breedte, 10000), vlaggen, t).height(), 16);
+        // Broken between words; anywhere only where a word (a path, say) is
+        // wider than the column.
+        const QFontMetrics fm(f);
+        const QStringList woorden = t.split(QLatin1Char(' '));
+        const bool past = std::all_of(woorden.begin(), woorden.end(),
+                                      [&](const QString& w) { return fm.horizontalAdvance(w) <= breedte; });
+        const int vlaggen = Qt::AlignLeft | Qt::AlignVCenter | (past ? Qt::TextWordWrap : Qt::TextWrapAnywhere);
+        const int h = std::max(fm.boundingRect(QRect(0, 0, breedte, 10000), vlaggen, t).height(), 16);
         regels.push_back({QRect(x, y, breedte, h), f, t, vlaggen});
         y += h + ruimte;
     };
