@@ -113,7 +113,7 @@ for p in "${volgorde[@]}"; do
         for ((i = 0; i < runs; i++)); do metingen+="$(tijd "$p" "$b") "; done
         tijden[$p,$b]=$(echo "$metingen" | xargs -n1 | mediaan)
         # A program that cannot read the file stops at once (ebumeter's ebur128 and 5.1).
-        if grep -q "Can't open" uit.txt; then tijden[$p,$b]=-; fi
+        if awk -v t="${tijden[$p,$b]}" 'BEGIN {exit !(t < 0.05)}'; then tijden[$p,$b]=-; fi
         printf '%13ss' "${tijden[$p,$b]}"
     done
     tijd "$p" tp15.wav >/dev/null

@@ -22,44 +22,36 @@ LAME_VLAGGEN=(--host=$MINGW --disable-shared --enable-static --disable-frontend 
 SNDFILE_VLAGGEN=("${STATISCH[@]}" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON
   -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_MANPAGES=OFF -DBUILD_REGTEST=OFF)
 
-# A CMake part: cmake_deel STAMP PACKAGE SOURCE-SUBFOLDER FLAGS...
-cmake_deel() {
-  local stempel_naam=$1 pakket=$2 sub=$3
-  shift 3
+# One part: deel cmake|configure STAMP PACKAGE SOURCE-SUBFOLDER FLAGS...
+deel() {
+  local soort=$1 stempel_naam=$2 pakket=$3 sub=$4
+  shift 4
   local vingerafdruk="$pakket $*"
   klaar "$stempel_naam" "$vingerafdruk" && return 0
   echo "== $pakket voor Windows bouwen" >&2
   local bron
   bron=$(bron_van_debian "$pakket") || exit 1
-  # The prefix is searched as the toolchain searches it, below its find root.
-  bouw_in_prefix "$bron/$sub" "$WERK/$stempel_naam" -DKORVEL_WINDOWS_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" "$@"
+  if [[ $soort == cmake ]]; then
+    # The prefix is searched as the toolchain searches it, below its find root.
+    bouw_in_prefix "$bron/$sub" "$WERK/$stempel_naam" -DKORVEL_WINDOWS_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" "$@"
+  else
+    # Built in a copy of the source, with its times, so make does not run autotools again.
+    rm -rf "${WERK:?}/$stempel_naam"
+    cp -a "$bron/$sub" "$WERK/$stempel_naam"
+    (cd "$WERK/$stempel_naam" && CC=$MINGW-gcc-posix ./configure --prefix="$PREFIX" "$@" >/dev/null &&
+      make -j2 >/dev/null && make install >/dev/null)
+  fi
   stempel "$stempel_naam" "$vingerafdruk"
 }
 
-cmake_deel ogg libogg . "${OGG_VLAGGEN[@]}"
-cmake_deel vorbis libvorbis . "${VORBIS_VLAGGEN[@]}"
-cmake_deel flac flac . "${FLAC_VLAGGEN[@]}"
-# A part with a configure script: autotools_deel STAMP PACKAGE FLAGS... (built in a copy of the source)
-autotools_deel() {
-  local stempel_naam=$1 pakket=$2
-  shift 2
-  local vingerafdruk="$pakket $*"
-  klaar "$stempel_naam" "$vingerafdruk" && return 0
-  echo "== $pakket voor Windows bouwen" >&2
-  local bron
-  bron=$(bron_van_debian "$pakket") || exit 1
-  rm -rf "${WERK:?}/$stempel_naam"
-  cp -a "$bron" "$WERK/$stempel_naam" # with its times, so make does not run autotools again
-  (cd "$WERK/$stempel_naam" && CC=$MINGW-gcc-posix ./configure --prefix="$PREFIX" "$@" >/dev/null &&
-    make -j2 >/dev/null && make install >/dev/null)
-  stempel "$stempel_naam" "$vingerafdruk"
-}
+deel cmake ogg libogg . "${OGG_VLAGGEN[@]}"
+deel cmake vorbis libvorbis . "${VORBIS_VLAGGEN[@]}"
+deel cmake flac flac . "${FLAC_VLAGGEN[@]}"
+deel configure opus opus . "${OPUS_VLAGGEN[@]}"
+deel cmake mpg123 mpg123 ports/cmake "${MPG123_VLAGGEN[@]}"
+deel configure lame lame . "${LAME_VLAGGEN[@]}"
 
-autotools_deel opus opus "${OPUS_VLAGGEN[@]}"
-cmake_deel mpg123 mpg123 ports/cmake "${MPG123_VLAGGEN[@]}"
-autotools_deel lame lame "${LAME_VLAGGEN[@]}"
-
-cmake_deel sndfile libsndfile . "${SNDFILE_VLAGGEN[@]}"
+deel cmake sndfile libsndfile . "${SNDFILE_VLAGGEN[@]}"
 
 # libsndfile's package asks for its codecs through its own find modules (static libraries
 # name their dependencies), which its install leaves out: they go beside its package file.

@@ -405,7 +405,7 @@ TEST_F(Bestandsanalyse, LogEnRapport)
     std::string uit, fout;
     EXPECT_EQ(voer_uit(v, uit, fout), ANALYSE_MIST_DOEL) << fout;
 
-    std::ifstream csv(map / "meting-a.csv", std::ios::binary);
+    std::ifstream csv(map / "meting-a.wav.csv", std::ios::binary);
     std::vector<std::string> regels;
     for (std::string r; std::getline(csv, r);)
         regels.push_back(r);
@@ -415,12 +415,12 @@ TEST_F(Bestandsanalyse, LogEnRapport)
     EXPECT_EQ(regels[1].substr(0, 36), "00:00:00,-40.0,-40.0,0,-40.0,,-40.0,");
     EXPECT_EQ(regels[1].substr(regels[1].size() - a.size() - 2), "," + a + "\r");
     EXPECT_EQ(regels[25].substr(0, 23), "00:00:24,-21.0,-21.0,0,");
-    EXPECT_TRUE(fs::exists(map / "meting-b.csv"));
+    EXPECT_TRUE(fs::exists(map / "meting-b.wav.csv"));
 
-    const QImage rapport(QString::fromStdString(utf8(map / "meting-a-rapport.png")));
+    const QImage rapport(QString::fromStdString(utf8(map / "meting-a.wav-rapport.png")));
     EXPECT_EQ(rapport.width(), 1400);
-    EXPECT_TRUE(fs::exists(map / "meting-b-rapport.png"));
-    EXPECT_NE(fout.find("rapport geschreven: " + utf8(map / "meting-a-rapport.png")), std::string::npos) << fout;
+    EXPECT_TRUE(fs::exists(map / "meting-b.wav-rapport.png"));
+    EXPECT_NE(fout.find("rapport geschreven: " + utf8(map / "meting-a.wav-rapport.png")), std::string::npos) << fout;
 }
 
 } // namespace

@@ -82,7 +82,8 @@ std::filesystem::path vrij(const std::filesystem::path& pad, std::set<std::files
 
 // Where each file's log and report go. One file writes its lines to the
 // --log file itself; several each get a file of their own beside it, named
-// after both. The report goes beside the log, else into the working folder.
+// after both ("log-aflevering.flac.csv"). The report goes beside the log,
+// else into the working folder ("aflevering.flac-rapport.png").
 std::vector<Analyseopties> opties_per_bestand(const Analyseverzoek& v, const Doel& doel)
 {
     std::vector<Analyseopties> opties;
@@ -91,7 +92,8 @@ std::vector<Analyseopties> opties_per_bestand(const Analyseverzoek& v, const Doe
         Analyseopties o;
         o.doel = doel;
         o.naam = naam;
-        const std::filesystem::path stam = als_pad(naam).stem();
+        // The whole name: files that differ only in their format each get their own.
+        const std::filesystem::path stam = als_pad(naam).filename();
         if (v.log) {
             o.log = v.bestanden.size() == 1
                         ? *v.log
@@ -222,6 +224,9 @@ int voer_analyse_uit(const Analyseverzoek& v, int argc, char** argv)
     int n = static_cast<int>(args.size());
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) {
+        // The toolkit's own notes (English, for its developers: a missing
+        // runtime folder and the like) would mix with the program's lines.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         if (v.rapport) {
             app = std::make_unique<QGuiApplication>(n, args.data());
         } else {

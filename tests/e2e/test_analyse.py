@@ -40,7 +40,7 @@ luid = toon("luid.wav", -14)
 r = draai("--analyse", goed, "--target", "ebu", "--report")
 verwacht(r.returncode == 0, f"a file that meets its target: status {r.returncode}: {r.stderr!r}")
 verwacht("goed.wav" in r.stdout and "voldoet" in r.stdout, f"the table: {r.stdout!r}")
-verwacht(os.path.exists(os.path.join(map_, "goed-rapport.png")), "no report in the working folder")
+verwacht(os.path.exists(os.path.join(map_, "goed.wav-rapport.png")), "no report in the working folder")
 verwacht("[" not in r.stderr, f"a progress bar on a pipe: {r.stderr!r}")
 
 r = draai("--analyse", goed, luid, "--target", "streaming", "--json", "-j", "2")
