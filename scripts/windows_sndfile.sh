@@ -15,11 +15,13 @@ VORBIS_VLAGGEN=("${STATISCH[@]}")
 FLAC_VLAGGEN=("${STATISCH[@]}" -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOCS=OFF
   -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF)
 # Opus 1.3.1's release tarball lacks part of its CMake build; its configure is complete.
+# Its configure asks for _FORTIFY_SOURCE, whose checked copies MinGW keeps in libssp.
 OPUS_VLAGGEN=(--host=$MINGW --disable-shared --enable-static --disable-doc --disable-extra-programs
-  --disable-stack-protector)
+  --disable-stack-protector "CFLAGS=-O2 -D_FORTIFY_SOURCE=0")
 MPG123_VLAGGEN=("${STATISCH[@]}" -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF)
 LAME_VLAGGEN=(--host=$MINGW --disable-shared --enable-static --disable-frontend --disable-gtktest --disable-decoder)
-SNDFILE_VLAGGEN=("${STATISCH[@]}" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON
+# FLAC__NO_DLL: FLAC's headers otherwise name the functions of its DLL.
+SNDFILE_VLAGGEN=("${STATISCH[@]}" -DCMAKE_C_FLAGS=-DFLAC__NO_DLL -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON
   -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_MANPAGES=OFF -DBUILD_REGTEST=OFF)
 
 # One part: deel cmake|configure STAMP PACKAGE SOURCE-SUBFOLDER FLAGS...

@@ -214,13 +214,16 @@ const std::vector<std::string>& analyse_doelnamen()
 int voer_analyse_uit(const Analyseverzoek& v, int argc, char** argv)
 {
     // The reports are drawn with the toolkit's fonts, which need its GUI
-    // side; its offscreen platform needs no display. Without reports the
-    // core alone does. A caller that has an application object already
-    // (the tests) keeps it.
+    // side. On Linux its offscreen platform needs no display; Windows always
+    // has its desktop, and there the offscreen platform knows no fonts.
+    // Without reports the core alone does. A caller that has an application
+    // object already (the tests) keeps it.
     std::vector<char*> args(argv, argv + argc);
+#ifndef _WIN32
     char platform[] = "-platform";
     char offscreen[] = "offscreen";
     args.insert(args.begin() + std::min(argc, 1), {platform, offscreen});
+#endif
     int n = static_cast<int>(args.size());
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) {

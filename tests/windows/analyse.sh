@@ -9,9 +9,9 @@ programma=$2
 map=$(mktemp -d)
 trap 'rm -rf "$map"' EXIT
 cd "$map"
-# ffmpeg's sine has an amplitude of 1/8 (-18.06 dBFS).
+# ffmpeg's sine has an amplitude of 1/8 (-18.06 dBFS), and its mono goes to stereo at -3.01 dB.
 toon="sine=frequency=1000:sample_rate=48000:duration=10"
-filter="volume=-4.94dB,aformat=channel_layouts=stereo"
+filter="volume=-1.93dB,aformat=channel_layouts=stereo"
 "$ffmpeg" -v error -f lavfi -i "$toon" -af "$filter" -c:a flac toon.flac
 "$ffmpeg" -v error -f lavfi -i "$toon" -af "$filter" -c:a libmp3lame -b:a 256k toon.mp3
 status=0
