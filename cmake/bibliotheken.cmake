@@ -15,6 +15,13 @@ if(WIN32)
   target_link_libraries(korvel_ebur128 INTERFACE ${KORVEL_EBUR128_BIB})
   add_library(korvel::ebur128 ALIAS korvel_ebur128)
 
+  # libsndfile, cross-built with its codecs (scripts/windows_sndfile.sh),
+  # which its CMake package names for the static link, some through the find
+  # modules beside it.
+  list(APPEND CMAKE_MODULE_PATH ${KORVEL_WINDOWS_PREFIX}/lib/cmake/SndFile)
+  find_package(SndFile CONFIG REQUIRED)
+  add_library(korvel::sndfile ALIAS SndFile::sndfile)
+
   foreach(kop nlohmann/json.hpp CLI/CLI.hpp)
     find_path(KORVEL_KOP_${kop} ${kop} REQUIRED)
   endforeach()
@@ -33,7 +40,7 @@ else()
   find_package(nlohmann_json REQUIRED)
   find_package(CLI11 CONFIG REQUIRED)
   find_package(PkgConfig REQUIRED)
-  foreach(naam_module EBUR128:libebur128 ALSA:alsa JACK:jack PULSE:libpulse XCB:xcb WAYLAND:wayland-client
+  foreach(naam_module EBUR128:libebur128 SNDFILE:sndfile ALSA:alsa JACK:jack PULSE:libpulse XCB:xcb WAYLAND:wayland-client
     HTTPLIB:cpp-httplib)
     string(REPLACE ":" ";" paar ${naam_module})
     list(GET paar 0 naam)

@@ -20,6 +20,8 @@ BOUWEN=(
   nlohmann-json3-dev libcli11-dev libebur128-dev
   # the metrics endpoint's HTTP server
   libcpp-httplib-dev
+  # the decoder of --analyse (WAV/BWF, AIFF, FLAC, Ogg Vorbis, Opus, MP3)
+  libsndfile1-dev
   # the icon's bitmaps (drawn at build time) and the Debian package
   librsvg2-bin dpkg-dev
   fonts-dejavu-core fonts-liberation2
@@ -35,6 +37,8 @@ TESTEN=(
   # the meter that bench/naast_jkmeter.sh measures against, and its Wayland
   # rows: a headless compositor, Xwayland and Qt's Wayland platform plugin
   jkmeter weston xwayland qt6-wayland
+  # the file meters bench/naast_analyse.sh measures --analyse against
+  ffmpeg bs1770gain loudgain ebumeter time
   locales desktop-file-utils appstream lintian e2fsprogs
   # the metrics endpoint against the engine stations run, and its bench's load
   prometheus prometheus-alertmanager python3-yaml apache2-utils

@@ -154,6 +154,7 @@ fi
 # part with its own flags as the parts above do.
 export PREFIX WERK TOOLCHAIN SUDO
 export -f klaar stempel bouw_in_prefix bron_van_debian
+bash "$HIER/scripts/windows_sndfile.sh"
 
 if ! klaar qt "$vingerafdruk_qt"; then
   echo "== Qt 6 voor Windows bouwen (eenmalig, ongeveer 45 minuten)" >&2

@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/analyse_opdracht.h"
 #include "app/console.h"
 #include "app/einde.h"
 #include "app/luisteradres.h"
@@ -72,7 +73,7 @@ std::string foutregel(const CLI::ParseError& e)
 {
     const std::string tekst = e.what();
     std::string optie;
-    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--metrics"}) {
+    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--metrics", "--analyse", "--target"}) {
         if (tekst.find(naam) != std::string::npos) optie = naam;
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
@@ -85,6 +86,7 @@ std::string foutregel(const CLI::ParseError& e)
     if (optie == "--silence") return STILTE_FOUT;
     if (optie == "--metrics") return LUISTERADRES_FOUT;
     if (optie == "--mode") return "--mode neemt " + opgesomd(opdrachtregel_modi(), "\"", " of ", "\"");
+    if (optie == "--target") return "--target neemt " + opgesomd(analyse_doelnamen(), "\"", " of ", "\"");
     return "ongeldige opdrachtregel";
 }
 
@@ -95,7 +97,7 @@ std::optional<std::string> schakelaar_met_waarde(const std::vector<std::string>&
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") break;
-        for (const char* naam : {"--list", "--loopback", "--loudness", "--headless"}) {
+        for (const char* naam : {"--list", "--loopback", "--loudness", "--headless", "--json", "--report"}) {
             if (arg.rfind(std::string(naam) + "=", 0) == 0) return std::string(naam) + " neemt geen waarde";
         }
     }
@@ -146,8 +148,17 @@ int main(int argc, char** argv)
         .add_option("--metrics", metriek_tekst,
                     "biedt de metingen aan Prometheus aan op /metrics (zonder adres alleen op deze machine)")
         ->type_name("[ADRES:]POORT");
+    Analyseverzoek analyse;
+    std::optional<std::string> taken_tekst;
+    parser.add_option("--analyse", analyse.bestanden, "meet deze geluidsbestanden, zonder venster")
+        ->type_name("BESTAND...");
+    parser.add_option("--target", analyse.doel, "doel voor --analyse (anders het bewaarde)")
+        ->check(CLI::IsMember(analyse_doelnamen()));
+    parser.add_flag("--json", analyse.json, "--analyse geeft JSON");
+    parser.add_flag("--report", analyse.rapport, "--analyse tekent ook een rapport per bestand (PNG)");
+    parser.add_option("-j", taken_tekst, "zoveel bestanden tegelijk (standaard: een per kern)")->type_name("N");
     // Given twice, the last one counts, as on most command lines.
-    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--metrics"})
+    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--metrics", "--target", "-j"})
         parser.get_option(naam)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::optional<int> apparaat;
     const auto fout = [&](const std::string& regel) {
@@ -181,6 +192,19 @@ int main(int argc, char** argv)
         metriek = lees_luisteradres(*metriek_tekst);
         if (!metriek) return fout(LUISTERADRES_FOUT);
     }
+    // The command line's texts are UTF-8 on every platform (argumenten).
+    const auto als_pad = [](const std::string& t) { return std::filesystem::path(std::u8string(t.begin(), t.end())); };
+    if (!analyse.bestanden.empty()) {
+        if (lijst) return fout("--analyse en --list gaan niet samen");
+        if (taken_tekst) {
+            analyse.taken = lees_heel_getal(*taken_tekst);
+            if (!analyse.taken || *analyse.taken < 1) return fout("-j neemt een heel getal van 1 of meer");
+        }
+        if (log_tekst) analyse.log = als_pad(*log_tekst);
+        return voer_analyse_uit(analyse, argc, argv);
+    }
+    if (analyse.doel || analyse.json || analyse.rapport || taken_tekst)
+        return fout("--target, --json, --report en -j horen bij --analyse");
 
     Schalen schalen;
     laad_extra_schalen(schalen, zoek_mappen());
@@ -204,8 +228,7 @@ int main(int argc, char** argv)
     keuzes.schaal = schaal;
     keuzes.stilte = stilte;
     keuzes.metriek = metriek;
-    // The command line's texts are UTF-8 on every platform (argumenten).
-    if (log_tekst) keuzes.log = std::filesystem::path(std::u8string(log_tekst->begin(), log_tekst->end()));
+    if (log_tekst) keuzes.log = als_pad(*log_tekst);
 
     if (zonder_venster) {
         kies_platform_zonder_venster();

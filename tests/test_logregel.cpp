@@ -47,7 +47,7 @@ Cyclusmeting meting(double l_db, double r_db, std::string ingang = "2: system (J
 // peaks, over from the peaks, the input's name on the first line only.
 TEST(Logregel, EenRegelPerSeconde)
 {
-    Logverzamelaar v([](std::int64_t) { return 3600; });
+    Logverzamelaar v(wandklok_tijd([](std::int64_t) { return 3600; }));
     const std::int64_t t0 = 1'797'468'000'000; // ms
     EXPECT_EQ(v.stap(t0 + 500, meting(-30.0, -40.0)), std::nullopt);
     EXPECT_EQ(v.stap(t0 + 980, meting(-23.04, -41.0)), std::nullopt);
@@ -73,7 +73,7 @@ TEST(Logregel, EenRegelPerSeconde)
 // named, between quotes when the name holds a comma or a quote.
 TEST(Logregel, LuidheidStilteEnIngang)
 {
-    Logverzamelaar v([](std::int64_t) { return 0; });
+    Logverzamelaar v(wandklok_tijd([](std::int64_t) { return 0; }));
     const std::int64_t t0 = 1'797'468'000'000;
     Cyclusmeting c = meting(-23.0, -23.0, "HDA Intel: ALC \"3246\" (hw:0,0)");
     c.stilte = false;
@@ -94,7 +94,7 @@ TEST(Logregel, LuidheidStilteEnIngang)
 // The longest line a second can give stays under 10 MB a day.
 TEST(Logregel, EenDagOnderTienMegabyte)
 {
-    Logverzamelaar v([](std::int64_t) { return -(12 * 3600 + 45 * 60); });
+    Logverzamelaar v(wandklok_tijd([](std::int64_t) { return -(12 * 3600 + 45 * 60); }));
     Cyclusmeting c = meting(-139.9, -139.9, "");
     c.luid = Luidheidwaarden{-100.5, -100.5, -100.5, 100.5, -100.5};
     c.stilte = true;

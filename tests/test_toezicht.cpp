@@ -167,7 +167,7 @@ TEST_F(Toezicht, RapportNaastHetLog)
                               QDir::toNativeSeparators(QString::fromStdString(rapporten[0].string())).toStdString());
     const QImage beeld(QString::fromStdString(rapporten[0].string()));
     ASSERT_EQ(beeld.size(), QSize(RAPPORT_B, RAPPORT_H));
-    EXPECT_EQ(beeld.pixelColor(rapport_grafiek().right() + 145, rapport_grafiek().top() + 5), thema::RAPPORT_RASTER);
+    EXPECT_EQ(beeld.pixelColor(rapport_oordeel().topLeft() + QPoint(5, 5)), thema::RAPPORT_RASTER);
     EXPECT_EQ(beeld.pixelColor(rapport_grafiek().left() + 5, rapport_rij(-23.0)), thema::RAPPORT_DOEL);
 
     kind<QPushButton>(m.get(), "luid_rapport")->click(); // the same second: a name of its own

@@ -123,3 +123,10 @@ add_test(NAME wine_stille_uitgang
     $<TARGET_FILE:stille_uitgang_proef> ${KORVEL_PW_MAP})
 set_tests_properties(wine_stille_uitgang PROPERTIES
   FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 180 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
+
+# --analyse on a FLAC and an MP3 that ffmpeg on the build machine makes.
+find_program(KORVEL_FFMPEG ffmpeg REQUIRED)
+add_test(NAME wine_analyse
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/analyse.sh ${KORVEL_FFMPEG} $<TARGET_FILE:korvel-meter>)
+set_tests_properties(wine_analyse PROPERTIES
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 180 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")

@@ -10,7 +10,7 @@ QString padtekst(const std::filesystem::path& pad) { return QString::fromStdU16S
 
 } // namespace
 
-Logboek::Logboek(std::filesystem::path pad) : bestand(std::move(pad)), verzamelaar(verschuiving) {}
+Logboek::Logboek(std::filesystem::path pad) : bestand(std::move(pad)), verzamelaar(wandklok_tijd(verschuiving)) {}
 
 std::optional<QString> Logboek::stap(std::int64_t wand, const Cyclusmeting& meting)
 {

@@ -61,10 +61,18 @@ std::string log_tijd(std::int64_t utc_seconden, int verschuiving_s)
            cijfers(v / 3600) + ":" + cijfers(v / 60 % 60);
 }
 
-Logverzamelaar::Logverzamelaar(std::function<int(std::int64_t)> verschuiving_arg)
-    : verschuiving(std::move(verschuiving_arg))
+std::string programma_tijd(std::int64_t s)
 {
+    if (s < 0) s = 0;
+    return cijfers(s / 3600) + ":" + cijfers(s / 60 % 60) + ":" + cijfers(s % 60);
 }
+
+Tijdtekst wandklok_tijd(std::function<int(std::int64_t)> verschuiving)
+{
+    return [verschuiving = std::move(verschuiving)](std::int64_t s) { return log_tijd(s, verschuiving(s)); };
+}
+
+Logverzamelaar::Logverzamelaar(Tijdtekst tijdtekst_arg) : tijdtekst(std::move(tijdtekst_arg)) {}
 
 std::optional<std::string> Logverzamelaar::stap(std::int64_t wand, const Cyclusmeting& meting)
 {
@@ -100,7 +108,7 @@ std::optional<std::string> Logverzamelaar::sluit()
 
 std::string Logverzamelaar::regel() const
 {
-    std::string r = log_tijd(*seconde, verschuiving(*seconde));
+    std::string r = tijdtekst(*seconde);
     for (int c = 0; c < 2; ++c)
         r += "," + (piek ? getal(lin2db((*piek)[c])) : std::string());
     r += ",";

@@ -34,14 +34,26 @@ std::string log_kop();
 // "2026-12-17T01:40:00+01:00"; an offset of 0 is written "+00:00".
 std::string log_tijd(std::int64_t utc_seconden, int verschuiving_s);
 
+// Programme time from the start of a file, to the second: "00:04:05",
+// "10:00:00"; the hours take as many digits as they need.
+std::string programma_tijd(std::int64_t seconden);
+
+// How a log line names its second (seconds since the clock's zero).
+using Tijdtekst = std::function<std::string(std::int64_t)>;
+
+// Wall-clock seconds as log_tijd writes them, with the local time's offset
+// from UTC in seconds at each moment.
+Tijdtekst wandklok_tijd(std::function<int(std::int64_t)> verschuiving);
+
 class Logverzamelaar {
 public:
-    // verschuiving: the local time's offset from UTC in seconds at a moment
-    // given in seconds since 1970 UTC.
-    explicit Logverzamelaar(std::function<int(std::int64_t)> verschuiving);
+    // tijdtekst: how the `tijd` column names a second (wandklok_tijd for a
+    // live run, programma_tijd for a file).
+    explicit Logverzamelaar(Tijdtekst tijdtekst);
 
-    // One display cycle at wand (ms since 1970 UTC). When it is the first
-    // cycle of a new second, the line of the second before, CR LF included.
+    // One display cycle at wand (ms on the log's clock: since 1970 UTC, or
+    // since the start of a file). When it is the first cycle of a new second,
+    // the line of the second before, CR LF included.
     std::optional<std::string> stap(std::int64_t wand, const Cyclusmeting& meting);
 
     // The line of the second under way, if it has a cycle (the end of a run).
@@ -50,8 +62,8 @@ public:
 private:
     std::string regel() const; // up to the input's name
 
-    std::function<int(std::int64_t)> verschuiving;
-    std::optional<std::int64_t> seconde; // the second being gathered, s since 1970 UTC
+    Tijdtekst tijdtekst;
+    std::optional<std::int64_t> seconde; // the second being gathered, s on the log's clock
     std::optional<std::array<double, 2>> piek;
     std::optional<double> momentaan_max;
     std::optional<bool> stilte; // on in any cycle of the second

@@ -105,7 +105,10 @@ void Luidheid::herstart()
     sinds_herstart_ = 0;
     bak_energie_.fill(0.0);
     bak_aantal_.fill(0);
-    st_.reset(ebur128_init(static_cast<unsigned>(kanalen_), sr_, MODI | (ware_piek_ ? EBUR128_MODE_TRUE_PEAK : 0)));
+    // The true and sample peaks are Warepiek's, which reads what libebur128's
+    // would at a fraction of its cost.
+    st_.reset(ebur128_init(static_cast<unsigned>(kanalen_), sr_, MODI));
+    if (ware_piek_) ware_piek_meter_.begin(kanalen_, sr_);
     if (!st_) return;
     for (std::size_t c = 0; c < indeling_.size(); ++c)
         ebur128_set_channel(st_.get(), static_cast<unsigned>(c), ebur128_kanaal(indeling_[c]));
@@ -163,6 +166,7 @@ void Luidheid::meet(const float* frames, std::size_t aantal)
         // In histogram mode the only failure of add_frames, running out of
         // memory for a block list, cannot happen.
         ebur128_add_frames_float(st_.get(), invoer, stuk);
+        if (ware_piek_) ware_piek_meter_.voed(invoer, stuk);
         gemeten_ += stuk;
         frames += stuk * k;
         aantal -= stuk;
@@ -245,14 +249,11 @@ void Luidheid::ververs()
         waarden_.bereik = eindig(w);
     waarden_.ware_piek.reset();
     if (ware_piek_) {
-        // At 192 kHz and above libebur128 does not oversample and leaves its
-        // true peak at zero; the sample peak is the true peak there.
+        // At 192 kHz and above nothing is oversampled and the true peak
+        // stays zero; the sample peak is the true peak there.
         double piek = 0.0;
-        for (int c = 0; c < kanalen_; ++c) {
-            double p = 0.0;
-            if (ebur128_true_peak(st, static_cast<unsigned>(c), &p) == EBUR128_SUCCESS) piek = std::max(piek, p);
-            if (ebur128_sample_peak(st, static_cast<unsigned>(c), &p) == EBUR128_SUCCESS) piek = std::max(piek, p);
-        }
+        for (int c = 0; c < kanalen_; ++c)
+            piek = std::max({piek, ware_piek_meter_.piek(c), ware_piek_meter_.monsterpiek(c)});
         if (piek > 0.0) waarden_.ware_piek = 20.0 * std::log10(piek);
     }
 }

@@ -1,6 +1,6 @@
 // Loudness of the captured input: momentary, short-term and integrated
 // loudness, loudness range and (when asked for) true peak, measured by
-// libebur128.
+// libebur128 (the true peak by Warepiek, with libebur128's own interpolation).
 //
 // Threads: voed() runs in the capture callback and only copies the block into
 // a lock-free ring. Everything else (begin, verwerk, lees, wis) runs on one
@@ -55,6 +55,7 @@
 
 #include "metering/kanaalindeling.h"
 #include "metering/ringbuffer.h"
+#include "metering/warepiek.h"
 
 // One reading. An empty value means "not measured yet" (the window is not
 // full, nothing above the gate so far, or digital silence).
@@ -143,6 +144,7 @@ private:
     Kanaalindeling indeling_;
     unsigned long sr_ = 0;
     bool ware_piek_ = false;
+    Warepiek ware_piek_meter_;
     std::uint64_t honderd_ms_ = 0;                   // frames in a 100 ms block, as libebur128 counts them
     std::uint64_t gemeten_ = 0;                      // frames given to the libebur128 state
     std::uint64_t blokken_ = 0;                      // 100 ms blocks finished since begin

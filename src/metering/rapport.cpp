@@ -54,8 +54,8 @@ std::vector<std::pair<std::string, std::string>> rapport_cijfers(const Rapportge
         {"Hoogste ware piek (TP)", of_streep(r.waarden.ware_piek, "dBTP")},
         {"Hoogste korte-termijnluidheid (S)", of_streep(r.hoogste_kort, "LUFS")},
         {"Duur", duur_tekst(r.eind_s - r.begin_s)},
-        {"Begin", log_tijd(r.begin_s, r.verschuiving_begin)},
-        {"Einde", log_tijd(r.eind_s, r.verschuiving_eind)},
-        {"Ingang", r.ingang.empty() ? std::string("-") : r.ingang},
+        {"Begin", r.programmatijd ? programma_tijd(r.begin_s) : log_tijd(r.begin_s, r.verschuiving_begin)},
+        {"Einde", r.programmatijd ? programma_tijd(r.eind_s) : log_tijd(r.eind_s, r.verschuiving_eind)},
+        {r.programmatijd ? "Bestand" : "Ingang", r.ingang.empty() ? std::string("-") : r.ingang},
     };
 }

@@ -15,11 +15,14 @@ struct Rapportgegevens {
     Luidheidwaarden waarden;            // as of the report
     std::optional<double> hoogste_kort; // the highest short-term loudness
     Doel doel;
-    std::string ingang;
-    std::int64_t begin_s = 0; // since 1970 UTC
+    std::string ingang;       // the input's name, or the file's
+    std::int64_t begin_s = 0; // since 1970 UTC, or since the file's start
     std::int64_t eind_s = 0;
     int verschuiving_begin = 0; // the local time's offset from UTC at each, s
     int verschuiving_eind = 0;
+    // The run was a file measured in programme time, not a live input on
+    // the wall clock.
+    bool programmatijd = false;
 };
 
 // Whether the programme meets its target: an integrated loudness within the

@@ -9,10 +9,15 @@
 #include "metering/rapport.h"
 
 inline constexpr int RAPPORT_B = 1400;
-inline constexpr int RAPPORT_H = 700;
+inline constexpr int RAPPORT_H = 700; // the least height; a long column of figures makes the page taller
 
+// The time axis is marked in round steps of the wall clock (local time) for a
+// live run, of programme time for a file (gegevens.programmatijd).
 QImage teken_rapport(const Historie& historie, const Rapportgegevens& gegevens);
 
 // Where the graph lies on the page, and the row of a loudness in it.
 QRect rapport_grafiek();
 int rapport_rij(double lufs);
+
+// The verdict's box.
+QRect rapport_oordeel();

@@ -1,0 +1,206 @@
+#include "app/geluidsbestand.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include <sndfile.h>
+
+namespace {
+
+// The file as libsndfile sees it: read through a stream of our own, so that
+// names in any script open the same way on every platform.
+struct Stroom {
+    std::FILE* f = nullptr;
+    sf_count_t lengte = 0;
+};
+
+int zoek(std::FILE* f, sf_count_t plek, int vanaf)
+{
+#ifdef _WIN32
+    return _fseeki64(f, plek, vanaf);
+#else
+    return fseeko(f, static_cast<off_t>(plek), vanaf);
+#endif
+}
+
+sf_count_t waar(std::FILE* f)
+{
+#ifdef _WIN32
+    return _ftelli64(f);
+#else
+    return ftello(f);
+#endif
+}
+
+sf_count_t io_lengte(void* s) { return static_cast<Stroom*>(s)->lengte; }
+sf_count_t io_zoek(sf_count_t plek, int vanaf, void* s)
+{
+    Stroom* st = static_cast<Stroom*>(s);
+    if (zoek(st->f, plek, vanaf) != 0) return -1;
+    return waar(st->f);
+}
+sf_count_t io_lees(void* naar, sf_count_t aantal, void* s)
+{
+    if (aantal <= 0) return 0;
+    return static_cast<sf_count_t>(std::fread(naar, 1, static_cast<std::size_t>(aantal), static_cast<Stroom*>(s)->f));
+}
+sf_count_t io_schrijf(const void*, sf_count_t, void*) { return 0; }
+sf_count_t io_waar(void* s) { return waar(static_cast<Stroom*>(s)->f); }
+
+std::FILE* open_bestand(const std::filesystem::path& pad)
+{
+#ifdef _WIN32
+    return _wfopen(pad.c_str(), L"rb");
+#else
+    return std::fopen(pad.c_str(), "rb");
+#endif
+}
+
+std::string openfout(int fout)
+{
+    switch (fout) {
+    case ENOENT:
+        return "bestaat niet";
+    case EACCES:
+    case EPERM:
+        return "geen toegang (niet te lezen)";
+    default:
+        return "niet te openen (systeemfout " + std::to_string(fout) + ")";
+    }
+}
+
+std::string sndfile_fout(int fout)
+{
+    switch (fout) {
+    case SF_ERR_UNRECOGNISED_FORMAT:
+        return "geen geluidsbestand in een bekend formaat";
+    case SF_ERR_MALFORMED_FILE:
+        return "beschadigde of onvolledige kop";
+    case SF_ERR_UNSUPPORTED_ENCODING:
+        return "codering niet ondersteund";
+    case SF_ERR_SYSTEM:
+        return "leesfout van het systeem";
+    default:
+        return "geen leesbaar geluidsbestand";
+    }
+}
+
+// libsndfile opens a file that breaks off inside its audio and reads what is
+// there; its log notes the chunk whose length the header overstates as
+// "data : 288000 (should be 99920)". A length of 0 or all ones is the mark of
+// a file written as a stream, whose length was never filled in.
+void eis_volledig(SNDFILE* sf)
+{
+    char log[8192] = {};
+    sf_command(sf, SFC_GET_LOG_INFO, log, sizeof log);
+    std::istringstream regels(log);
+    std::string regel;
+    while (std::getline(regels, regel)) {
+        if (regel.rfind("data :", 0) != 0 && regel.rfind("SSND :", 0) != 0) continue;
+        unsigned long long belooft = 0, is = 0;
+        if (std::sscanf(regel.c_str() + 6, " %llu (should be %llu)", &belooft, &is) != 2) continue;
+        if (belooft > is && belooft != 0xFFFFFFFFull)
+            throw Leesfout("afgebroken: de kop belooft " + std::to_string(belooft) +
+                           " bytes geluid, het bestand heeft er " + std::to_string(is));
+    }
+}
+
+// The role of a channel in libsndfile's map: front, surround, the LFE, or
+// none that counts in the loudness (top and ambisonic channels).
+Kanaalrol rol(int positie)
+{
+    switch (positie) {
+    case SF_CHANNEL_MAP_MONO:
+    case SF_CHANNEL_MAP_LEFT:
+    case SF_CHANNEL_MAP_RIGHT:
+    case SF_CHANNEL_MAP_CENTER:
+    case SF_CHANNEL_MAP_FRONT_LEFT:
+    case SF_CHANNEL_MAP_FRONT_RIGHT:
+    case SF_CHANNEL_MAP_FRONT_CENTER:
+    case SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER:
+    case SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER:
+        return Kanaalrol::voor;
+    case SF_CHANNEL_MAP_REAR_CENTER:
+    case SF_CHANNEL_MAP_REAR_LEFT:
+    case SF_CHANNEL_MAP_REAR_RIGHT:
+    case SF_CHANNEL_MAP_SIDE_LEFT:
+    case SF_CHANNEL_MAP_SIDE_RIGHT:
+        return Kanaalrol::surround;
+    case SF_CHANNEL_MAP_LFE:
+        return Kanaalrol::lfe;
+    default:
+        return Kanaalrol::buiten;
+    }
+}
+
+// The file's own map when it has one in which a channel counts, else the
+// standard order.
+Kanaalindeling lees_indeling(SNDFILE* sf, int kanalen)
+{
+    std::vector<int> kaart(static_cast<std::size_t>(kanalen));
+    if (sf_command(sf, SFC_GET_CHANNEL_MAP_INFO, kaart.data(), static_cast<int>(kaart.size() * sizeof(int))) ==
+        SF_TRUE) {
+        Kanaalindeling indeling;
+        for (int positie : kaart)
+            indeling.push_back(rol(positie));
+        if (gemeten_kanalen(indeling) > 0) return indeling;
+    }
+    return standaard_indeling(kanalen);
+}
+
+} // namespace
+
+struct Geluidsbestand::Staat {
+    Stroom stroom;
+    SNDFILE* sf = nullptr;
+    ~Staat()
+    {
+        if (sf) sf_close(sf);
+        if (stroom.f) std::fclose(stroom.f);
+    }
+};
+
+Geluidsbestand::Geluidsbestand(const std::filesystem::path& pad) : staat_(std::make_unique<Staat>())
+{
+    std::error_code fout;
+    if (std::filesystem::is_directory(pad, fout)) throw Leesfout("is een map, geen bestand");
+    errno = 0;
+    staat_->stroom.f = open_bestand(pad);
+    if (!staat_->stroom.f) throw Leesfout(openfout(errno));
+    if (zoek(staat_->stroom.f, 0, SEEK_END) != 0 || (staat_->stroom.lengte = waar(staat_->stroom.f)) < 0 ||
+        zoek(staat_->stroom.f, 0, SEEK_SET) != 0)
+        throw Leesfout("niet te lezen (geen gewoon bestand)");
+    if (staat_->stroom.lengte == 0) throw Leesfout("leeg bestand");
+
+    SF_VIRTUAL_IO io{io_lengte, io_zoek, io_lees, io_schrijf, io_waar};
+    SF_INFO info{};
+    staat_->sf = sf_open_virtual(&io, SFM_READ, &info, &staat_->stroom);
+    if (!staat_->sf) throw Leesfout(sndfile_fout(sf_error(nullptr)));
+    if (info.samplerate <= 0 || info.samplerate > BESTAND_SR_MAX)
+        throw Leesfout("de kop noemt een samplefrequentie van " + std::to_string(info.samplerate) + " Hz, " +
+                       std::to_string(BESTAND_SR_MAX) + " Hz is de hoogste die wordt gemeten");
+    if (info.channels <= 0) throw Leesfout("de kop noemt " + std::to_string(info.channels) + " kanalen");
+    if (info.channels > BESTAND_KANALEN_MAX)
+        throw Leesfout("de kop noemt " + std::to_string(info.channels) + " kanalen, ten hoogste " +
+                       std::to_string(BESTAND_KANALEN_MAX) + " (7.1) worden gemeten");
+    eis_volledig(staat_->sf);
+    kanalen_ = info.channels;
+    indeling_ = lees_indeling(staat_->sf, kanalen_);
+    sr_ = info.samplerate;
+    frames_ = info.frames > 0 && info.frames < std::numeric_limits<sf_count_t>::max()
+                  ? static_cast<std::uint64_t>(info.frames)
+                  : 0;
+}
+
+Geluidsbestand::~Geluidsbestand() = default;
+
+std::size_t Geluidsbestand::lees(float* doel, std::size_t aantal)
+{
+    const sf_count_t n = sf_readf_float(staat_->sf, doel, static_cast<sf_count_t>(aantal));
+    if (n < static_cast<sf_count_t>(aantal) && sf_error(staat_->sf) != SF_ERR_NO_ERROR)
+        throw Leesfout("onleesbaar in het geluid: " + sndfile_fout(sf_error(staat_->sf)));
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
