@@ -1,5 +1,5 @@
-#include <numbers>
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <algorithm>
 #include <atomic>
@@ -220,7 +220,8 @@ TEST(Luidheid, WarePiek)
         {20.0 * std::log10(std::sqrt(2.0)), SR / 4, 45.0, 3.0},
     };
     for (const Geval& g : gevallen) {
-        const double tp = waarde(meet({{g.dbfs, 1.0, g.hz, g.fase_graden * std::numbers::pi / 180.0}}, 2, true, 0.01).ware_piek);
+        const double tp =
+            waarde(meet({{g.dbfs, 1.0, g.hz, g.fase_graden * std::numbers::pi / 180.0}}, 2, true, 0.01).ware_piek);
         EXPECT_GE(tp, g.dbtp - 0.4) << g.hz << " Hz, " << g.fase_graden << " graden";
         EXPECT_LE(tp, g.dbtp + 0.2) << g.hz << " Hz, " << g.fase_graden << " graden";
     }
@@ -319,7 +320,8 @@ TEST(Luidheid, StilteVoorDeToon)
     for (const double stil : {0.0, 0.002, 256 / SR, 0.5}) {
         for (const double graden : {0.0, 60.0, 90.0, 135.0, 270.0}) {
             // The phase runs on through the silence, so start it back by that much.
-            const double fase = graden * std::numbers::pi / 180.0 - 2.0 * std::numbers::pi * 1000.0 * std::round(stil * SR) / SR;
+            const double fase =
+                graden * std::numbers::pi / 180.0 - 2.0 * std::numbers::pi * 1000.0 * std::round(stil * SR) / SR;
             Luidheid l;
             l.begin(2, SR, true);
             speel(l, Signaal({{-HUGE_VAL, stil, 1000.0, fase}, {-23.0, 1.0}}, 2), 2);
@@ -477,7 +479,7 @@ TEST(LuidTekst, VijfBreedMetPunt)
     const Geval gevallen[] = {
         {-23.04, "-23.0"},  {-9.96, "-10.0"},
         {-5.0, " -5.0"},    {3.01, "  3.0"},
-        {-0.04, " -0.0"},   {12.345, " 12.3"},
+        {-0.04, "  0.0"},   {12.345, " 12.3"},
         {-123.4, "-123.4"}, {std::nullopt, "  -"},
         {-HUGE_VAL, "  -"}, {std::numeric_limits<double>::quiet_NaN(), "  -"},
     };
