@@ -10,11 +10,11 @@
 #include <QWidget>
 #include <QWindow>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <xcb/xcb.h>
 
 #include "scales/schalen.h"
+#include "steun/andere_klant.h"
 #include "steun/wacht.h"
 #include "ui/korrelatiebalk.h"
 #include "ui/luidheidsbalk.h"
@@ -34,40 +34,6 @@ void tot_de_server_bij_is()
     xcb_connection_t* c = eigen_verbinding();
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
-
-// The top-level window as another client of the server reads it, in device pixels.
-class AndereKlant {
-public:
-    AndereKlant() : verbinding(xcb_connect(nullptr, nullptr)) {}
-    ~AndereKlant() { xcb_disconnect(verbinding); }
-    AndereKlant(const AndereKlant&) = delete;
-    AndereKlant& operator=(const AndereKlant&) = delete;
-
-    bool verbonden() const { return xcb_connection_has_error(verbinding) == 0; }
-
-    QImage beeld(xcb_window_t venster) const
-    {
-        xcb_get_geometry_reply_t* maat =
-            xcb_get_geometry_reply(verbinding, xcb_get_geometry(verbinding, venster), nullptr);
-        if (!maat) return {};
-        const uint16_t b = maat->width;
-        const uint16_t h = maat->height;
-        free(maat);
-        xcb_get_image_reply_t* antwoord = xcb_get_image_reply(
-            verbinding, xcb_get_image(verbinding, XCB_IMAGE_FORMAT_Z_PIXMAP, venster, 0, 0, b, h, ~0u), nullptr);
-        if (!antwoord) return {};
-        QImage uit(b, h, QImage::Format_RGB32);
-        if (xcb_get_image_data_length(antwoord) == static_cast<int>(uit.sizeInBytes()))
-            std::memcpy(uit.bits(), xcb_get_image_data(antwoord), static_cast<std::size_t>(uit.sizeInBytes()));
-        else
-            uit = QImage();
-        free(antwoord);
-        return uit;
-    }
-
-private:
-    xcb_connection_t* verbinding;
-};
 
 // The device pixels in which two pictures differ, and the first of them.
 struct Verschil {
