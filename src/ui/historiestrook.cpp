@@ -200,11 +200,14 @@ void Historiestrook::teken_opschriften(QPainter& p) const
         p.drawText(MERK + 2, y + half, minteken(lufs));
     }
 
-    // Time marks back from the newest second, their labels just left of them.
+    // Time marks back from the newest second, their labels just left of
+    // them; a label that would reach the axis's labels is left out.
+    const int as_breedte = MERK + 2 + fm.horizontalAdvance(minteken(HISTORIE_ONDER)) + 4;
     for (const Tijdmerk& m : tijdmerken(width(), spanne_s)) {
         p.fillRect(m.x, 0, 1, MERK, thema::STREEP);
         p.fillRect(m.x, height() - MERK, 1, MERK, thema::STREEP);
-        p.drawText(m.x - 2 - fm.horizontalAdvance(m.tekst), height() - 2, m.tekst);
+        const int links = m.x - 2 - fm.horizontalAdvance(m.tekst);
+        if (links >= as_breedte) p.drawText(links, height() - 2, m.tekst);
     }
 
     // The legend, at the top right: each trace's name in its colour.
