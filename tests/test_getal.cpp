@@ -17,11 +17,21 @@ TEST(Getal, VastGetal)
         const char* tekst;
     };
     const Geval gevallen[] = {
-        {-2.25, 1, 5, false, " -2.2"},     {1.25, 1, 5, false, "  1.2"},
-        {-12.96, 1, 5, false, "-13.0"},    {123456.7, 1, 5, false, "123456.7"},
-        {-0.0, 0, 0, true, "-0"},          {0.0, 0, 0, true, "+0"},
-        {3.0, 0, 0, true, "+3"},           {48000.0, 0, 0, false, "48000"},
-        {44100.5, 1, 0, false, "44100.5"}, {1e30, 0, 0, false, "1000000000000000019884624838656"},
+        {-2.25, 1, 5, false, " -2.2"},
+        {1.25, 1, 5, false, "  1.2"},
+        {-12.96, 1, 5, false, "-13.0"},
+        {123456.7, 1, 5, false, "123456.7"},
+        {-0.0, 0, 0, true, "+0"},
+        {0.0, 0, 0, true, "+0"},
+        {3.0, 0, 0, true, "+3"},
+        {48000.0, 0, 0, false, "48000"},
+        {44100.5, 1, 0, false, "44100.5"},
+        {1e30, 0, 0, false, "1000000000000000019884624838656"},
+        // A full-scale sine's peak, a hair below 0 dB, and a -0.0 read nowhere as negative.
+        {-0.0004, 1, 5, false, "  0.0"},
+        {-0.04, 1, 0, true, "+0.0"},
+        {-0.0, 1, 0, false, "0.0"},
+        {-0.06, 1, 0, false, "-0.1"},
     };
     for (const auto& g : gevallen)
         EXPECT_EQ(vast_getal(g.w, g.decimalen, g.breedte, g.plus), g.tekst) << g.w;

@@ -592,7 +592,7 @@ TEST(LuidTekst, VijfBreedMetPunt)
     const Geval gevallen[] = {
         {-23.04, "-23.0"},  {-9.96, "-10.0"},
         {-5.0, " -5.0"},    {3.01, "  3.0"},
-        {-0.04, " -0.0"},   {12.345, " 12.3"},
+        {-0.04, "  0.0"},   {12.345, " 12.3"},
         {-123.4, "-123.4"}, {std::nullopt, "  -"},
         {-HUGE_VAL, "  -"}, {std::numeric_limits<double>::quiet_NaN(), "  -"},
     };

@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOption>
 #include <cmath>
 
 #include "audio/opname.h"
@@ -14,6 +16,7 @@
 #include "steun/bestand.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
+#include "ui/doek.h"
 #include "ui/historiestrook.h"
 #include "ui/luidheidsbalk.h"
 #include "ui/luidheidspaneel.h"
@@ -85,7 +88,7 @@ TEST(Luidheidspaneel, AlleenMetDeOptieEnHetVensterGroeitMetHetPaneelAlleen)
     EXPECT_EQ(rapport->x(), wis->geometry().right() + 1 + 6 + 4);
     auto* doel = kind<QComboBox>(paneel, "luid_doel");
     EXPECT_EQ(doel->x(), rapport->geometry().right() + 1 + 6 + 6);
-    EXPECT_EQ(doel->currentText(), "EBU R128");
+    EXPECT_EQ(doel->currentText(), "EBU R128 (\u221223 LUFS)");
     auto* spanne = kind<QComboBox>(paneel, "luid_spanne");
     EXPECT_EQ(spanne->x(), doel->geometry().right() + 1 + 6);
     EXPECT_EQ(spanne->currentText(), "10 min");
@@ -152,15 +155,23 @@ TEST(Luidheidspaneel, UitlezingenEnHunKleur)
     const struct {
         const char* naam;
         const char* tekst;
-        bool rood;
+        QColor kleur;
     } verwacht[] = {
-        {"luid_m", "-21.9", true},    {"luid_s", "-22.0", false}, {"luid_i", "-30.2", false},
-        {"luid_lra", " 12.0", false}, {"luid_tp", "  0.4", true},
+        {"luid_m", "-21.9", thema::AAN_ROOD},   {"luid_s", "-22.0", thema::AAN_AMBER},
+        {"luid_i", "-30.2", thema::ONDER_BAND}, {"luid_lra", " 12.0", thema::AAN_AMBER},
+        {"luid_tp", "  0.4", thema::AAN_ROOD},
     };
     for (const auto& v : verwacht) {
         EXPECT_EQ(tekst_van(&p, v.naam), v.tekst) << v.naam;
-        EXPECT_EQ(tekstkleur(kind<QWidget>(&p, v.naam)), v.rood ? thema::AAN_ROOD : thema::AAN_AMBER) << v.naam;
+        EXPECT_EQ(tekstkleur(kind<QWidget>(&p, v.naam)), v.kleur) << v.naam;
     }
+    // The band's lower edge itself still meets the target; a hair below does not.
+    w.geintegreerd = -24.0;
+    p.laat_zien(&w);
+    EXPECT_EQ(tekstkleur(kind<QWidget>(&p, "luid_i")), thema::AAN_AMBER);
+    w.geintegreerd = -24.05;
+    p.laat_zien(&w);
+    EXPECT_EQ(tekstkleur(kind<QWidget>(&p, "luid_i")), thema::ONDER_BAND);
     p.laat_zien(nullptr);
     EXPECT_EQ(tekst_van(&p, "luid_m"), "  -");
     EXPECT_EQ(tekstkleur(kind<QWidget>(&p, "luid_m")), thema::AAN_AMBER);
@@ -222,9 +233,18 @@ TEST(Luidheidspaneel, DoelKiezenEnBewaren)
         auto m = maak(klok, true);
         auto* paneel = kind<Luidheidspaneel>(m.get(), "luidheid");
         auto* doel = kind<QComboBox>(m.get(), "luid_doel");
+        // Each target with its loudness, the list wide enough for every one.
+        const char* const teksten[] = {"EBU R128 (\u221223 LUFS)", "ATSC A/85 (\u221224 LUFS)",
+                                       "streaming (\u221214 LUFS)", "podcast (\u221216 LUFS)", "eigen (\u221218 LUFS)"};
         ASSERT_EQ(doel->count(), 5);
-        EXPECT_EQ(doel->itemText(4), "eigen");
-        EXPECT_EQ(doel->currentText(), "EBU R128");
+        QStyleOptionComboBox optie;
+        optie.initFrom(doel);
+        const QRect veld =
+            doel->style()->subControlRect(QStyle::CC_ComboBox, &optie, QStyle::SC_ComboBoxEditField, doel);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(doel->itemText(i), QString::fromUtf8(teksten[i]));
+            EXPECT_LE(doel->fontMetrics().horizontalAdvance(doel->itemText(i)), veld.width()) << teksten[i];
+        }
         emit doel->activated(2);
         EXPECT_EQ(paneel->doel().naam, "streaming");
         Luidheidwaarden w;
@@ -244,12 +264,12 @@ TEST(Luidheidspaneel, DoelKiezenEnBewaren)
     const Instellingen bewaard = lees_instellingen(instellingen_pad());
     EXPECT_EQ(bewaard.doel, nlohmann::ordered_json("eigen"));
     EXPECT_EQ(bewaard.eigen_doel_lufs, nlohmann::ordered_json(-18));
-    EXPECT_EQ(kind<QComboBox>(maak(klok, true).get(), "luid_doel")->currentText(), "eigen");
+    EXPECT_EQ(kind<QComboBox>(maak(klok, true).get(), "luid_doel")->currentText(), "eigen (\u221218 LUFS)");
 
     // A bad value of the user's own: refused, said in the status line, EBU R128 holds.
     schrijf_instellingenbestand(R"({"doel": "eigen", "eigen_doel_lufs": -60, "eigen_plafond_dbtp": -3})");
     auto m = maak(klok, true);
-    EXPECT_EQ(kind<QComboBox>(m.get(), "luid_doel")->currentText(), "EBU R128");
+    EXPECT_EQ(kind<QComboBox>(m.get(), "luid_doel")->currentText(), "EBU R128 (\u221223 LUFS)");
     EXPECT_NE(tekst_van(m.get(), "status").indexOf("eigen_doel_lufs moet een getal van -40 tot -5 zijn"), -1)
         << tekst_van(m.get(), "status").toStdString();
     // Without the panel nothing is judged.
@@ -322,6 +342,135 @@ TEST(Luidheidspaneel, Historie)
     kind<QPushButton>(&p, "luid_wis")->click();
     beeld = strook->grab().toImage();
     EXPECT_EQ(beeld.pixelColor(rechts, doel), thema::DOEL);
+}
+
+// "Wis" clears a short measurement at once; after more than a minute it asks
+// first, and "Niet wissen" keeps everything.
+TEST(Luidheidspaneel, WisVraagtNaMeerDanEenMinuut)
+{
+    // The run's history; "Wis" asks the run for a new one, as the engine does.
+    Historie h;
+    Luidheidspaneel p(h, nullptr);
+    p.resize(900, p.sizeHint().height());
+    p.show();
+    int gewist = 0;
+    QObject::connect(&p, &Luidheidspaneel::wis, [&] {
+        ++gewist;
+        h.wis();
+        p.historie_gewist();
+    });
+    Luidheidwaarden w;
+    w.kort = -23.0;
+    std::int64_t nu = 0;
+    const auto meet = [&](int seconden) {
+        for (int i = 0; i < seconden * 10; ++i, nu += HISTORIE_PUNT_MS) {
+            h.stap(nu, w.kort, w.momentaan);
+            p.volg(w.geintegreerd);
+        }
+    };
+    auto* wis = kind<QPushButton>(&p, "luid_wis");
+    EXPECT_FALSE(wis->toolTip().isEmpty());
+
+    meet(59);
+    wis->click();
+    EXPECT_EQ(gewist, 1) << "under a minute: cleared at once";
+    EXPECT_EQ(p.geschiedenis().totaal(), 0u);
+    EXPECT_EQ(p.findChild<QMessageBox*>("luid_wis_vraag"), nullptr);
+
+    meet(61);
+    const auto vraag_en_antwoord = [&](const QString& antwoord) {
+        wis->click();
+        auto* vraag = p.findChild<QMessageBox*>("luid_wis_vraag");
+        ASSERT_NE(vraag, nullptr);
+        EXPECT_TRUE(vraag->isVisible());
+        EXPECT_TRUE(vraag->text().contains("1 min")) << vraag->text().toStdString();
+        EXPECT_EQ(vraag->defaultButton()->text(), "Niet wissen") << "the safe answer is the default";
+        for (QAbstractButton* k : vraag->buttons())
+            if (k->text() == antwoord) k->click();
+        QApplication::processEvents();
+    };
+    vraag_en_antwoord("Niet wissen");
+    EXPECT_EQ(gewist, 1);
+    EXPECT_EQ(p.geschiedenis().totaal(), 610u);
+    vraag_en_antwoord("Wissen");
+    EXPECT_EQ(gewist, 2);
+    EXPECT_EQ(p.geschiedenis().totaal(), 0u);
+}
+
+// The history's time marks go back from the newest second at the right, a
+// step that leaves room for their labels; the axis gives way to the target.
+TEST(Historiestrook, TijdmerkenEnAs)
+{
+    const struct {
+        int breedte, spanne;
+        const char* eerste;
+        int x_eerste, aantal;
+    } gevallen[] = {
+        {900, 60, "\u221210 s", 899 - 150, 5},    // 15 px a second: every 10 s
+        {600, 600, "\u22122 min", 599 - 120, 4},  // 1 px a second: every 2 min
+        {900, 3600, "\u22125 min", 899 - 75, 11}, // a quarter pixel a second: every 5 min
+        {300, 60, "\u221230 s", 299 - 150, 1},
+    };
+    for (const auto& g : gevallen) {
+        const auto merken = tijdmerken(g.breedte, g.spanne);
+        ASSERT_EQ(static_cast<int>(merken.size()), g.aantal) << g.breedte << " px, " << g.spanne << " s";
+        EXPECT_EQ(merken.front().tekst, QString::fromUtf8(g.eerste));
+        EXPECT_EQ(merken.front().x, g.x_eerste);
+        for (std::size_t i = 1; i < merken.size(); ++i)
+            EXPECT_GE(merken[i - 1].x - merken[i].x, 70);
+    }
+    EXPECT_TRUE(tijdmerken(0, 600).empty());
+    EXPECT_EQ(as_waarden(-23.0), (std::vector<double>{-35.0, -29.0, -17.0, -11.0}));
+    EXPECT_EQ(as_waarden(-16.0), (std::vector<double>{-35.0, -29.0, -23.0, -11.0}));
+}
+
+// The strip shows its axis and legend: ink of text where no trace is.
+TEST(Historiestrook, AsEnLegendaStaanInBeeld)
+{
+    Historie h;
+    Historiestrook strook(h);
+    strook.resize(600, HISTORIE_HOOGTE);
+    strook.teken_opnieuw();
+    const QImage beeld = strook.grab().toImage();
+    const auto inkt = [&](QRect vak, QColor kleur) {
+        for (int y = vak.top(); y <= vak.bottom(); ++y)
+            for (int x = vak.left(); x <= vak.right(); ++x)
+                if (beeld.pixelColor(x, y) == kleur) return true;
+        return false;
+    };
+    const int y = strook.rij_van(-29.0);
+    EXPECT_TRUE(inkt(QRect(5, y - 5, 20, 10), thema::OPSCHRIFT)) << "the axis label -29";
+    EXPECT_TRUE(inkt(QRect(0, y, 3, 1), thema::STREEP)) << "the axis tick";
+    EXPECT_TRUE(inkt(QRect(520, 0, 80, 12), thema::DOEL)) << "the legend's target";
+    EXPECT_TRUE(inkt(QRect(600 - 1 - 120, 0, 1, 3), thema::STREEP)) << "the -2 min mark";
+}
+
+// However narrow the bar, its labels never run together ("-41-35"), and the
+// target's label is always there.
+TEST(Luidheidsbalk, OpschriftenLopenNietInElkaar)
+{
+    for (const double doel : {-23.0, -16.0, -18.5}) {
+        for (const int breedte : {120, 160, 250, 400, 900}) {
+            Luidheidsbalk balk;
+            balk.zet_doel(doel);
+            balk.resize(breedte, 34);
+            balk.show();
+            std::vector<QRect> vakken;
+            bool doel_label = false;
+            for (int i = 0; i < balk.aantal_items(); ++i) {
+                const Doek::Item& it = balk.item(i);
+                if (it.soort != Doek::Soort::tekst) continue;
+                vakken.push_back(it.vlak);
+                doel_label = doel_label || it.kleur == thema::DOEL.rgb();
+            }
+            EXPECT_TRUE(doel_label) << doel << " LUFS at " << breedte << " px";
+            EXPECT_GE(vakken.size(), 2u) << doel << " LUFS at " << breedte << " px";
+            for (std::size_t a = 0; a < vakken.size(); ++a)
+                for (std::size_t b = a + 1; b < vakken.size(); ++b)
+                    EXPECT_FALSE(vakken[a].adjusted(-1, 0, 1, 0).intersects(vakken[b]))
+                        << doel << " LUFS at " << breedte << " px: labels " << a << " and " << b;
+        }
+    }
 }
 
 } // namespace

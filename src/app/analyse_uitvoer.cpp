@@ -50,7 +50,7 @@ nlohmann::ordered_json getallen(const std::vector<double>& w)
     return lijst;
 }
 
-std::string doel_tekst(const Doel& d)
+std::string doel_met_band(const Doel& d)
 {
     return d.naam + " (" + vast_getal(d.lufs, 1) + " LUFS \u00b1 " + vast_getal(d.tolerantie, 1) +
            " LU, ware piek onder " + vast_getal(d.plafond, 1) + " dBTP)";
@@ -70,7 +70,7 @@ std::string analyse_tabel(const std::vector<Uitkomst>& uitkomsten, const Doel& d
     for (const Uitkomst& u : uitkomsten)
         naam_b = std::max(naam_b, breedte(u.naam));
     constexpr std::size_t G = 8; // a figure's column
-    std::string t = "doel: " + doel_tekst(doel) + "\n";
+    std::string t = "doel: " + doel_met_band(doel) + "\n";
     t += links("bestand", naam_b) + "  " + links("duur", 10) + rechts("I", G) + rechts("LRA", G) + rechts("max M", G) +
          rechts("max S", G) + rechts("TP", G) + "  " + links("oordeel", 13) + "  " + "piek dBFS | PPM dB per kanaal\n";
     t += links("", naam_b) + "  " + links("", 10) + rechts("LUFS", G) + rechts("LU", G) + rechts("LUFS", G) +

@@ -12,10 +12,13 @@
 #include "app/luidheidsrun.h"
 #include "app/meetkern.h"
 #include "audio/opname.h"
+#include "ui/bedieningstips.h"
+#include "ui/indeling.h"
 #include "ui/korrelatiebalk.h"
 #include "ui/lettertype.h"
 #include "ui/luidheidspaneel.h"
 #include "ui/niveaubalken.h"
+#include "ui/standetiket.h"
 #include "ui/statusregel.h"
 #include "ui/thema.h"
 #include "ui/uitlezing.h"
@@ -56,7 +59,7 @@ Meter::Meter(const Schalen& schalen, Startkeuzes keuzes, QWidget* ouder) : QWidg
     pal.setColor(QPalette::Window, thema::VENSTER);
     setPalette(pal);
     setAutoFillBackground(true);
-    setMinimumSize(700, 250);
+    setMinimumSize(VENSTER_MIN_BREEDTE, VENSTER_MIN_HOOGTE);
     resize(past_op_scherm({1200, 270}));
 
     _bouw_paneel();
@@ -65,6 +68,7 @@ Meter::Meter(const Schalen& schalen, Startkeuzes keuzes, QWidget* ouder) : QWidg
     if (luidheid) _bouw_luidheid();
     _bouw_bediening();
     herstel_venster();
+    geef_tips(this);
     verbind();
     motor->begin();
 }
@@ -158,6 +162,7 @@ void Meter::wissel_plus20()
 {
     motor->wissel_plus20();
     kleur_knop(k_plus, motor->stand().plus20());
+    lbl_stand->zet(motor->stand().modus(), motor->stand().plus20());
 }
 
 void Meter::reset_piek() { motor->reset_piek(); }
@@ -165,8 +170,8 @@ void Meter::reset_piek() { motor->reset_piek(); }
 void Meter::benoem_toon()
 {
     const QString niveau = QString::fromStdString(toon_tekst(motor->schaal().toon_db));
-    v_toon->setText(niveau + " op de meter");
-    v_toon_uit->setText(niveau + " naar uitgang");
+    v_toon->setText(toon_op_meter_tekst(niveau));
+    v_toon_uit->setText(toon_naar_uitgang_tekst(niveau));
 }
 
 void Meter::kies_schaal()

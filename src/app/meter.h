@@ -24,6 +24,7 @@ class Luidheidspaneel;
 class Meetkern;
 class Niveaubalken;
 class Opname;
+class Standetiket;
 class Statusregel;
 class Uitlezing;
 
@@ -76,6 +77,7 @@ private:
     QLabel* lbl_ovr = nullptr;
     QLabel* lbl_stil = nullptr; // only with --silence
     std::array<Uitlezing*, 2> lbl_db{nullptr, nullptr};
+    Standetiket* lbl_stand = nullptr; // the ballistics, and +20 dB while it is on
     Niveaubalken* balken = nullptr;
     Korrelatiebalk* korrelatie = nullptr;
     Luidheidspaneel* luidpaneel = nullptr; // only with --loudness

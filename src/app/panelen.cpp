@@ -22,6 +22,7 @@
 #include "ui/luidheidspaneel.h"
 #include "ui/niveaubalken.h"
 #include "ui/rij.h"
+#include "ui/standetiket.h"
 #include "ui/statusregel.h"
 #include "ui/thema.h"
 #include "ui/uitlezing.h"
@@ -94,6 +95,9 @@ void Meter::_bouw_paneel()
         lbl_db[c]->setFixedSize(72, 18);
         lbl_db[c]->move(0, c == 0 ? -1 : 75);
     }
+    lbl_stand = new Standetiket(uitlezing);
+    lbl_stand->move(0, 57);
+    lbl_stand->zet(motor->stand().modus(), motor->stand().plus20());
 
     balken = new Niveaubalken(motor->schaal(), paneel);
     balken->setObjectName("niveaubalken");
@@ -166,7 +170,7 @@ void Meter::_bouw_luidheid()
 void Meter::_bouw_bediening()
 {
     QFrame* bediening = frame(this, thema::VENSTER);
-    rij(this)->voeg_toe(bediening, Kant::boven, {16, 16, 0, 12}, true);
+    rij(this)->voeg_toe(bediening, Kant::boven, {16, 16, 0, 4}, true);
     Rij* r = rij(bediening);
 
     r->voeg_toe(etiket(bediening, "Schaal", thema::VENSTER, thema::ETIKET), Kant::links);
@@ -202,9 +206,10 @@ void Meter::_bouw_bediening()
     merk->setFont(segoe(9));
     r->voeg_toe(merk, Kant::rechts, {16, 2, 0, 0});
 
-    status = new Statusregel(bediening);
+    // On a row of its own, two lines high, so that every message reads whole.
+    status = new Statusregel(this);
     status->setObjectName("status");
     kleur(status, thema::VENSTER, thema::STATUS);
-    status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    r->voeg_toe(status, Kant::links, {}, false, true);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    rij(this)->voeg_toe(status, Kant::boven, {16, 16, 0, 8}, true);
 }

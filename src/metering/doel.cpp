@@ -41,6 +41,16 @@ std::variant<Doel, std::string> eigen_doel(std::optional<double> lufs, std::opti
 
 bool boven_doel(const Doel& doel, std::optional<double> lufs) { return lufs && *lufs > doel.lufs + 1.0; }
 
+bool onder_band(const Doel& doel, std::optional<double> lufs) { return lufs && *lufs < doel.lufs - doel.tolerantie; }
+
+std::string doel_tekst(const Doel& doel)
+{
+    std::string getal = kort_getal(doel.lufs);
+    // A true minus sign, as printed matter writes it.
+    if (getal.front() == '-') getal.replace(0, 1, "\u2212");
+    return doel.naam + " (" + getal + " LUFS)";
+}
+
 bool boven_plafond(const Doel& doel, std::optional<double> dbtp) { return dbtp && *dbtp >= doel.plafond; }
 
 bool binnen_tolerantie(const Doel& doel, double lufs) { return std::abs(lufs - doel.lufs) <= doel.tolerantie; }

@@ -51,6 +51,12 @@ Doelkeuze kies_doelen(const std::optional<std::string>& naam, std::optional<doub
 // Whether a loudness shows red: more than 1 LU above the target.
 bool boven_doel(const Doel& doel, std::optional<double> lufs);
 
+// Whether a loudness lies below the target's tolerance band, in a colour of its own.
+bool onder_band(const Doel& doel, std::optional<double> lufs);
+
+// The target as its list shows it, with its loudness: "podcast (\u221216 LUFS)".
+std::string doel_tekst(const Doel& doel);
+
 // Whether a true peak shows red: at or above the ceiling.
 bool boven_plafond(const Doel& doel, std::optional<double> dbtp);
 

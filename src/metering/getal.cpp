@@ -24,6 +24,8 @@ std::string vast_getal(double w, int decimalen, int breedte, bool plus)
     char buf[RUIMTE];
     const auto [eind, fout] = std::to_chars(buf, buf + sizeof buf, w, std::chars_format::fixed, decimalen);
     std::string tekst = fout == std::errc{} ? std::string(buf, eind) : std::string("?");
+    // A value that rounds to zero has no sign: a full-scale sine's -0.001 dB reads 0.0.
+    if (tekst.front() == '-' && tekst.find_first_of("123456789") == std::string::npos) tekst.erase(0, 1);
     if (plus && tekst.front() != '-') tekst.insert(0, 1, '+');
     return opgevuld(std::move(tekst), breedte);
 }

@@ -10,7 +10,8 @@
 
 // w with `decimalen` digits after the point, right-aligned in at least
 // `breedte` characters, like printf's "%*.*f"; plus puts "+" before values
-// that do not start with "-", like "%+.*f".
+// that do not start with "-", like "%+.*f". Unlike printf, a value that
+// rounds to zero is never negative: -0.04 with 1 decimal is "0.0".
 std::string vast_getal(double w, int decimalen, int breedte = 0, bool plus = false);
 
 // w in printf's "%g" form: six significant digits, trailing zeros dropped,

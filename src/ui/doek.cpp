@@ -11,6 +11,13 @@ namespace {
 
 int pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// Whether a mapping puts whole widget pixels on whole device pixels.
+bool heel(const QTransform& t)
+{
+    const auto geheel = [](double v) { return v == std::floor(v); };
+    return geheel(t.m11()) && geheel(t.m22()) && geheel(t.dx()) && geheel(t.dy());
+}
+
 } // namespace
 
 Doek::Doek(int hoogte_arg, QWidget* ouder)
@@ -35,8 +42,51 @@ void Doek::wis()
     weg.ververs(rect());
 }
 
+QTransform Doek::verwachte_afbeelding() const
+{
+    // The window's backing store holds the whole window at its scale; a
+    // canvas paints at its place in it.
+    const QPoint plaats = mapTo(window(), QPoint(0, 0));
+    const double dpr = devicePixelRatioF();
+    return QTransform::fromTranslate(plaats.x(), plaats.y()) * QTransform::fromScale(dpr, dpr);
+}
+
+void Doek::schik(Item& it) const
+{
+    if (it.soort == Soort::tekst) {
+        it.geschikt = it.plek;
+        it.vlak = it.plek.toRect();
+        return;
+    }
+    // The edges on device pixels, each rounded on its own as at 100 %: a row of
+    // items at a whole device pitch keeps one width. Never narrower than one.
+    const QRectF d = afbeelding.mapRect(it.plek);
+    const double x0 = std::floor(d.left() + 0.5);
+    const double y0 = std::floor(d.top() + 0.5);
+    const double x1 = std::max(std::floor(d.right() + 0.5), x0 + 1);
+    const double y1 = std::max(std::floor(d.bottom() + 0.5), y0 + 1);
+    it.geschikt = afbeelding.inverted().mapRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
+    // The widget pixels it touches; a hair of rounding is no pixel.
+    constexpr double HAAR = 1e-6;
+    const int l = static_cast<int>(std::floor(it.geschikt.left() + HAAR));
+    const int t = static_cast<int>(std::floor(it.geschikt.top() + HAAR));
+    const int r = static_cast<int>(std::ceil(it.geschikt.right() - HAAR));
+    const int o = static_cast<int>(std::ceil(it.geschikt.bottom() - HAAR));
+    it.vlak = QRect(l, t, std::max(r - l, 1), std::max(o - t, 1));
+}
+
+QRect Doek::herkleurvlak(int i) const
+{
+    return items[static_cast<std::size_t>(i)].vlak.adjusted(-rand, -rand, rand, rand);
+}
+
 int Doek::voeg_toe(Item item)
 {
+    if (items.empty()) {
+        afbeelding = verwachte_afbeelding();
+        rand = heel(afbeelding) ? 0 : 1;
+    }
+    schik(item);
     items.push_back(std::move(item));
     // Items are made by a whole layout at once; one full repaint is cheaper
     // than a region of hundreds of small rectangles.
@@ -46,17 +96,14 @@ int Doek::voeg_toe(Item item)
 
 int Doek::rechthoek(QPointF van, QPointF tot, QRgb kleur)
 {
-    const int x0 = pixel(van.x());
-    const int y0 = pixel(van.y());
-    const int x1 = std::max(pixel(tot.x()), x0 + 1);
-    const int y1 = std::max(pixel(tot.y()), y0 + 1);
-    return voeg_toe({Soort::vlak, QRect(x0, y0, x1 - x0, y1 - y0), kleur, {}, {}});
+    return voeg_toe({Soort::vlak, {}, kleur, {}, {}, QRectF(van, tot), {}});
 }
 
 int Doek::lijn(double x, double y0, double y1, QRgb kleur)
 {
     const int boven = pixel(y0);
-    return voeg_toe({Soort::lijn, QRect(pixel(x), boven, 1, std::max(pixel(y1) - boven, 1)), kleur, {}, {}});
+    const QRectF plek(pixel(x), boven, 1, std::max(pixel(y1) - boven, 1));
+    return voeg_toe({Soort::lijn, {}, kleur, {}, {}, plek, {}});
 }
 
 int Doek::tekst(QPointF punt, Qt::Alignment anker, const QString& inhoud, const QFont& font, QRgb kleur)
@@ -67,8 +114,8 @@ int Doek::tekst(QPointF punt, Qt::Alignment anker, const QString& inhoud, const 
     double links = punt.x() - b / 2.0;
     if (anker & Qt::AlignLeft) links = punt.x();
     if (anker & Qt::AlignRight) links = punt.x() - b;
-    const QRect vlak(pixel(links), pixel(punt.y() - h / 2.0), b, h);
-    return voeg_toe({Soort::tekst, vlak, kleur, inhoud, font});
+    const QRectF plek(pixel(links), pixel(punt.y() - h / 2.0), b, h);
+    return voeg_toe({Soort::tekst, {}, kleur, inhoud, font, plek, {}});
 }
 
 void Doek::kleur(int i, QRgb kleur)
@@ -76,8 +123,8 @@ void Doek::kleur(int i, QRgb kleur)
     Item& it = items[static_cast<std::size_t>(i)];
     if (it.kleur == kleur) return;
     it.kleur = kleur;
-    if (it.soort == Soort::tekst) {
-        weg.ververs(it.vlak);
+    if (it.soort == Soort::tekst || rand) {
+        weg.ververs(herkleurvlak(i));
     } else {
         weg.vul(it.vlak, kleur);
     }
@@ -107,16 +154,26 @@ void Doek::paintEvent(QPaintEvent* e)
     teken(p, e->region());
 }
 
-void Doek::teken(QPainter& p, const QRegion& regio) const
+void Doek::teken(QPainter& p, const QRegion& regio)
 {
+    // The painter knows where the canvas lands on the device; the items are
+    // snapped anew when that moved (the canvas moved in its window, or went
+    // to a screen of another scale).
+    if (p.deviceTransform() != afbeelding) {
+        afbeelding = p.deviceTransform();
+        rand = heel(afbeelding) ? 0 : 1;
+        for (Item& it : items)
+            schik(it);
+    }
+    // The device pixels of the region reach a part of a widget pixel past it.
     for (const Item& it : items) {
-        if (!regio.intersects(it.vlak)) continue;
+        if (!regio.intersects(it.vlak.adjusted(-rand, -rand, rand, rand))) continue;
         if (it.soort == Soort::tekst) {
             p.setFont(it.font);
             p.setPen(QColor::fromRgb(it.kleur));
             p.drawText(it.vlak, Qt::AlignCenter | Qt::TextDontClip, it.tekst);
         } else {
-            p.fillRect(it.vlak, QColor::fromRgb(it.kleur));
+            p.fillRect(it.geschikt, QColor::fromRgb(it.kleur));
         }
     }
 }

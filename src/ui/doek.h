@@ -4,13 +4,17 @@
 // by the way the display system allows (a Schermweg: on X11 the server fills
 // a recoloured rectangle or line itself, on Wayland the canvas has a surface
 // of its own). The canvas is a model of its items plus their painter.
-// Coordinates are the widget's pixels.
+// Coordinates are the widget's pixels. At a scale of the screen the edges of
+// rectangles and lines are snapped to whole device pixels, so that an item
+// always covers the same device pixels, and a recolour repaints at least all
+// of them: what it leaves is what a full paint leaves.
 #pragma once
 
 #include <QFont>
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <QTransform>
 #include <QWidget>
 #include <vector>
 
@@ -24,10 +28,12 @@ public:
 
     struct Item {
         Soort soort;
-        QRect vlak; // the pixels the item covers
+        QRect vlak; // the pixels the item covers, whole widget pixels
         QRgb kleur;
         QString tekst;
         QFont font;
+        QRectF plek;     // where the layout placed it, before snapping
+        QRectF geschikt; // where it is painted: plek with its edges on device pixels
     };
 
     // hoogte: the height the canvas asks its layout for.
@@ -55,6 +61,9 @@ public:
     const Item& item(int i) const { return items[static_cast<std::size_t>(i)]; }
     int aantal_items() const { return static_cast<int>(items.size()); }
 
+    // The part of the canvas a recolour of item i repaints.
+    QRect herkleurvlak(int i) const;
+
     QSize sizeHint() const override;
 
     // Whether recolours go straight to the display server.
@@ -74,9 +83,15 @@ protected:
 
 private:
     int voeg_toe(Item item);
-    void teken(QPainter& p, const QRegion& regio) const;
+    void teken(QPainter& p, const QRegion& regio);
+    // Snaps the item's edges for the painter's mapping to device pixels.
+    void schik(Item& item) const;
+    // The mapping of a paint on the screen, before one was seen.
+    QTransform verwachte_afbeelding() const;
 
     int hoogte;
     std::vector<Item> items;
+    QTransform afbeelding; // widget to device pixels, as the items are snapped for
+    int rand = 0;          // 1 where device pixels straddle widget pixels: recolours repaint a pixel more
     Schermweg weg;
 };

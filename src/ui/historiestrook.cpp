@@ -4,14 +4,57 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/lettertype.h"
 #include "ui/thema.h"
 
 namespace {
 
 constexpr std::uint64_t PUNTEN_PER_SECONDE = 1000 / HISTORIE_PUNT_MS;
 constexpr int STREEPJE = 4; // dashes of the integrated loudness's line, and the gaps between them
+constexpr int MERK = 3;     // a time mark's length at the top and bottom edges
+
+// The steps between time marks the strip chooses from, in seconds.
+constexpr int STAPPEN[] = {10, 30, 60, 120, 300, 600, 1200};
+constexpr int MIN_AFSTAND = 70; // pixels between time marks at least, room for a label
+
+// A number with a true minus sign, as printed matter writes it.
+QString minteken(double getal)
+{
+    return getal < 0 ? QStringLiteral("\u2212") + QString::number(-getal) : QString::number(getal);
+}
 
 } // namespace
+
+std::vector<Tijdmerk> tijdmerken(int breedte, int spanne_s)
+{
+    std::vector<Tijdmerk> merken;
+    if (breedte <= 0 || spanne_s <= 0) return merken;
+    const double px_per_s = static_cast<double>(breedte) / spanne_s;
+    int stap = STAPPEN[std::size(STAPPEN) - 1];
+    for (int s : STAPPEN) {
+        if (s * px_per_s >= MIN_AFSTAND) {
+            stap = s;
+            break;
+        }
+    }
+    for (int terug = stap; terug < spanne_s; terug += stap) {
+        const int x = breedte - 1 - static_cast<int>(std::lround(terug * px_per_s));
+        const QString tekst =
+            terug % 60 == 0 ? minteken(-terug / 60) + QStringLiteral(" min") : minteken(-terug) + QStringLiteral(" s");
+        merken.push_back({x, tekst});
+    }
+    return merken;
+}
+
+std::vector<double> as_waarden(double doel_lufs)
+{
+    std::vector<double> waarden;
+    for (double lufs = HISTORIE_ONDER + 6.0; lufs < HISTORIE_BOVEN; lufs += 6.0) {
+        if (std::abs(lufs - doel_lufs) < 3.0) continue;
+        waarden.push_back(lufs);
+    }
+    return waarden;
+}
 
 Historiestrook::Historiestrook(const Historie& h, QWidget* ouder)
     : QWidget(ouder), historie(h), doel(standaard_doelen().front())
@@ -138,5 +181,49 @@ void Historiestrook::paintEvent(QPaintEvent*)
     if (rij_i) {
         for (int x = 0; x < width(); x += 2 * STREEPJE)
             p.fillRect(x, *rij_i, STREEPJE, 1, thema::HISTORIE_I);
+    }
+    teken_opschriften(p);
+}
+
+void Historiestrook::teken_opschriften(QPainter& p) const
+{
+    const QFont font = segoe(7);
+    p.setFont(font);
+    const QFontMetrics fm(font, this);
+    const int half = fm.ascent() / 2;
+
+    // The axis: a short tick at the left edge and the loudness beside it.
+    p.setPen(thema::OPSCHRIFT);
+    for (double lufs : as_waarden(doel.lufs)) {
+        const int y = rij_van(lufs);
+        p.fillRect(0, y, MERK, 1, thema::STREEP);
+        p.drawText(MERK + 2, y + half, minteken(lufs));
+    }
+
+    // Time marks back from the newest second, their labels just left of
+    // them; a label that would reach the axis's labels is left out.
+    const int as_breedte = MERK + 2 + fm.horizontalAdvance(minteken(HISTORIE_ONDER)) + 4;
+    for (const Tijdmerk& m : tijdmerken(width(), spanne_s)) {
+        p.fillRect(m.x, 0, 1, MERK, thema::STREEP);
+        p.fillRect(m.x, height() - MERK, 1, MERK, thema::STREEP);
+        const int links = m.x - 2 - fm.horizontalAdvance(m.tekst);
+        if (links >= as_breedte) p.drawText(links, height() - 2, m.tekst);
+    }
+
+    // The legend, at the top right: each trace's name in its colour.
+    struct Post {
+        QString naam;
+        QColor kleur;
+    };
+    const Post posten[] = {{QStringLiteral("S"), thema::AAN_AMBER},
+                           {QStringLiteral("M"), thema::HISTORIE_M_TEKST},
+                           {QStringLiteral("I"), thema::HISTORIE_I},
+                           {QStringLiteral("doel %1").arg(minteken(doel.lufs)), thema::DOEL}};
+    int x = width() - 4;
+    for (auto it = std::rbegin(posten); it != std::rend(posten); ++it) {
+        x -= fm.horizontalAdvance(it->naam);
+        p.setPen(it->kleur);
+        p.drawText(x, fm.ascent() + 1, it->naam);
+        x -= fm.horizontalAdvance(QStringLiteral("  "));
     }
 }

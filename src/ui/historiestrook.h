@@ -4,13 +4,17 @@
 // the newest second at the right. The picture is kept in a pixmap that
 // scrolls once a second, when only the columns that came due are drawn; the
 // 20 ms cycle in between costs a comparison. A change of span, size or
-// target draws it all anew.
+// target draws it all anew. Over the picture stands what does not scroll: a
+// LUFS axis at the left, time marks back from the newest second, and a legend
+// at the top right.
 #pragma once
 
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "metering/doel.h"
 #include "metering/historie.h"
@@ -18,6 +22,19 @@
 inline constexpr int HISTORIE_HOOGTE = 73;      // 2 rows a LU, whole and half LU on a row of their own
 inline constexpr double HISTORIE_ONDER = -41.0; // LUFS at the bottom edge, as the bar
 inline constexpr double HISTORIE_BOVEN = -5.0;  // and at the top edge
+
+// A time mark: x in a strip `breedte` pixels wide that spans `spanne_s`
+// seconds, and its label ("\u22122 min"); the marks go back from the newest
+// second at the right edge, a few across the width.
+struct Tijdmerk {
+    int x;
+    QString tekst;
+};
+std::vector<Tijdmerk> tijdmerken(int breedte, int spanne_s);
+
+// The loudnesses the axis labels, every 6 LU as the bar's ticks; one within
+// 3 LU of the target gives way to the target's line.
+std::vector<double> as_waarden(double doel_lufs);
 
 class Historiestrook : public QWidget {
     Q_OBJECT
@@ -51,6 +68,7 @@ private:
     double punten_per_kolom() const;
     std::uint64_t kolommen_tot(std::uint64_t punten) const;
     void teken_kolom(QPainter& p, int x, std::uint64_t kolom) const;
+    void teken_opschriften(QPainter& p) const;
 
     const Historie& historie;
     int spanne_s = 600;

@@ -45,16 +45,29 @@ void Luidheidsbalk::leg_uit()
 
     // Ticks every 6 LU sit in the gap before their block; the target's
     // reaches up past the blocks, in a colour of its own. A tick label too
-    // close to the target's gives way to it.
+    // close to the target's gives way to it, and on a narrow bar only every
+    // second or third tick has one, so that no two labels run together.
     const QFont font = segoe(8);
+    const QFontMetrics fm(font, this);
+    const auto label_van = [](double lufs) {
+        return std::round(lufs) == lufs ? QString::number(static_cast<int>(lufs)) : QString::number(lufs, 'f', 1);
+    };
+    const double tik_b = fm.horizontalAdvance(QStringLiteral("-41"));
+    const double ruimte = tik_b + 6.0; // from one tick label's centre to the next
+    const double ruimte_doel = (tik_b + fm.horizontalAdvance(label_van(doel))) / 2.0 + 6.0;
+    int elke = 1;
+    while (elke < 6 && STREEP_LU * elke / BLOK_LU * s < ruimte)
+        ++elke;
     const auto streep = [&](double lufs, bool is_doel) {
         const QRgb k = (is_doel ? thema::DOEL : thema::STREEP).rgb();
         const double x =
             std::clamp(BALK_MARGE + (lufs - LUID_ONDER) / BLOK_LU * s - 1.0, BALK_MARGE + 6.0, BALK_MARGE + w - 6.0);
         lijn(x, is_doel ? 1.0 : 20.0, 24, k);
-        const QString label =
-            std::round(lufs) == lufs ? QString::number(static_cast<int>(lufs)) : QString::number(lufs, 'f', 1);
-        tekst({x, 28.0}, Qt::AlignHCenter, label, font, (is_doel ? thema::DOEL : thema::OPSCHRIFT).rgb());
+        const auto n = static_cast<int>(std::lround((lufs - LUID_ONDER) / STREEP_LU));
+        if (!is_doel && n % elke != 0) return;
+        // Nor may a label run into the target's.
+        if (!is_doel && std::abs(lufs - doel) / BLOK_LU * s < ruimte_doel) return;
+        tekst({x, 28.0}, Qt::AlignHCenter, label_van(lufs), font, (is_doel ? thema::DOEL : thema::OPSCHRIFT).rgb());
     };
     for (double lufs = LUID_ONDER; lufs <= LUID_BOVEN; lufs += STREEP_LU) {
         if (lufs != doel && std::abs(lufs - doel) < STREEP_LU / 2) continue;

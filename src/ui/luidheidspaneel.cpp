@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "metering/luidtekst.h"
@@ -23,14 +24,18 @@ constexpr int VELD_H = 34;
 struct Soort {
     const char* naam;
     const char* kop;
+    const char* tip;
 };
 constexpr std::array<Soort, 5> SOORTEN{{
-    {"luid_m", "M LUFS"},
-    {"luid_s", "S LUFS"},
-    {"luid_i", "I LUFS"},
-    {"luid_lra", "LRA LU"},
-    {"luid_tp", "TP dBTP"},
+    {"luid_m", "M LUFS", "momentane luidheid, over 400 ms"},
+    {"luid_s", "S LUFS", "kortetermijnluidheid, over 3 s"},
+    {"luid_i", "I LUFS", "ge\u00efntegreerde luidheid sinds de start of Wis"},
+    {"luid_lra", "LRA LU", "luidheidsbereik sinds de start of Wis"},
+    {"luid_tp", "TP dBTP", "hoogste ware piek sinds de start of Wis"},
 }};
+
+// The list of targets is wide enough for "streaming (\u221214 LUFS)".
+constexpr int DOEL_TEKENS = 19;
 
 } // namespace
 
@@ -51,6 +56,7 @@ Luidheidspaneel::Luidheidspaneel(const Historie& h, QStyle* knopstijl, QWidget* 
 
     for (std::size_t i = 0; i < SOORTEN.size(); ++i) {
         QFrame* vak = vaste_frame(this, VELD_B, VELD_H);
+        vak->setToolTip(QString::fromUtf8(SOORTEN[i].tip));
         r->voeg_toe(vak, Kant::links, {0, 6, 8, 8});
         QLabel* bijschrift = etiket(vak, SOORTEN[i].kop, thema::PANEEL, thema::KOP);
         bijschrift->setFont(segoe(7));
@@ -68,15 +74,16 @@ Luidheidspaneel::Luidheidspaneel(const Historie& h, QStyle* knopstijl, QWidget* 
     }
 
     auto* k = paneelknop(this, "Wis", "luid_wis", knopstijl, 5);
+    k->setToolTip(QStringLiteral("begint I, LRA, TP en de geschiedenis opnieuw"));
     r->voeg_toe(k, Kant::links, {4, 6, 8, 8});
-    connect(k, &QPushButton::clicked, this, &Luidheidspaneel::wis);
+    connect(k, &QPushButton::clicked, this, &Luidheidspaneel::vraag_wis);
 
     auto* rapportknop = paneelknop(this, "Rapport", "luid_rapport", knopstijl, 7);
     rapportknop->setToolTip(QStringLiteral("schrijft een PNG met de geschiedenis, de cijfers en het oordeel"));
     r->voeg_toe(rapportknop, Kant::links, {4, 6, 8, 8});
     connect(rapportknop, &QPushButton::clicked, this, &Luidheidspaneel::rapport);
 
-    k_doel = keuzelijst(this, 10);
+    k_doel = keuzelijst(this, DOEL_TEKENS);
     k_doel->setObjectName("luid_doel");
     k_doel->setToolTip(QStringLiteral("doel: luidheid, tolerantie en plafond voor de ware piek"));
     r->voeg_toe(k_doel, Kant::links, {6, 0, 8, 8});
@@ -102,19 +109,26 @@ Luidheidspaneel::Luidheidspaneel(const Historie& h, QStyle* knopstijl, QWidget* 
     zet_doelen(doelen, 0);
 }
 
-void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, bool rood)
+void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, const QColor& kleur)
 {
     const std::string tekst = luid_tekst(waarde);
     if (tekst != veld.tekst) {
         veld.label->laat_zien(QString::fromStdString(tekst));
         veld.tekst = tekst;
     }
-    if (rood != veld.rood) {
+    if (kleur.rgb() != veld.kleur) {
         QPalette pal = veld.label->palette();
-        pal.setColor(QPalette::WindowText, rood ? thema::AAN_ROOD : thema::AAN_AMBER);
+        pal.setColor(QPalette::WindowText, kleur);
         veld.label->setPalette(pal);
-        veld.rood = rood;
+        veld.kleur = kleur.rgb();
     }
+}
+
+QColor Luidheidspaneel::luid_kleur(std::optional<double> lufs) const
+{
+    if (boven_doel(doel(), lufs)) return thema::AAN_ROOD;
+    if (onder_band(doel(), lufs)) return thema::ONDER_BAND;
+    return thema::AAN_AMBER;
 }
 
 void Luidheidspaneel::laat_zien(const Luidheidwaarden* w)
@@ -122,11 +136,11 @@ void Luidheidspaneel::laat_zien(const Luidheidwaarden* w)
     static const Luidheidwaarden geen{};
     const Luidheidwaarden& v = w ? *w : geen;
     const Doel& d = doel();
-    zet(velden[0], v.momentaan, boven_doel(d, v.momentaan));
-    zet(velden[1], v.kort, boven_doel(d, v.kort));
-    zet(velden[2], v.geintegreerd, boven_doel(d, v.geintegreerd));
-    zet(velden[3], v.bereik, false);
-    zet(velden[4], v.ware_piek, boven_plafond(d, v.ware_piek));
+    zet(velden[0], v.momentaan, luid_kleur(v.momentaan));
+    zet(velden[1], v.kort, luid_kleur(v.kort));
+    zet(velden[2], v.geintegreerd, luid_kleur(v.geintegreerd));
+    zet(velden[3], v.bereik, thema::AAN_AMBER);
+    zet(velden[4], v.ware_piek, boven_plafond(d, v.ware_piek) ? thema::AAN_ROOD : thema::AAN_AMBER);
     balk->laat_zien(v.kort);
 }
 
@@ -153,7 +167,7 @@ void Luidheidspaneel::zet_doelen(const std::vector<Doel>& lijst, std::size_t ind
     doelen = lijst;
     k_doel->clear();
     for (const Doel& d : doelen)
-        k_doel->addItem(QString::fromStdString(d.naam));
+        k_doel->addItem(QString::fromStdString(doel_tekst(d)));
     kies_doel(static_cast<int>(std::min(index, doelen.size() - 1)));
 }
 
@@ -170,5 +184,29 @@ void Luidheidspaneel::kies_doel(int index)
     strook->zet_doel(d);
     // The readouts take the new colours in the next cycle.
     for (Veld& veld : velden)
-        veld.rood.reset();
+        veld.kleur.reset();
 }
+
+void Luidheidspaneel::vraag_wis()
+{
+    const auto gemeten_ms = static_cast<std::int64_t>(historie.totaal()) * HISTORIE_PUNT_MS;
+    if (gemeten_ms <= WIS_ZONDER_VRAAG_MS) {
+        wis_alles();
+        return;
+    }
+    // Asked without blocking: the meter goes on measuring while the question stands.
+    auto* vraag = new QMessageBox(
+        QMessageBox::Question, QStringLiteral("Wis"),
+        QStringLiteral("De meting loopt %1 min. I, LRA, TP en de geschiedenis wissen?").arg(gemeten_ms / 60'000),
+        QMessageBox::NoButton, this);
+    vraag->setObjectName("luid_wis_vraag");
+    vraag->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* wissen = vraag->addButton(QStringLiteral("Wissen"), QMessageBox::DestructiveRole);
+    vraag->setDefaultButton(vraag->addButton(QStringLiteral("Niet wissen"), QMessageBox::RejectRole));
+    connect(vraag, &QMessageBox::buttonClicked, this, [this, wissen](QAbstractButton* knop) {
+        if (knop == wissen) wis_alles();
+    });
+    vraag->open();
+}
+
+void Luidheidspaneel::wis_alles() { emit wis(); }

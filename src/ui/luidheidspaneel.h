@@ -3,7 +3,9 @@
 // momentary, short-term and integrated loudness, loudness range and true
 // peak, the "Wis" button, the lists of targets and of history spans and a bar
 // of the short-term loudness. It shows what it is given and keeps the
-// history of it; the target decides what shows red.
+// history of it; the target decides what shows red (too loud) and what shows
+// in a colour of its own (below the target's band). "Wis" asks first when it
+// would clear more than a minute of measuring.
 #pragma once
 
 #include <QFrame>
@@ -50,6 +52,10 @@ public:
     // The history the strip shows.
     const Historie& geschiedenis() const { return historie; }
 
+    // Measuring of more than this long since the last clear is cleared only
+    // after a question.
+    static constexpr std::int64_t WIS_ZONDER_VRAAG_MS = 60'000;
+
     // The targets the list offers, and the one chosen (an index into them).
     void zet_doelen(const std::vector<Doel>& doelen, std::size_t gekozen);
     const Doel& doel() const { return doelen[gekozen]; }
@@ -64,10 +70,14 @@ private:
     struct Veld {
         Uitlezing* label = nullptr;
         std::string tekst = "  -";
-        std::optional<bool> rood; // colour shown; none before the first cycle
+        std::optional<QRgb> kleur; // colour shown; none before the first cycle
     };
-    void zet(Veld& veld, std::optional<double> waarde, bool rood);
+    void zet(Veld& veld, std::optional<double> waarde, const QColor& kleur);
+    // The colour of a loudness reading against the target.
+    QColor luid_kleur(std::optional<double> lufs) const;
     void kies_doel(int index);
+    void vraag_wis();
+    void wis_alles();
 
     std::array<Veld, 5> velden; // M, S, I, LRA, TP
     QComboBox* k_doel = nullptr;

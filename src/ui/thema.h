@@ -21,11 +21,13 @@ inline const QColor RAND{"#242427"};    // the panels' outline
 inline const QColor VENSTER{"#3a3a3e"}; // the window and the control row
 inline const QColor STREEP{"#c9c9c9"};  // tick marks below the red zone
 inline const QColor STREEP_ROOD{"#ff6b5e"};
-inline const QColor OPSCHRIFT{"#f0f0f0"};     // scale labels below the red zone
-inline const QColor DOEL{"#ffd9a0"};          // the loudness target mark
-inline const QColor HISTORIE_BAND{"#2b2616"}; // the target's tolerance in the loudness history
-inline const QColor HISTORIE_M{"#6b3c06"};    // momentary loudness in the history, beneath the short-term
-inline const QColor HISTORIE_I{"#7fb2e0"};    // the integrated loudness across the history
+inline const QColor OPSCHRIFT{"#f0f0f0"};        // scale labels below the red zone
+inline const QColor DOEL{"#ffd9a0"};             // the loudness target mark
+inline const QColor HISTORIE_BAND{"#2b2616"};    // the target's tolerance in the loudness history
+inline const QColor HISTORIE_M{"#6b3c06"};       // momentary loudness in the history, beneath the short-term
+inline const QColor HISTORIE_I{"#7fb2e0"};       // the integrated loudness across the history
+inline const QColor HISTORIE_M_TEKST{"#b0763a"}; // "M" in the history's legend, readable on black
+inline const QColor ONDER_BAND{"#5fd0c8"};       // a loudness readout below the target's band
 
 // The loudness report, a white page.
 inline const QColor RAPPORT_TEKST{"#202020"};

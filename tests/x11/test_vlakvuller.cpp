@@ -10,9 +10,9 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
-#include <cstring>
 #include <xcb/xcb.h>
 
+#include "steun/andere_klant.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
 #include "steun/wacht.h"
@@ -25,41 +25,6 @@ QImage op_de_server(QWidget* w)
 {
     return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
-
-// The canvas as another client of the server sees it: through a connection
-// of its own, so that nothing the window's connection still holds is sent by
-// this look.
-class AndereKlant {
-public:
-    AndereKlant() : verbinding(xcb_connect(nullptr, nullptr)) {}
-    ~AndereKlant() { xcb_disconnect(verbinding); }
-    AndereKlant(const AndereKlant&) = delete;
-    AndereKlant& operator=(const AndereKlant&) = delete;
-
-    bool verbonden() const { return xcb_connection_has_error(verbinding) == 0; }
-
-    QImage beeld(QWidget* w) const
-    {
-        const auto b = static_cast<uint16_t>(w->width());
-        const auto h = static_cast<uint16_t>(w->height());
-        xcb_get_image_reply_t* antwoord =
-            xcb_get_image_reply(verbinding,
-                                xcb_get_image(verbinding, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                              static_cast<xcb_window_t>(w->winId()), 0, 0, b, h, ~0u),
-                                nullptr);
-        if (!antwoord) return {};
-        QImage beeld(b, h, QImage::Format_RGB32);
-        if (xcb_get_image_data_length(antwoord) == static_cast<int>(beeld.sizeInBytes()))
-            std::memcpy(beeld.bits(), xcb_get_image_data(antwoord), static_cast<std::size_t>(beeld.sizeInBytes()));
-        else
-            beeld = QImage();
-        free(antwoord);
-        return beeld;
-    }
-
-private:
-    xcb_connection_t* verbinding;
-};
 
 // The canvas as it paints itself.
 QImage geschilderd(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -129,7 +94,7 @@ TEST_F(X11Vlakvuller, EenAndereKlantZietElkeCyclus)
     ASSERT_TRUE(klant.verbonden());
     const auto ziet_elk_doek = [&] {
         for (Doek* d : doeken)
-            if (klant.beeld(d) != geschilderd(d)) return false;
+            if (klant.beeld(static_cast<xcb_window_t>(d->winId())) != geschilderd(d)) return false;
         return true;
     };
     cyclus(-20.0, 0.0);
