@@ -10,6 +10,7 @@
 #include "steun/bestand.h"
 #include "steun/platform.h"
 #include "steun/venster.h"
+#include "ui/indeling.h"
 
 // A failed comparison shows each choice, or that it is not there.
 void PrintTo(const Instellingen& w, std::ostream* uit)
@@ -212,11 +213,11 @@ TEST(LeesInstellingen, OnlyWidthXHeightCountsAsTheWindowSize)
 TEST_F(MetMap, StartUsesSavedScaleModeAndSize)
 {
     schrijf_instellingenbestand(
-        R"({"ingang": "x", "schaal": "Radio", "ballistiek": "vu", "venster": "750x260+20+40"})");
+        R"({"ingang": "x", "schaal": "Radio", "ballistiek": "vu", "venster": "1050x280+20+40"})");
     const auto m = venster();
     EXPECT_EQ(m->schaal_naam(), "Radio");
     EXPECT_EQ(m->stand().modus(), Modus::vu);
-    EXPECT_EQ(m->size(), QSize(750, 260));
+    EXPECT_EQ(m->size(), QSize(1050, 280));
 }
 
 TEST_F(MetMap, WrongKindsAreIgnored)
@@ -231,7 +232,7 @@ TEST_F(MetMap, WrongKindsAreIgnored)
 TEST_F(MetMap, SizeIsKeptBetweenMinimumAndScreen)
 {
     const std::pair<std::string, QSize> gevallen[] = {
-        {"100x100", QSize(700, 250)},
+        {"100x100", QSize(VENSTER_MIN_BREEDTE, VENSTER_MIN_HOOGTE)},
         {"12x34x56", QSize(1200, 270)},
     };
     for (const auto& [venster, verwacht] : gevallen) {
@@ -241,7 +242,7 @@ TEST_F(MetMap, SizeIsKeptBetweenMinimumAndScreen)
     schrijf_instellingenbestand(R"({"venster": "90000x90000"})");
     const auto m = venster();
     const QSize scherm = m->screen()->availableGeometry().size();
-    EXPECT_EQ(m->size(), QSize(std::max(700, scherm.width()), std::max(250, scherm.height())));
+    EXPECT_EQ(m->size(), QSize(std::max(VENSTER_MIN_BREEDTE, scherm.width()), std::max(VENSTER_MIN_HOOGTE, scherm.height())));
 }
 
 TEST_F(MetMap, CloseWritesTheFourChoices)
@@ -252,7 +253,7 @@ TEST_F(MetMap, CloseWritesTheFourChoices)
                                 "\"ballistiek\": \"peak\", \"ander\": 1}");
     {
         const auto m = venster();
-        m->resize(900, 280);
+        m->resize(1100, 280);
         m->close();
     }
     EXPECT_EQ(lees_instellingenbestand(),
@@ -260,7 +261,7 @@ TEST_F(MetMap, CloseWritesTheFourChoices)
                               "  \"ingang\": \"3: Ingang \\u00fc \\ud83c\\udfa4  [ALSA]\",\n"
                               "  \"schaal\": \"Radio\",\n"
                               "  \"ballistiek\": \"peak\",\n"
-                              "  \"venster\": \"900x280\"\n"
+                              "  \"venster\": \"1100x280\"\n"
                               "}"));
     EXPECT_EQ(lees_instellingen(instellingen_pad()).ingang, "3: Ingang \xC3\xBC \xF0\x9F\x8E\xA4  [ALSA]");
 }

@@ -67,8 +67,8 @@ TEST(Luidheidspaneel, AlleenMetDeOptieEnHetVensterGroeitMetHetPaneelAlleen)
         EXPECT_EQ(in_venster(kind<QWidget>(met.get(), naam), met.get()),
                   in_venster(kind<QWidget>(zonder.get(), naam), zonder.get()))
             << naam;
-    const QRect rij_met = in_venster(kind<QWidget>(met.get(), "status")->parentWidget(), met.get());
-    const QRect rij_zonder = in_venster(kind<QWidget>(zonder.get(), "status")->parentWidget(), zonder.get());
+    const QRect rij_met = in_venster(kind<QWidget>(met.get(), "schaal")->parentWidget(), met.get());
+    const QRect rij_zonder = in_venster(kind<QWidget>(zonder.get(), "schaal")->parentWidget(), zonder.get());
     EXPECT_EQ(rij_met, rij_zonder.translated(0, groei));
 
     // Caption at the left like "Fase", readouts in a row, then Wis, then the bar to the edge.
@@ -107,12 +107,12 @@ TEST(Luidheidspaneel, BewaardeMaatZonderHetPaneel)
     Testklok klok;
     auto met = maak(klok, true);
     const int groei = kind<Luidheidspaneel>(met.get(), "luidheid")->height() + 8;
-    met->resize(750, 400 + groei);
+    met->resize(1050, 400 + groei);
     met->close();
-    EXPECT_EQ(lees_instellingen(instellingen_pad()).venster, QSize(750, 400));
+    EXPECT_EQ(lees_instellingen(instellingen_pad()).venster, QSize(1050, 400));
 
-    EXPECT_EQ(maak(klok, false)->size(), QSize(750, 400));
-    EXPECT_EQ(maak(klok, true)->size(), QSize(750, 400 + groei));
+    EXPECT_EQ(maak(klok, false)->size(), QSize(1050, 400));
+    EXPECT_EQ(maak(klok, true)->size(), QSize(1050, 400 + groei));
 }
 
 TEST(Luidheidspaneel, ProefbeeldEnToonOpDeMeterTonenStreepjes)

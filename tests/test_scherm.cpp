@@ -17,6 +17,7 @@
 #include "settings/instellingen.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
+#include "ui/indeling.h"
 #include "steun/wacht.h"
 #include "ui/doek.h"
 #include "ui/logo.h"
@@ -75,19 +76,21 @@ TEST_F(SchermTest, HetEindVanDeSessieBewaartDeInstellingen)
     // the application to commit its data (Windows: WM_QUERYENDSESSION), and
     // the process may be ended right after.
     bouw();
-    m->resize(760, 300);
+    m->resize(1060, 300);
     QApplication::processEvents();
     static_cast<QGuiApplicationPrivate*>(QObjectPrivate::get(qApp))->commitData();
     QFile bestand(QString::fromStdWString(instellingen_pad().wstring()));
     ASSERT_TRUE(bestand.open(QIODevice::ReadOnly)) << "no settings file written";
-    EXPECT_TRUE(bestand.readAll().contains("\"venster\": \"760x300\""));
+    EXPECT_TRUE(bestand.readAll().contains("\"venster\": \"1060x300\""));
 }
 
 TEST_F(SchermTest, DeStartmaatPastInHetVrijeDeelVanHetScherm)
 {
     bouw();
     const QSize vrij = m->screen()->availableGeometry().size();
-    EXPECT_EQ(m->size(), QSize(std::min(1200, vrij.width()), 270))
+    // Never below the minimum at which every control fits, even on a screen
+    // whose free area is narrower.
+    EXPECT_EQ(m->size(), QSize(std::max(VENSTER_MIN_BREEDTE, std::min(1200, vrij.width())), 270))
         << "free area " << vrij.width() << "x" << vrij.height();
 }
 

@@ -102,8 +102,8 @@ struct ToonMeterTest : Vensterproef {
 TEST_F(ToonMeterTest, KnoppenDragenHetToonniveauVanDeSchaal)
 {
     bouw();
-    EXPECT_EQ(toon->text(), "-9 dB op de meter");
-    EXPECT_EQ(toon_uit->text(), "-9 dB naar uitgang");
+    EXPECT_EQ(toon->text(), "toon -9 dB op de meter");
+    EXPECT_EQ(toon_uit->text(), "toon -9 dB naar uitgang");
 
     Json nul = ingebouwde_schalen()["TV broadcast"];
     nul["toon"] = -0.0;
@@ -112,8 +112,8 @@ TEST_F(ToonMeterTest, KnoppenDragenHetToonniveauVanDeSchaal)
     Startkeuzes keuzes;
     keuzes.schaal = "Nul";
     bouw(schalen, keuzes);
-    EXPECT_EQ(toon->text(), "0 dB op de meter");
-    EXPECT_EQ(toon_uit->text(), "0 dB naar uitgang");
+    EXPECT_EQ(toon->text(), "toon 0 dB op de meter");
+    EXPECT_EQ(toon_uit->text(), "toon 0 dB naar uitgang");
 }
 
 TEST_F(ToonMeterTest, UitlezingenKomenOpHetToonniveau)

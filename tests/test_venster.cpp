@@ -11,6 +11,7 @@
 
 #include "audio/opname.h"
 #include "steun/venster.h"
+#include "ui/indeling.h"
 #include "ui/doek.h"
 #include "ui/rij.h"
 #include "ui/statusregel.h"
@@ -56,18 +57,22 @@ TEST_F(VensterTest, VensterMaatEnGroepenVanBovenAf)
 {
     bouw();
     EXPECT_EQ(m->size(), QSize(1200, 270));
-    EXPECT_EQ(m->minimumSize(), QSize(700, 250));
+    EXPECT_EQ(m->minimumSize(), QSize(VENSTER_MIN_BREEDTE, VENSTER_MIN_HOOGTE));
 
     QWidget* paneel = canvas->parentWidget();
     QWidget* k_paneel = k_canvas->parentWidget();
-    QWidget* bediening = status->parentWidget();
-    // 16, meter panel, 8, correlation panel, 8, control row; each 16 from the sides.
+    QWidget* bediening = k_schaal->parentWidget();
+    // 16, meter panel, 8, correlation panel, 8, control row, 4, status line;
+    // each 16 from the sides.
     EXPECT_EQ(in_venster(paneel, m.get()), QRect(16, 16, 1168, 2 + 92 + 20));
     EXPECT_EQ(in_venster(k_paneel, m.get()), QRect(16, 16 + 114 + 8, 1168, 2 + 34 + 16));
     const QRect rij = in_venster(bediening, m.get());
     EXPECT_EQ(rij.topLeft(), QPoint(16, 16 + 114 + 8 + 52 + 8));
     EXPECT_EQ(rij.width(), 1168);
-    EXPECT_LE(rij.bottom() + 1 + 12, 270);
+    const QRect regel = in_venster(status, m.get());
+    EXPECT_EQ(regel.topLeft(), QPoint(16, rij.bottom() + 1 + 4));
+    EXPECT_EQ(regel.width(), 1168);
+    EXPECT_LE(regel.bottom() + 1 + 8, 270);
 
     // The panels' 1-pixel outline around their own colour.
     const QImage beeld = paneel->grab().toImage();
@@ -125,8 +130,9 @@ TEST_F(VensterTest, KorrelatiepaneelEnBedieningsrij)
     EXPECT_EQ(k_canvas->geometry(), QRect(fase->x() + fase->width() + 12, 1 + 8,
                                           k_paneel->width() - 1 - 10 - (fase->x() + fase->width() + 12), 34));
 
-    // Control row: Schaal 6 list 16 Ingang 6 list 16 check 10 check 16 status 16 brand 2.
-    QWidget* rij = status->parentWidget();
+    // Control row: Schaal 6 list 16 Ingang 6 list 16 check 10 check, brand 2
+    // at the right; the status line has a row of its own below.
+    QWidget* rij = k_schaal->parentWidget();
     QLabel *merk = nullptr, *schaal = nullptr, *ingang = nullptr;
     for (auto* l : rij->findChildren<QLabel*>()) {
         if (l->text() == "Korvel-meter") merk = l;
@@ -141,8 +147,8 @@ TEST_F(VensterTest, KorrelatiepaneelEnBedieningsrij)
     EXPECT_EQ(keuze->x(), ingang->geometry().right() + 1 + 6);
     EXPECT_EQ(v_toon->x(), keuze->geometry().right() + 1 + 16);
     EXPECT_EQ(v_toon_uit->x(), v_toon->geometry().right() + 1 + 10);
-    EXPECT_EQ(status->x(), v_toon_uit->geometry().right() + 1 + 16);
-    EXPECT_EQ(status->geometry().right() + 1 + 16, merk->x());
+    EXPECT_LE(v_toon_uit->geometry().right() + 1 + 16, merk->x());
+    EXPECT_NE(status->parentWidget(), rij);
 
     EXPECT_EQ(k_schaal->count(), 2);
     EXPECT_EQ(k_schaal->currentText(), "TV broadcast");
@@ -150,7 +156,7 @@ TEST_F(VensterTest, KorrelatiepaneelEnBedieningsrij)
 }
 
 // The status line uses the stand-in of Segoe UI where that is missing; a text
-// that does not fit ends in "…" and is the line's tooltip.
+// that does not fit in its two lines ends in "…" and is the line's tooltip.
 TEST_F(VensterTest, StatusregelKortEenTeLangeTekstIn)
 {
     bouw();
@@ -158,7 +164,7 @@ TEST_F(VensterTest, StatusregelKortEenTeLangeTekstIn)
     status->zet_tekst("bron openen");
     EXPECT_TRUE(status->past());
     EXPECT_EQ(status->toolTip(), "");
-    const QString lang = "ingang mislukt: " + QString("de JACK-server viel weg; ").repeated(4);
+    const QString lang = "ingang mislukt: " + QString("de JACK-server viel weg; ").repeated(20);
     status->zet_tekst(lang);
     EXPECT_FALSE(status->past());
     EXPECT_EQ(status->toolTip(), lang);
@@ -190,7 +196,7 @@ TEST_F(VensterTest, BredereVensterVerbreedtAlleenDeDoekenEnDeStatusregel)
 
     m->resize(500, 200);
     QApplication::processEvents();
-    EXPECT_EQ(m->size(), QSize(700, 250));
+    EXPECT_EQ(m->size(), QSize(VENSTER_MIN_BREEDTE, VENSTER_MIN_HOOGTE));
 }
 
 TEST_F(VensterTest, LogoStaatRechtsNaastDeUitlezing)
@@ -288,7 +294,7 @@ TEST_F(VensterTest, OnbruikbareSchaalLaatDeActieveStaan)
     EXPECT_EQ(m->schaal_naam(), "TV broadcast");
     EXPECT_EQ(k_schaal->currentText(), "TV broadcast");
     EXPECT_TRUE(status->text().startsWith("schaal \"Kapot\" niet bruikbaar: ")) << status->text().toStdString();
-    EXPECT_EQ(v_toon->text(), "-9 dB op de meter");
+    EXPECT_EQ(v_toon->text(), "toon -9 dB op de meter");
 }
 
 // The packing rule itself, on plain widgets.

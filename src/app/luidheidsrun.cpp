@@ -8,14 +8,14 @@ Luidheidsrun::Luidheidsrun(Doelkeuze doelen, std::optional<int> spanne)
 }
 
 Luidheidsrun::Na_open Luidheidsrun::na_open(bool open, const std::string& naam, int kanalen, double sr,
-                                            const Kanaalindeling& indeling, std::int64_t wand)
+                                            const Kanaalindeling& indeling, std::int64_t wand, bool gekozen)
 {
-    if (naam == ingang && (!open || (luid->past_bij(kanalen, sr) && indeling == vorige_indeling))) {
+    if (!gekozen && naam == ingang && (!open || (luid->past_bij(kanalen, sr) && indeling == vorige_indeling))) {
         if (open) luid->hervat();
         return {open, false};
     }
-    // Another input, or the same one as a stream of another kind: a new run,
-    // empty until its input delivers.
+    // Another input, the user's choice, or the same input as a stream of
+    // another kind: a new run, empty until its input delivers.
     ingang = naam;
     vorige_indeling = indeling;
     begin = wand;

@@ -3,8 +3,8 @@
 // history, its start time, the target and the history's span. One rule
 // decides when a run starts anew, so that I, LRA, TP, the history and the
 // report always describe the same run:
-//  - "Wis", or another input (the user's choice, or a fall back to another
-//    device), starts a new run;
+//  - "Wis", the user's choice of an input (the same one too), or a fall back
+//    to another device starts a new run;
 //  - the same input opened again (the watchdog, a retry) continues the run;
 //    the gap shows as empty points in the history.
 #pragma once
@@ -35,9 +35,10 @@ public:
         bool voeden = false;
         bool nieuw = false;
     };
-    // indeling: where the host says each channel sits (empty: the standard order).
+    // indeling: where the host says each channel sits (empty: the standard
+    // order); gekozen: the user chose the input, which starts a new run.
     Na_open na_open(bool open, const std::string& ingang, int kanalen, double sr, const Kanaalindeling& indeling,
-                    std::int64_t wand);
+                    std::int64_t wand, bool gekozen = false);
 
     // "Wis": a new run at wand.
     void wis(std::int64_t wand);

@@ -149,7 +149,8 @@ void Meetkern::open_geeindigd()
     if (!run) return;
     const bool open = invoer->stream() != nullptr;
     const auto na = run->na_open(open, zonder_index(invoer->ingang_naam()), invoer->kanalen(), invoer->rate(),
-                                 invoer->indeling(), wandklok());
+                                 invoer->indeling(), wandklok(), nieuwe_run);
+    nieuwe_run = false;
     if (na.voeden) invoer->laat_luidheid_voeden();
     if (open) {
         invoer->vul_status_aan(
@@ -300,6 +301,7 @@ std::optional<std::string> Meetkern::kies_schaal(const std::string& naam)
 void Meetkern::kies_ingang(const std::string& tekst)
 {
     reset_piek();
+    nieuwe_run = true;
     invoer->kies(tekst);
 }
 

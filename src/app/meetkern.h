@@ -133,4 +133,5 @@ private:
     std::optional<QString> metriek_fout_tekst;
     QTimer cyclustimer{this}; // the next cycle, 20 ms after the end of the last
     bool is_gesloten = false;
+    bool nieuwe_run = false; // the user chose an input: its open starts a new loudness run
 };

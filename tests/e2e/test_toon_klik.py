@@ -91,7 +91,7 @@ try:
             verwacht(len(plekken) == 2, f"tick boxes found at {plekken}")
             if len(plekken) == 2:
                 (mx, my), (ux, uy) = plekken
-                klik(ux, uy)  # "-9 dB naar uitgang"
+                klik(ux, uy)  # "toon -9 dB naar uitgang"
                 time.sleep(0.5)
                 # A loaded machine can make the server or the recorder drop a
                 # block once; that lies outside the program and earns a fresh

@@ -17,8 +17,8 @@ with programma_in_eigen_map(PROGRAMMA, x) as (proces, venster):
         g = venster.get_geometry()
         verwacht((g.width, g.height) == (1200, 270), f"window size {g.width}x{g.height}, expected 1200x270")
         hints = venster.get_wm_normal_hints()
-        verwacht((hints.min_width, hints.min_height) == (700, 250),
-                 f"minimum size {hints.min_width}x{hints.min_height}, expected 700x250")
+        verwacht((hints.min_width, hints.min_height) == (1000, 270),
+                 f"minimum size {hints.min_width}x{hints.min_height}, expected 1000x270")
 
         verwijder = x.intern_atom("WM_DELETE_WINDOW")
         verwacht(verwijder in (venster.get_wm_protocols() or []), "window does not take WM_DELETE_WINDOW")

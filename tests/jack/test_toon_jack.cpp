@@ -215,7 +215,7 @@ TEST_F(ToonJack, DuizendHertzOpHetNiveauVanDeSchaalZonderNaad)
         op.begin();
         ASSERT_TRUE(wacht_tot([&] { return op.opgenomen() >= 48000; }, 5.0));
         kies(m, 2);
-        EXPECT_EQ(kind<QCheckBox>(&m, "toon_uit")->text(), "-20 dB naar uitgang");
+        EXPECT_EQ(kind<QCheckBox>(&m, "toon_uit")->text(), "toon -20 dB naar uitgang");
         ASSERT_TRUE(wacht_tot([&] { return op.vol(); }, 5.0));
 
         kind<QCheckBox>(&m, "toon_uit")->click();
