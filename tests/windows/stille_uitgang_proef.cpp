@@ -56,14 +56,22 @@ int houd()
 
 int meter()
 {
+    // The input is chosen from the list, as a user chooses it (an input named
+    // by --device would be measured itself).
     Opname opname(Modus::ppm, true, "");
     opname.zet_audio(true);
     QString uitkomst;
     QObject::connect(&opname, &Opname::status, [&](const QString& t) { uitkomst = t; });
-    QObject::connect(&opname, &Opname::open_klaar, [] { QCoreApplication::quit(); });
     const int ingang = wasapi_ingang();
-    opname.start(ingang);
-    if (opname.ingangen().empty() || opname.ingangen()[opname.geopend()].first != ingang) return 1;
+    QObject::connect(&opname, &Opname::open_klaar, [&] {
+        if (!opname.bezig() && opname.ingangen()[opname.geopend()].first == ingang) QCoreApplication::quit();
+    });
+    opname.start(std::nullopt);
+    std::string tekst;
+    for (const auto& [index, t] : opname.ingangen())
+        if (index == ingang) tekst = t;
+    if (tekst.empty()) return 1;
+    opname.kies(tekst);
     QCoreApplication::exec();
     std::cout << uitkomst.toStdString() << std::endl;
     std::string regel;

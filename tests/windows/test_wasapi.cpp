@@ -38,12 +38,22 @@ struct Wasapi : ::testing::Test {
     {
         if (m) m->opname().sluit();
     }
-    void open(int index, bool loopback)
+    // The entry of device `index`, chosen as a user chooses it: by --device
+    // (genoemd), or from the list, which a loopback run may redirect.
+    void open(int index, bool loopback, bool genoemd = false)
     {
-        m = std::make_unique<Meter>(Schalen(), echte_keuzes(index, loopback));
+        m = std::make_unique<Meter>(Schalen(), echte_keuzes(genoemd ? std::optional(index) : std::nullopt, loopback));
         m->show();
-        ASSERT_TRUE(
-            wacht_tot([&] { return !m->opname().bezig() && tekst_van(m.get(), "status") != "bron openen"; }, 10.0));
+        const auto klaar = [&] { return !m->opname().bezig() && tekst_van(m.get(), "status") != "bron openen"; };
+        ASSERT_TRUE(wacht_tot(klaar, 10.0));
+        if (genoemd) return;
+        auto* lijst = kind<QComboBox>(m.get(), "ingang");
+        for (int i = 0; i < lijst->count(); ++i) {
+            if (m->opname().ingangen()[static_cast<std::size_t>(i)].first != index) continue;
+            lijst->setCurrentIndex(i);
+            emit lijst->activated(i);
+        }
+        ASSERT_TRUE(wacht_tot(klaar, 10.0));
     }
     std::string status() const { return tekst_van(m.get(), "status").toStdString(); }
     std::unique_ptr<Meter> m;
@@ -106,6 +116,10 @@ TEST_F(Wasapi, MmeInputGivesWayUnlessNamed)
     open(*mme, true);
     const std::string s = status();
     EXPECT_TRUE(s.starts_with("ingang mislukt: ") || s.ends_with(", meet de uitgang")) << s;
+    m->opname().sluit();
+
+    open(*mme, true, true);
+    EXPECT_TRUE(status().ends_with(", meet de ingang: geen terugluisteren")) << status();
 }
 
 } // namespace
