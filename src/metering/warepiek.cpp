@@ -55,7 +55,7 @@ float fase_piek(const Warepiek::Fase& f, const double* x, std::size_t n)
     for (; i < n; ++i) {
         double som = 0.0;
         for (std::size_t t = 0; t < taps; ++t)
-            som += x[i - f.terug[t]] * f.coef[t];
+            som += *(x + i - f.terug[t]) * f.coef[t]; // x holds the history before it
         rest = std::max(rest, std::fabs(som));
     }
     return static_cast<float>(rest);
