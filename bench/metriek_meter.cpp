@@ -1,60 +1,51 @@
-// The meter's window (demo picture, its real 20 ms timer) with the metrics
-// endpoint beside it, handed a full set of figures after every display cycle
-// as the running meter does. Prints the endpoint's port on the first line, so
-// that a script can scrape or flood it, and at the end how often the display
-// cycle ran meanwhile.
-//   metriek_meter SECONDS
-#include <QApplication>
+// The meter without a window (the engine a service runs) on one input, with
+// --loudness, --silence 3 and its metrics endpoint on the given port, for
+// bench/metriek_last.sh. Prints, for every second, how often the display
+// cycle ran in it, and at the end the mean.
+//   metriek_meter SECONDS DEVICE PORT
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/meter.h"
-#include "app/metriekdienst.h"
+#include "app/meetkern.h"
+#include "audio/audiodraad.h"
+#include "audio/geluidsbibliotheek.h"
 #include "scales/schalen.h"
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const double seconden = argc > 1 ? std::atof(argv[1]) : 10.0;
-    Schalen schalen;
-    Meter meter(schalen);
-    meter.show();
-    auto* cyclus = meter.findChild<QTimer*>("cyclus");
-    if (!cyclus) return 2;
-    Metriekdienst dienst("0.1.0");
-    if (auto fout = dienst.start({"127.0.0.1", 0})) {
-        std::fprintf(stderr, "%s\n", fout->c_str());
-        return 1;
+    if (argc != 4) {
+        std::fprintf(stderr, "gebruik: metriek_meter SECONDEN INGANG POORT\n");
+        return 2;
     }
-    std::printf("poort %d\n", dienst.poort());
-    std::fflush(stdout);
-    Metriekwaarden w;
-    w.overs = {0, 0};
-    w.correlatie = 1.0;
-    w.momentaan_lufs = w.kort_lufs = w.geintegreerd_lufs = -23.0;
-    w.bereik_lu = 0.0;
-    w.ware_piek_dbtp = -22.9;
-    w.doel_lufs = -23.0;
-    w.tolerantie_lu = 1.0;
-    w.plafond_dbtp = -1.0;
-    w.stilte_s = 0.0;
-    w.stiltealarm = false;
-    w.stiltealarmen = 0;
-    w.opname_actief = true;
-    w.ingang = "system (JACK Audio Connection Kit)";
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const double seconden = std::atof(argv[1]);
+    bool heeft_audio = false;
+    audiodraad::doe_en_wacht([&heeft_audio] { heeft_audio = start_geluidsbibliotheek(); }, -1);
+    if (!heeft_audio) return 1;
+
+    Startkeuzes keuzes;
+    keuzes.apparaat = std::atoi(argv[2]);
+    keuzes.luidheid = true;
+    keuzes.stilte = 3;
+    keuzes.metriek = Luisteradres{"127.0.0.1", std::atoi(argv[3])};
+    keuzes.zonder_venster = true;
+    keuzes.proefbeeld = false;
+    keuzes.heeft_audio = true;
+    Schalen schalen;
+    Meetkern kern(schalen, std::move(keuzes));
+    QObject::connect(&kern, &Meetkern::bericht,
+                     [](const QString& t) { std::fprintf(stderr, "%s\n", t.toUtf8().constData()); });
+
     long tellen = 0;
     long seconde = 1;
     long tot_seconde = 0; // cycles before the second under way
     QElapsedTimer klok;
-    klok.start();
-    QObject::connect(cyclus, &QTimer::timeout, [&] {
-        const double db = -20.0 - static_cast<double>(tellen % 40);
-        w.piek_dbfs = {db, db};
-        w.niveau_dbfs = {db, db - 1.0};
-        dienst.zet(w);
+    QObject::connect(&kern, &Meetkern::getikt, [&] {
         ++tellen;
         if (klok.nsecsElapsed() >= seconde * 1'000'000'000LL) {
             std::printf("seconde %ld: %ld cycli\n", seconde, tellen - tot_seconde);
@@ -62,10 +53,17 @@ int main(int argc, char** argv)
             tot_seconde = tellen;
             ++seconde;
         }
-        if (klok.nsecsElapsed() >= seconden * 1e9) app.quit();
     });
-    app.exec();
-    std::printf("cycli per seconde: %.2f (doel 50)\n",
-                static_cast<double>(tellen) / (static_cast<double>(klok.nsecsElapsed()) / 1e9));
+    QTimer::singleShot(static_cast<int>(seconden * 1000), &app, &QCoreApplication::quit);
+    kern.begin();
+    if (kern.metriek_fout()) {
+        std::fprintf(stderr, "%s\n", kern.metriek_fout()->toUtf8().constData());
+        return 1;
+    }
+    klok.start();
+    QCoreApplication::exec();
+    const double duur = static_cast<double>(klok.nsecsElapsed()) / 1e9;
+    kern.sluit(std::nullopt);
+    std::printf("cycli per seconde: %.2f (doel 50)\n", static_cast<double>(tellen) / duur);
     return 0;
 }

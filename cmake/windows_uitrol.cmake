@@ -23,7 +23,7 @@ endif()
 
 set(KORVEL_DLLS ${KORVEL_RUNTIME_DLLS}
   $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-  $<TARGET_FILE:PortAudio::portaudio>)
+  $<TARGET_FILE:PortAudio::portaudio> $<TARGET_FILE:SndFile::sndfile>)
 # libebur128's DLL lies beside its import library's folder, in bin/.
 get_filename_component(KORVEL_EBUR128_MAP ${KORVEL_EBUR128_BIB} DIRECTORY)
 file(GLOB KORVEL_EBUR128_DLL ${KORVEL_EBUR128_MAP}/../bin/libebur128*.dll)

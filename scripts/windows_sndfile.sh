@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # libsndfile for Windows, for --analyse: cross-built with MinGW from Debian's source packages
 # with the codecs it reads through (libogg, libvorbis, FLAC, Opus, mpg123 for MP3, and LAME,
-# which libsndfile's MPEG support links as well), all static, so the program links them in and
-# ships no DLL more. Called by scripts/windows_gereedschap.sh, which exports PREFIX, WERK,
+# which libsndfile's MPEG support links as well). The codecs are static and go into
+# libsndfile's own DLL, which the program loads: a DLL, so that a user can replace it, as the
+# LGPL of libsndfile, mpg123 and LAME asks. Called by scripts/windows_gereedschap.sh, which exports PREFIX, WERK,
 # TOOLCHAIN and SUDO and the functions klaar, stempel, bouw_in_prefix and bron_van_debian.
 # Each part's stamp names its flags, so a changed flag rebuilds that part alone.
 set -euo pipefail
@@ -20,8 +21,10 @@ OPUS_VLAGGEN=(--host=$MINGW --disable-shared --enable-static --disable-doc --dis
   --disable-stack-protector "CFLAGS=-O2 -D_FORTIFY_SOURCE=0")
 MPG123_VLAGGEN=("${STATISCH[@]}" -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF)
 LAME_VLAGGEN=(--host=$MINGW --disable-shared --enable-static --disable-frontend --disable-gtktest --disable-decoder)
-# FLAC__NO_DLL: FLAC's headers otherwise name the functions of its DLL.
-SNDFILE_VLAGGEN=("${STATISCH[@]}" -DCMAKE_C_FLAGS=-DFLAC__NO_DLL -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON
+# FLAC__NO_DLL: FLAC's headers otherwise name the functions of its DLL. The static mpg123
+# calls Windows's path functions (shlwapi), which its find module does not name.
+SNDFILE_VLAGGEN=(-DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF -DCMAKE_C_FLAGS=-DFLAC__NO_DLL
+  "-DCMAKE_C_STANDARD_LIBRARIES=-lshlwapi -lkernel32 -luser32 -ladvapi32" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON
   -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_MANPAGES=OFF -DBUILD_REGTEST=OFF)
 
 # One part: deel cmake|configure STAMP PACKAGE SOURCE-SUBFOLDER FLAGS...
