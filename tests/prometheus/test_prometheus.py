@@ -12,7 +12,8 @@ own on ports of its own, then the meter, and checks that:
 - Prometheus's query API gives the sample peak within 0.2 dB of -14 and the
   short-term loudness;
 - the shipped silence rule fires and Alertmanager, with the shipped route,
-  delivers the alert to the webhook grouped by feed.
+  delivers the alert to the webhook grouped by feed;
+- every query of the shipped Grafana dashboard, for this feed, gives data.
 Everything it started is ended when it ends.
 """
 import http.server
@@ -155,6 +156,23 @@ def main():
         assert bericht["commonLabels"].get("feed") == FEED, bericht["commonLabels"]
         print("Alertmanager stuurde:")
         print(json.dumps(bericht, indent=2, ensure_ascii=False))
+
+        # Grafana repeats the dashboard's row per feed and puts that feed's
+        # name where the queries say $feed.
+        with open(os.path.join(docs, "grafana-dashboard.json"), encoding="utf-8") as f:
+            bord = json.load(f)
+        uitdrukkingen = [bord["templating"]["list"][1]["definition"].replace("label_values(", "").rsplit(",", 1)[0]]
+        for paneel in bord["panels"]:
+            uitdrukkingen += [doel["expr"].replace("$feed", FEED) for doel in paneel.get("targets", [])]
+        # Over the whole run: M and S are left out of the page in the silence.
+        def ooit(uitdrukking):
+            nu = time.time()
+            url = f"http://127.0.0.1:{p_prom}/api/v1/query_range?" + urllib.parse.urlencode(
+                {"query": uitdrukking, "start": nu - 300, "end": nu, "step": 1})
+            return json.loads(haal(url)[2])["data"]["result"]
+
+        leeg = [u for u in uitdrukkingen if not ooit(u)]
+        assert not leeg, f"het dashboard vraagt zonder antwoord: {leeg}"
     except AssertionError as e:
         print(f"MISLUKT: {e}")
         for naam, _ in processen:
