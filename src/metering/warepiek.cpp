@@ -26,8 +26,9 @@ Vier absoluut(Vier v) { return v < 0 ? -v : v; }
 Vier hoogste_van(Vier oud, Vier nieuw) { return nieuw > oud ? nieuw : oud; }
 
 // The highest magnitude of the outputs of P phases of L taps each over frames
-// x[0..n), x holding L - 1 samples of history before it; coef[p * L + t] is
-// phase p's tap on the sample t back. 4 x H outputs of every phase at a time
+// x[0..n), x holding L - 1 samples of history before it; coef[4 * (p * L + t)]
+// is phase p's tap on the sample t back, four times over, ready to load as a
+// vector. 4 x H outputs of every phase at a time
 // stay in registers across the taps, each tap's inputs loaded once for all
 // phases.
 template <std::size_t P, std::size_t L, std::size_t H>
@@ -48,7 +49,7 @@ float tussenpiek(const float* coef, const float* x, std::size_t n)
             for (std::size_t p = 0; p < P; ++p)
 #pragma GCC unroll 4
                 for (std::size_t h = 0; h < H; ++h)
-                    s[p][h] += v[h] * coef[p * L + t];
+                    s[p][h] += v[h] * lees_vier(coef + 4 * (p * L + t));
         }
 #pragma GCC unroll 3
         for (std::size_t p = 0; p < P; ++p)
@@ -61,9 +62,23 @@ float tussenpiek(const float* coef, const float* x, std::size_t n)
         for (std::size_t p = 0; p < P; ++p) {
             float som = 0.0f;
             for (std::size_t t = 0; t < L; ++t)
-                som += x[i - t] * coef[p * L + t];
+                som += x[i - t] * coef[4 * (p * L + t)];
             rest = std::max(rest, std::fabs(som));
         }
+    return rest;
+}
+
+// The highest magnitude of x[0..n); a sample that is not a number is passed
+// over.
+float hoogste_monster(const float* x, std::size_t n)
+{
+    Vier hoogste{};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        hoogste = hoogste_van(hoogste, absoluut(lees_vier(x + i)));
+    float rest = std::max({hoogste[0], hoogste[1], hoogste[2], hoogste[3]});
+    for (; i < n; ++i)
+        rest = std::max(rest, std::fabs(x[i]));
     return rest;
 }
 
@@ -80,13 +95,14 @@ void Warepiek::begin(int kanalen, unsigned long sr)
         // j / factor back. Phase 0's taps are zeros of the sinc but for the
         // centre, where sinc and window are both exactly 1.
         taps_ = (TAPS - 1) / factor_;
-        coef_.assign((factor_ - 1) * taps_, 0.0f);
+        coef_.assign((factor_ - 1) * taps_ * 4, 0.0f);
         for (unsigned j = 0; j < TAPS; ++j) {
             if (j % factor_ == 0) continue;
             const double m = static_cast<double>(j) - static_cast<double>(TAPS - 1) / 2.0;
             double c = std::sin(m * std::numbers::pi / factor_) / (m * std::numbers::pi / factor_);
             c *= 0.5 * (1 - std::cos(2 * std::numbers::pi * j / (TAPS - 1)));
-            coef_[(j % factor_ - 1) * taps_ + j / factor_] = static_cast<float>(c);
+            const std::size_t plek = 4 * ((j % factor_ - 1) * taps_ + j / factor_);
+            std::fill_n(coef_.begin() + static_cast<std::ptrdiff_t>(plek), 4, static_cast<float>(c));
         }
     }
     geschiedenis_ = taps_ > 0 ? taps_ - 1 : 0;
@@ -110,12 +126,9 @@ void Warepiek::voed(const float* blok, std::size_t frames)
         const std::size_t n = std::min(frames, BLOK);
         for (std::size_t c = 0; c < k; ++c) {
             float* x = invoer_.data() + c * rij; // x[geschiedenis_ + i] is frame i of the block
-            float monster = static_cast<float>(monsterpieken_[c]);
-            for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t i = 0; i < n; ++i)
                 x[geschiedenis_ + i] = blok[i * k + c];
-                monster = std::max(monster, std::fabs(x[geschiedenis_ + i]));
-            }
-            monsterpieken_[c] = monster;
+            monsterpieken_[c] = std::max(monsterpieken_[c], static_cast<double>(hoogste_monster(x + geschiedenis_, n)));
             float hoogste = 0.0f;
             if (factor_ == 4) hoogste = tussenpiek<3, 12, 2>(coef_.data(), x + geschiedenis_, n);
             if (factor_ == 2) hoogste = tussenpiek<1, 24, 4>(coef_.data(), x + geschiedenis_, n);

@@ -10,7 +10,8 @@
 // The phase that falls on the samples has one tap of exactly 1 (the sample
 // itself), which the sample peak already holds, so it is left out. It reads
 // what libebur128 reads to within float rounding (a few parts in 10^7) at
-// about a quarter of the cost of the same filter in double precision.
+// about half the cost of the same filter in double precision, two to a
+// register (a stereo 48 kHz second costs about 0.3 ms of one core).
 #pragma once
 
 #include <cstddef>
@@ -39,7 +40,7 @@ private:
 
     unsigned factor_ = 0;          // oversampling, 0 for none
     std::size_t taps_ = 0;         // per phase between the samples
-    std::vector<float> coef_;      // [phase - 1][tap]: tap t reads the sample t back from the newest
+    std::vector<float> coef_;      // [phase - 1][tap][4 copies]: tap t reads the sample t back from the newest
     std::size_t geschiedenis_ = 0; // samples of history the phases reach back
     int kanalen_ = 0;
     std::vector<float> invoer_; // per channel: its history, then the block
