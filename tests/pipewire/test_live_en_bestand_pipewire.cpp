@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -54,7 +55,7 @@ std::vector<float> programma()
     const std::vector<Stretch> stukken = {{1, -55}, {6, -20}, {6, -30}, {6, -20}, {1, -55}};
     std::mt19937 toeval(1770);
     std::normal_distribution<double> ruis(0.0, 1.0);
-    const double a = 1.0 - std::exp(-2.0 * M_PI * 5000.0 / SR);
+    const double a = 1.0 - std::exp(-2.0 * std::numbers::pi * 5000.0 / SR);
     double staat[2][4] = {};
     std::vector<float> uit;
     for (const Stretch& s : stukken) {
