@@ -1,11 +1,16 @@
 // Cost of the loudness measurement: voed() per 256-frame block on the audio
-// thread, and verwerk() per 20 ms display cycle on the GUI thread.
+// thread, verwerk() per 20 ms display cycle on the GUI thread, and its two
+// hot steps, the K-weighting and the true peak, per 100 ms block.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include <ebur128.h>
+
+#include "metering/kweging.h"
 #include "metering/luidheid.h"
+#include "metering/warepiek.h"
 
 namespace {
 
@@ -69,5 +74,56 @@ void BM_verwerk(benchmark::State& state)
     }
 }
 BENCHMARK(BM_verwerk)->Args({1, 0})->Args({2, 0})->Args({2, 1})->Unit(benchmark::kMicrosecond);
+
+constexpr std::size_t HONDERD_MS = 4800; // frames at 48 kHz
+
+// Arg: columns, in the standard layout.
+void BM_kweging(benchmark::State& state)
+{
+    const int kolommen = static_cast<int>(state.range(0));
+    Kweging k;
+    k.begin(standaard_indeling(kolommen), static_cast<unsigned long>(SR));
+    const auto s = sinus(HONDERD_MS, kolommen);
+    for (auto _ : state) {
+        k.voed(s.data(), HONDERD_MS);
+        benchmark::DoNotOptimize(k.neem_energie());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(HONDERD_MS));
+}
+BENCHMARK(BM_kweging)->Arg(1)->Arg(2)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// The same step as libebur128 takes it (its filter, the short-term blocks of
+// its range, and its energy of the 100 ms block), for comparison.
+void BM_kweging_libebur128(benchmark::State& state)
+{
+    const int kolommen = static_cast<int>(state.range(0));
+    ebur128_state* st = ebur128_init(static_cast<unsigned>(kolommen), static_cast<unsigned long>(SR),
+                                     EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_LRA | EBUR128_MODE_HISTOGRAM);
+    const auto s = sinus(HONDERD_MS, kolommen);
+    for (auto _ : state) {
+        ebur128_add_frames_float(st, s.data(), HONDERD_MS);
+        double lufs = 0.0;
+        ebur128_loudness_window(st, 100, &lufs);
+        benchmark::DoNotOptimize(lufs);
+    }
+    ebur128_destroy(&st);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(HONDERD_MS));
+}
+BENCHMARK(BM_kweging_libebur128)->Arg(1)->Arg(2)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// Args: columns, rate.
+void BM_warepiek(benchmark::State& state)
+{
+    const int kolommen = static_cast<int>(state.range(0));
+    Warepiek w;
+    w.begin(kolommen, static_cast<unsigned long>(state.range(1)));
+    const auto s = sinus(HONDERD_MS, kolommen);
+    for (auto _ : state) {
+        w.voed(s.data(), HONDERD_MS);
+        benchmark::DoNotOptimize(w.piek(0));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(HONDERD_MS));
+}
+BENCHMARK(BM_warepiek)->Args({2, 48000})->Args({6, 48000})->Args({2, 96000})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <random>
 #include <thread>
 #include <vector>
+
+#include <ebur128.h>
 
 #include "metering/luidheid.h"
 #include "metering/luidtekst.h"
@@ -458,6 +462,72 @@ TEST(Luidheid, TeltDeKanalenDieMeetellen)
     // The true peak covers the LFE as well.
     const Luidheidwaarden w = meet_kolommen({-28.0, -28.0, -24.0, -6.0, -30.0, -30.0}, {}, 2.0);
     EXPECT_NEAR(waarde(w.ware_piek), -6.0, 0.1);
+}
+
+struct Ebur128Vrijgever {
+    void operator()(ebur128_state* st) const { ebur128_destroy(&st); }
+};
+
+// A programme-like signal (noise per channel, its level stepping every few
+// seconds across the gates, digital silence in between) reads what
+// libebur128 reads: momentary and short-term loudness and the range to
+// within rounding, the integrated loudness to within its gate's bin (it is
+// gated here from exact energies). For stereo, 5.1 with its LFE left out and
+// its surrounds weighed 1.41, and a mono stream at 44.1 kHz.
+TEST(Luidheid, LeestWatLibebur128Leest)
+{
+    struct Geval {
+        int kanalen;
+        double sr;
+    };
+    for (const Geval g : {Geval{2, 48000.0}, Geval{6, 48000.0}, Geval{1, 44100.0}}) {
+        const auto k = static_cast<std::size_t>(g.kanalen);
+        const auto sr = static_cast<unsigned long>(g.sr);
+        std::unique_ptr<ebur128_state, Ebur128Vrijgever> st(ebur128_init(
+            static_cast<unsigned>(g.kanalen), sr, EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA));
+        ASSERT_TRUE(st);
+        if (g.kanalen == 6) ebur128_set_channel(st.get(), 3, EBUR128_UNUSED);
+        Luidheid l;
+        ASSERT_TRUE(l.begin(g.kanalen, g.sr));
+        std::mt19937 toeval(3342);
+        std::normal_distribution<float> ruis(0.0f, 1.0f);
+        const std::vector<double> niveaus = {-20.0, -31.0, -26.0, -200.0, -45.0, -18.0, -38.0, -24.0, -29.0};
+        const std::size_t per_niveau = sr * 4 + sr / 3; // not on the 100 ms grid
+        std::vector<float> blok(BLOK * k);
+        for (std::size_t f = 0; f < niveaus.size() * per_niveau; f += BLOK) {
+            for (std::size_t i = 0; i < BLOK; ++i) {
+                const double niveau = niveaus[std::min((f + i) / per_niveau, niveaus.size() - 1)];
+                for (std::size_t c = 0; c < k; ++c)
+                    blok[i * k + c] = static_cast<float>(std::pow(10.0, niveau / 20.0) * 0.25) * ruis(toeval);
+            }
+            ebur128_add_frames_float(st.get(), blok.data(), BLOK);
+            l.voed(blok.data(), BLOK, g.kanalen);
+            l.verwerk();
+        }
+        // Silence up to the next line of the 100 ms grid, where momentary and
+        // short-term loudness are read.
+        const std::size_t honderd_ms = (sr + 5) / 10;
+        const std::size_t gespeeld = (niveaus.size() * per_niveau + BLOK - 1) / BLOK * BLOK;
+        const std::size_t rest = honderd_ms - gespeeld % honderd_ms;
+        std::fill(blok.begin(), blok.end(), 0.0f);
+        for (std::size_t f = 0; f < rest; f += BLOK) {
+            const std::size_t n = std::min(BLOK, rest - f);
+            ebur128_add_frames_float(st.get(), blok.data(), n);
+            l.voed(blok.data(), n, g.kanalen);
+            l.verwerk();
+        }
+        double m = 0.0, s = 0.0, i = 0.0, lra = 0.0;
+        ebur128_loudness_momentary(st.get(), &m);
+        ebur128_loudness_shortterm(st.get(), &s);
+        ebur128_loudness_global(st.get(), &i);
+        ebur128_loudness_range(st.get(), &lra);
+        const Luidheidwaarden& w = l.lees();
+        EXPECT_NEAR(waarde(w.momentaan), m, 1e-6) << g.kanalen << " kanalen";
+        EXPECT_NEAR(waarde(w.kort), s, 1e-6) << g.kanalen << " kanalen";
+        EXPECT_NEAR(waarde(w.geintegreerd), i, 0.02) << g.kanalen << " kanalen";
+        EXPECT_NEAR(waarde(w.bereik), lra, 0.05) << g.kanalen << " kanalen";
+        EXPECT_GT(lra, 5.0) << "the signal has a range to measure";
+    }
 }
 
 // A full ring drops what does not fit and counts it; more than the ring holds

@@ -1,5 +1,8 @@
-// The true peak reads exactly what libebur128's own reads, for any signal,
-// at every rate where it oversamples and in pieces of any size.
+// The true peak reads what libebur128's own reads, to within float rounding,
+// for any signal, at every rate where it oversamples and in pieces of any
+// size; the sample peak reads exactly what libebur128's reads. The
+// filter's outermost taps weigh about 2e-4 of a sample, so a tap lost at a
+// piece's edge shows far above the tolerance.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +16,8 @@
 #include "metering/warepiek.h"
 
 namespace {
+
+constexpr double FLOAT_AFRONDING = 2e-6; // of full scale
 
 struct Vrijgever {
     void operator()(ebur128_state* st) const { ebur128_destroy(&st); }
@@ -47,7 +52,7 @@ TEST(Warepiek, GelijkAanLibebur128)
                     double totaal = 0.0, monster = 0.0;
                     ebur128_true_peak(st.get(), static_cast<unsigned>(c), &totaal);
                     ebur128_sample_peak(st.get(), static_cast<unsigned>(c), &monster);
-                    EXPECT_EQ(std::max(w.piek(c), w.monsterpiek(c)), totaal)
+                    EXPECT_NEAR(std::max(w.piek(c), w.monsterpiek(c)), totaal, FLOAT_AFRONDING)
                         << sr << " Hz, kanaal " << c << ", na " << gedaan;
                     EXPECT_EQ(w.monsterpiek(c), monster);
                 }

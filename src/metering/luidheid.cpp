@@ -7,33 +7,16 @@
 
 namespace {
 
-constexpr int MODI = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_LRA | EBUR128_MODE_HISTOGRAM;
-constexpr std::size_t BLOKKEN_M = 4;  // 400 ms, also the gating block of the integrated loudness
-constexpr std::size_t BLOKKEN_S = 30; // 3 s
-constexpr double AANLOOP_S = 0.005;   // fade-in after a restart
+constexpr std::size_t BLOKKEN_M = 4;    // 400 ms, also the gating block of the integrated loudness
+constexpr std::size_t BLOKKEN_S = 30;   // 3 s
+constexpr std::size_t BEREIK_STAP = 10; // 100 ms blocks between two short-term blocks of the range
+constexpr double AANLOOP_S = 0.005;     // fade-in after a restart
 constexpr double ABSOLUTE_POORT = -70.0;
 constexpr double RELATIEVE_POORT = -10.0;
 constexpr double VLOER_LUFS = -140.0; // as the level readings' floor
 
 // BS.1770: loudness = -0.691 + 10 log10(energy).
-double naar_energie(double lufs) { return std::isfinite(lufs) ? std::pow(10.0, (lufs + 0.691) / 10.0) : 0.0; }
 double naar_lufs(double energie) { return 10.0 * std::log10(energie) - 0.691; }
-
-// libebur128 weighs a left or right channel 1.0 and a surround channel (at
-// 110 degrees) 1.41, and leaves an unused one out.
-int ebur128_kanaal(Kanaalrol rol)
-{
-    switch (rol) {
-    case Kanaalrol::voor:
-        return EBUR128_LEFT;
-    case Kanaalrol::surround:
-        return EBUR128_LEFT_SURROUND;
-    case Kanaalrol::lfe:
-    case Kanaalrol::buiten:
-        break;
-    }
-    return EBUR128_UNUSED;
-}
 
 std::optional<double> eindig(double waarde)
 {
@@ -43,19 +26,16 @@ std::optional<double> eindig(double waarde)
 
 } // namespace
 
-void Luidheid::Vrijgever::operator()(ebur128_state* st) const { ebur128_destroy(&st); }
-
 Luidheid::Luidheid() = default;
 Luidheid::~Luidheid() = default;
 
 bool Luidheid::begin(int kanalen, double sr, bool ware_piek, Kanaalindeling indeling)
 {
-    st_.reset();
     ring_.maak(0);
     kanalen_ = 0;
     tellend_ = 0;
     waarden_ = {};
-    if (kanalen < 1 || kanalen > KANALEN_MAX || !(sr >= 1.0 && sr < 1e9)) return false; // libebur128 checks the rest
+    if (kanalen < 1 || kanalen > KANALEN_MAX || !(sr >= SR_MIN && sr <= SR_MAX)) return false;
     if (indeling.empty()) indeling = standaard_indeling(kanalen);
     if (indeling.size() != static_cast<std::size_t>(kanalen) || ::gemeten_kanalen(indeling) == 0) return false;
     sr_ = static_cast<unsigned long>(sr);
@@ -64,11 +44,9 @@ bool Luidheid::begin(int kanalen, double sr, bool ware_piek, Kanaalindeling inde
     kanalen_ = kanalen;
     indeling_ = std::move(indeling);
     blokken_ = 0;
+    kweging_.begin(indeling_, sr_);
+    if (ware_piek_) ware_piek_meter_.begin(kanalen_, sr_);
     herstart();
-    if (!st_) {
-        kanalen_ = 0;
-        return false;
-    }
     tellend_ = ::gemeten_kanalen(indeling_);
     const auto frames = static_cast<std::size_t>(std::ceil(sr_ * LUID_RING_S));
     ring_.maak(frames * static_cast<std::size_t>(kanalen_));
@@ -96,22 +74,17 @@ void Luidheid::wis()
     waarden_.ware_piek.reset();
 }
 
-// libebur128 has no reset; a fresh state is the way to restart it. This
-// allocates, which is fine on the GUI thread.
 void Luidheid::herstart()
 {
-    gemeten_ = 0; // the 100 ms grid starts again with the new state
+    gemeten_ = 0; // the 100 ms grid starts again
     ingeloopt_ = 0;
     sinds_herstart_ = 0;
+    nieuw_blok_ = false;
     bak_energie_.fill(0.0);
     bak_aantal_.fill(0);
-    // The true and sample peaks are Warepiek's, which reads what libebur128's
-    // would at a fraction of its cost.
-    st_.reset(ebur128_init(static_cast<unsigned>(kanalen_), sr_, MODI));
-    if (ware_piek_) ware_piek_meter_.begin(kanalen_, sr_);
-    if (!st_) return;
-    for (std::size_t c = 0; c < indeling_.size(); ++c)
-        ebur128_set_channel(st_.get(), static_cast<unsigned>(c), ebur128_kanaal(indeling_[c]));
+    kweging_.wis();
+    bereik_.wis();
+    if (ware_piek_) ware_piek_meter_.wis();
 }
 
 void Luidheid::voed(const float* blok, std::size_t frames, int kolommen)
@@ -128,7 +101,7 @@ std::uint64_t Luidheid::verloren_frames() const
 
 void Luidheid::verwerk()
 {
-    if (!st_) return;
+    if (kanalen_ == 0) return;
     const auto k = static_cast<std::size_t>(kanalen_);
     const std::size_t gelezen = ring_.lees([&](const float* stuk, std::size_t n) { meet(stuk, n / k); });
     if (gelezen > 0) ververs();
@@ -163,26 +136,30 @@ void Luidheid::meet(const float* frames, std::size_t aantal)
             }
             invoer = zacht_.get();
         }
-        // In histogram mode the only failure of add_frames, running out of
-        // memory for a block list, cannot happen.
-        ebur128_add_frames_float(st_.get(), invoer, stuk);
+        kweging_.voed(invoer, stuk);
         if (ware_piek_) ware_piek_meter_.voed(invoer, stuk);
         gemeten_ += stuk;
         frames += stuk * k;
         aantal -= stuk;
         if (stuk == tot_grens) {
-            double lufs = -HUGE_VAL;
-            ebur128_loudness_window(st_.get(), 100, &lufs);
-            energie_[blokken_ % energie_.size()] = naar_energie(lufs);
+            energie_[blokken_ % energie_.size()] = kweging_.neem_energie() / static_cast<double>(honderd_ms_);
             ++blokken_;
-            if (++sinds_herstart_ >= BLOKKEN_M) {
-                double som = 0.0;
-                for (std::size_t i = 1; i <= BLOKKEN_M; ++i)
-                    som += energie_[(blokken_ - i) % energie_.size()];
-                tel_poortblok(som / BLOKKEN_M);
-            }
+            ++sinds_herstart_;
+            nieuw_blok_ = true;
+            if (sinds_herstart_ >= BLOKKEN_M) tel_poortblok(som_van(BLOKKEN_M) / BLOKKEN_M);
+            if (sinds_herstart_ >= BLOKKEN_S && (sinds_herstart_ - BLOKKEN_S) % BEREIK_STAP == 0)
+                bereik_.tel(som_van(BLOKKEN_S) / BLOKKEN_S);
         }
     }
+}
+
+// The sum of the energies of the last n blocks.
+double Luidheid::som_van(std::size_t n) const
+{
+    double som = 0.0;
+    for (std::size_t i = 1; i <= n; ++i)
+        som += energie_[(blokken_ - i) % energie_.size()];
+    return som;
 }
 
 void Luidheid::tel_poortblok(double energie)
@@ -223,10 +200,7 @@ std::optional<double> Luidheid::geintegreerd() const
 std::optional<double> Luidheid::gemiddelde(std::size_t n) const
 {
     if (blokken_ < n) return std::nullopt;
-    double som = 0.0;
-    for (std::size_t i = 1; i <= n; ++i)
-        som += energie_[(blokken_ - i) % energie_.size()];
-    const double lufs = naar_lufs(som / static_cast<double>(n));
+    const double lufs = naar_lufs(som_van(n) / static_cast<double>(n));
     // After the input falls digitally silent, the K-weighting filter's state
     // decays towards zero for a while and would read as -1700 LUFS and the
     // like: below the program's floor it is silence.
@@ -236,17 +210,17 @@ std::optional<double> Luidheid::gemiddelde(std::size_t n) const
 
 void Luidheid::ververs()
 {
-    ebur128_state* st = st_.get();
     waarden_.momentaan = gemiddelde(BLOKKEN_M);
     waarden_.kort = gemiddelde(BLOKKEN_S);
-    double w = 0.0;
-    waarden_.geintegreerd = geintegreerd();
-    // Until the state has seen 3 s there is no short-term block, and
-    // libebur128 would give a range of 0.
-    waarden_.bereik.reset();
-    if (waarden_.geintegreerd && gemeten_ >= BLOKKEN_S * honderd_ms_ &&
-        ebur128_loudness_range(st, &w) == EBUR128_SUCCESS)
-        waarden_.bereik = eindig(w);
+    // The integrated loudness and the range change only with a new block.
+    if (nieuw_blok_) {
+        nieuw_blok_ = false;
+        waarden_.geintegreerd = geintegreerd();
+        // Until 3 s are measured there is no short-term block, and the range
+        // would read 0.
+        waarden_.bereik.reset();
+        if (waarden_.geintegreerd && gemeten_ >= BLOKKEN_S * honderd_ms_) waarden_.bereik = eindig(bereik_.bereik());
+    }
     waarden_.ware_piek.reset();
     if (ware_piek_) {
         // At 192 kHz and above nothing is oversampled and the true peak

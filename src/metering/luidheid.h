@@ -1,31 +1,22 @@
 // Loudness of the captured input: momentary, short-term and integrated
-// loudness, loudness range and (when asked for) true peak, measured by
-// libebur128 (the true peak by Warepiek, with libebur128's own interpolation).
+// loudness, loudness range and (when asked for) true peak, as BS.1770 and EBU
+// R 128 measure them: the K-weighting by Kweging, the range by Bereikmeter,
+// the true peak by Warepiek, each reading what libebur128 (1.2.6) reads to
+// within rounding, at a fraction of its cost.
 //
 // Threads: voed() runs in the capture callback and only copies the block into
 // a lock-free ring. Everything else (begin, verwerk, lees, wis) runs on one
-// other thread, the GUI thread, which alone owns the libebur128 state. The
+// other thread, the GUI thread, which alone owns the measurement's state. The
 // ring is the only thing both threads touch. begin() replaces the ring, so it
-// is called only while no callback is feeding.
+// is called only while no callback is feeding. Only begin() allocates; every
+// reading costs the same after an hour as after a second.
 //
-// Allocation in libebur128 1.2.6 (read from its source, and confirmed by
-// counting malloc calls around each call): ebur128_init, ebur128_change_parameters and
-// ebur128_set_max_window allocate. Without EBUR128_MODE_HISTOGRAM,
-// ebur128_add_frames_* allocates a list entry for every 100 ms gating block
-// and every short-term block until the history limit, and
-// ebur128_loudness_range allocates and sorts a copy of all short-term blocks on
-// every call, so its cost grows with the length of the run. With the histogram
-// mode (0.1 LU bins) add_frames and every read are free of allocation and cost
-// the same after an hour as after a second, so that is the mode used here.
-// None of these calls is made on the audio thread anyway.
-//
-// The histogram mode counts each gating block at the centre of its 0.1 LU
-// bin, so libebur128's integrated loudness of a steady -23.0 LUFS tone reads
-// -22.95, half a step of the readout off. The integrated loudness is
-// therefore gated here from the exact energies of the 400 ms gating blocks
-// (the mean of four 100 ms blocks, below), kept per 0.1 LU bin as a sum and
-// a count: exact but for the one bin that holds the relative gate, which
-// counts whole, as in libebur128.
+// The integrated loudness is gated from the exact energies of the 400 ms
+// gating blocks (the mean of four 100 ms blocks, below), kept per 0.1 LU bin
+// as a sum and a count: exact but for the one bin that holds the relative
+// gate, which counts whole, as in libebur128. (libebur128's own histogram
+// counts each block at the centre of its bin, so a steady -23.0 LUFS tone
+// would read -22.95, half a step of the readout off.)
 //
 // A restart (begin, wis) meets the input in mid-wave; to a fresh state that
 // is a jump from silence, which rings in the K-weighting and oversampling
@@ -35,14 +26,12 @@
 // before its ports are connected delivers silence, and the input then jumps
 // in at a block boundary.
 //
-// Cost: libebur128 reads the momentary and short-term loudness by summing its
-// whole 400 ms or 3 s window again on every call (about 25 and 180 us for two
-// channels at 48 kHz), too much for every 20 ms display cycle. So the frames
-// are handed over in pieces that end on the 100 ms grid counted from begin or
-// wis, the energy of each finished 100 ms block is read once (a 100 ms window,
-// about 6 us), and momentary and short-term loudness are the mean energy of
-// the last 4 and 30 blocks: the same sums libebur128 makes, refreshed 10 times
-// a second, the least an EBU meter must do.
+// The frames are measured in pieces that end on the 100 ms grid counted from
+// begin or wis; the energy of each finished 100 ms block is taken once, and
+// momentary and short-term loudness are the mean energy of the last 4 and 30
+// blocks, refreshed 10 times a second, the least an EBU meter must do. A
+// short-term block goes into the range every second, from 3 s after a
+// restart on, as libebur128 counts them.
 #pragma once
 
 #include <array>
@@ -51,9 +40,9 @@
 #include <memory>
 #include <optional>
 
-#include <ebur128.h>
-
+#include "metering/bereikmeter.h"
 #include "metering/kanaalindeling.h"
+#include "metering/kweging.h"
 #include "metering/ringbuffer.h"
 #include "metering/warepiek.h"
 
@@ -69,6 +58,8 @@ struct Luidheidwaarden {
 
 inline constexpr double LUID_RING_S = 1.0; // s of audio the ring holds: 50 display cycles of slack
 inline constexpr int KANALEN_MAX = 64;     // columns of a stream the measurement takes
+inline constexpr double SR_MIN = 16.0;     // Hz, the rates the measurement takes (libebur128's)
+inline constexpr double SR_MAX = 2822400.0;
 
 class Luidheid {
 public:
@@ -84,7 +75,7 @@ public:
     // most and covers every column. Allocates; call while no callback feeds.
     // Returns false (and measures nothing) for a channel count outside
     // 1..KANALEN_MAX, a layout of another length or without a channel that
-    // counts, or a rate libebur128 refuses.
+    // counts, or a rate outside SR_MIN..SR_MAX.
     bool begin(int kanalen, double sr, bool ware_piek = false, Kanaalindeling indeling = {});
 
     // The channels whose loudness counts in the measurement begun last (0
@@ -124,20 +115,18 @@ public:
     std::uint64_t verloren_frames() const;
 
 private:
-    struct Vrijgever {
-        void operator()(ebur128_state* st) const;
-    };
-
     void herstart();
     void meet(const float* frames, std::size_t aantal);
     void tel_poortblok(double energie);
     std::optional<double> geintegreerd() const;
     void ververs();
     std::optional<double> gemiddelde(std::size_t blokken) const;
+    double som_van(std::size_t blokken) const;
 
     static constexpr int BAKKEN = 800; // 0.1 LU each, from the absolute gate (-70 LUFS) up to +10
 
-    std::unique_ptr<ebur128_state, Vrijgever> st_;
+    Kweging kweging_;
+    Bereikmeter bereik_;
     Ringbuffer ring_;
     int kanalen_ = 0;
     int tellend_ = 0; // channels that count
@@ -145,14 +134,15 @@ private:
     unsigned long sr_ = 0;
     bool ware_piek_ = false;
     Warepiek ware_piek_meter_;
-    std::uint64_t honderd_ms_ = 0;                   // frames in a 100 ms block, as libebur128 counts them
-    std::uint64_t gemeten_ = 0;                      // frames given to the libebur128 state
+    std::uint64_t honderd_ms_ = 0;                   // frames in a 100 ms block, rounded
+    std::uint64_t gemeten_ = 0;                      // frames measured since begin or wis
     std::uint64_t blokken_ = 0;                      // 100 ms blocks finished since begin
     std::array<double, 30> energie_{};               // of the last 30 blocks, by blokken_ modulo 30
     std::uint64_t aanloop_ = 0;                      // frames faded in after a restart
     std::uint64_t ingeloopt_ = 0;                    // of those, done since the restart
     std::unique_ptr<float[]> zacht_;                 // room for them, made by begin()
     std::uint64_t sinds_herstart_ = 0;               // 100 ms blocks finished since begin or wis
+    bool nieuw_blok_ = false;                        // one finished since the last ververs
     std::array<double, BAKKEN> bak_energie_{};       // gating blocks since begin or wis: energy sum
     std::array<std::uint32_t, BAKKEN> bak_aantal_{}; // and count, per bin of their loudness
     Luidheidwaarden waarden_;

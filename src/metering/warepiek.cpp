@@ -8,57 +8,78 @@
 namespace {
 
 constexpr unsigned TAPS = 49;
-constexpr double BIJNA_NUL = 0.000001; // a coefficient this small is left out
 
-// Two doubles side by side, one vector register (GCC's and Clang's vector
-// extension); each lane computes as a plain double does.
-using Twee = double __attribute__((vector_size(16)));
+// Four floats side by side, one SSE register (GCC's and Clang's vector
+// extension); each lane computes as a plain float does.
+using Vier = float __attribute__((vector_size(16)));
 
-Twee lees_twee(const double* p)
+Vier lees_vier(const float* p)
 {
-    Twee v;
+    Vier v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-Twee absoluut(Twee v) { return v < 0 ? -v : v; }
+Vier absoluut(Vier v) { return v < 0 ? -v : v; }
 // The higher of each lane; a lane of `nieuw` that is not a number is passed
 // over, as libebur128 passes over such an output.
-Twee hoogste_van(Twee oud, Twee nieuw) { return nieuw > oud ? nieuw : oud; }
+Vier hoogste_van(Vier oud, Vier nieuw) { return nieuw > oud ? nieuw : oud; }
 
-// The highest magnitude of one phase's outputs over frames x[0..n), each
-// libebur128's sum: the taps in their order, added to a double that starts at
-// 0. Eight outputs at a time stay in registers across the taps, two to a
-// register: the compiler left to itself vectorises across the taps instead,
-// which gathers and then adds one by one. libebur128 compares the outputs
-// rounded to float; rounding keeps their order, so the highest is rounded
-// once, at the end.
-float fase_piek(const Warepiek::Fase& f, const double* x, std::size_t n)
+// The highest magnitude of the outputs of P phases of L taps each over frames
+// x[0..n), x holding L - 1 samples of history before it; coef[4 * (p * L + t)]
+// is phase p's tap on the sample t back, four times over, ready to load as a
+// vector. 4 x H outputs of every phase at a time
+// stay in registers across the taps, each tap's inputs loaded once for all
+// phases.
+template <std::size_t P, std::size_t L, std::size_t H>
+float tussenpiek(const float* coef, const float* x, std::size_t n)
 {
-    const std::size_t taps = f.coef.size();
-    Twee hoogste{};
+    constexpr std::size_t STAP = 4 * H;
+    Vier hoogste{};
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        Twee s0{}, s1{}, s2{}, s3{};
-        for (std::size_t t = 0; t < taps; ++t) {
-            const Twee c{f.coef[t], f.coef[t]};
-            const double* b = x + i - f.terug[t];
-            s0 += lees_twee(b) * c;
-            s1 += lees_twee(b + 2) * c;
-            s2 += lees_twee(b + 4) * c;
-            s3 += lees_twee(b + 6) * c;
+    for (; i + STAP <= n; i += STAP) {
+        // Unrolled, so that the sums live in registers, not on the stack.
+        Vier s[P][H] = {};
+        for (std::size_t t = 0; t < L; ++t) {
+            Vier v[H];
+#pragma GCC unroll 4
+            for (std::size_t h = 0; h < H; ++h)
+                v[h] = lees_vier(x + i + 4 * h - t);
+#pragma GCC unroll 3
+            for (std::size_t p = 0; p < P; ++p)
+#pragma GCC unroll 4
+                for (std::size_t h = 0; h < H; ++h)
+                    s[p][h] += v[h] * lees_vier(coef + 4 * (p * L + t));
         }
-        for (const Twee s : {s0, s1, s2, s3})
-            hoogste = hoogste_van(hoogste, absoluut(s));
+#pragma GCC unroll 3
+        for (std::size_t p = 0; p < P; ++p)
+#pragma GCC unroll 4
+            for (std::size_t h = 0; h < H; ++h)
+                hoogste = hoogste_van(hoogste, absoluut(s[p][h]));
     }
-    double rest = std::max(hoogste[0], hoogste[1]);
-    for (; i < n; ++i) {
-        double som = 0.0;
-        for (std::size_t t = 0; t < taps; ++t)
-            som += *(x + i - f.terug[t]) * f.coef[t]; // x holds the history before it
-        rest = std::max(rest, std::fabs(som));
-    }
-    return static_cast<float>(rest);
+    float rest = std::max({hoogste[0], hoogste[1], hoogste[2], hoogste[3]});
+    for (; i < n; ++i)
+        for (std::size_t p = 0; p < P; ++p) {
+            float som = 0.0f;
+            for (std::size_t t = 0; t < L; ++t)
+                som += x[i - t] * coef[4 * (p * L + t)];
+            rest = std::max(rest, std::fabs(som));
+        }
+    return rest;
+}
+
+// The highest magnitude of x[0..n); a sample that is not a number is passed
+// over.
+float hoogste_monster(const float* x, std::size_t n)
+{
+    Vier hoogste{};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        hoogste = hoogste_van(hoogste, absoluut(lees_vier(x + i)));
+    float rest = std::max({hoogste[0], hoogste[1], hoogste[2], hoogste[3]});
+    for (; i < n; ++i)
+        rest = std::max(rest, std::fabs(x[i]));
+    return rest;
 }
 
 } // namespace
@@ -66,33 +87,33 @@ float fase_piek(const Warepiek::Fase& f, const double* x, std::size_t n)
 void Warepiek::begin(int kanalen, unsigned long sr)
 {
     kanalen_ = kanalen;
-    fasen_.clear();
-    const unsigned factor = sr < 96000 ? 4 : sr < 192000 ? 2 : 0;
-    if (factor > 0) {
-        fasen_.resize(factor);
+    factor_ = sr < 96000 ? 4 : sr < 192000 ? 2 : 0;
+    coef_.clear();
+    taps_ = 0;
+    if (factor_ > 0) {
+        // Tap j of the 49 belongs to phase j % factor and reads the sample
+        // j / factor back. Phase 0's taps are zeros of the sinc but for the
+        // centre, where sinc and window are both exactly 1.
+        taps_ = (TAPS - 1) / factor_;
+        coef_.assign((factor_ - 1) * taps_ * 4, 0.0f);
         for (unsigned j = 0; j < TAPS; ++j) {
+            if (j % factor_ == 0) continue;
             const double m = static_cast<double>(j) - static_cast<double>(TAPS - 1) / 2.0;
-            double c = 1.0;
-            if (std::fabs(m) > BIJNA_NUL) c = std::sin(m * std::numbers::pi / factor) / (m * std::numbers::pi / factor);
+            double c = std::sin(m * std::numbers::pi / factor_) / (m * std::numbers::pi / factor_);
             c *= 0.5 * (1 - std::cos(2 * std::numbers::pi * j / (TAPS - 1)));
-            if (std::fabs(c) > BIJNA_NUL) {
-                fasen_[j % factor].coef.push_back(c);
-                fasen_[j % factor].terug.push_back(j / factor);
-            }
+            const std::size_t plek = 4 * ((j % factor_ - 1) * taps_ + j / factor_);
+            std::fill_n(coef_.begin() + static_cast<std::ptrdiff_t>(plek), 4, static_cast<float>(c));
         }
     }
-    geschiedenis_ = 0;
-    for (const Fase& f : fasen_)
-        for (std::size_t t : f.terug)
-            geschiedenis_ = std::max(geschiedenis_, t);
-    invoer_.assign((geschiedenis_ + BLOK) * static_cast<std::size_t>(kanalen), 0.0);
+    geschiedenis_ = taps_ > 0 ? taps_ - 1 : 0;
+    invoer_.assign((geschiedenis_ + BLOK) * static_cast<std::size_t>(kanalen), 0.0f);
     pieken_.assign(static_cast<std::size_t>(kanalen), 0.0);
     monsterpieken_.assign(static_cast<std::size_t>(kanalen), 0.0);
 }
 
 void Warepiek::wis()
 {
-    std::fill(invoer_.begin(), invoer_.end(), 0.0);
+    std::fill(invoer_.begin(), invoer_.end(), 0.0f);
     std::fill(pieken_.begin(), pieken_.end(), 0.0);
     std::fill(monsterpieken_.begin(), monsterpieken_.end(), 0.0);
 }
@@ -104,16 +125,13 @@ void Warepiek::voed(const float* blok, std::size_t frames)
     while (frames > 0) {
         const std::size_t n = std::min(frames, BLOK);
         for (std::size_t c = 0; c < k; ++c) {
-            double* x = invoer_.data() + c * rij; // x[geschiedenis_ + i] is frame i of the block
-            double monster = monsterpieken_[c];
-            for (std::size_t i = 0; i < n; ++i) {
+            float* x = invoer_.data() + c * rij; // x[geschiedenis_ + i] is frame i of the block
+            for (std::size_t i = 0; i < n; ++i)
                 x[geschiedenis_ + i] = blok[i * k + c];
-                monster = std::max(monster, std::fabs(x[geschiedenis_ + i]));
-            }
-            monsterpieken_[c] = monster;
+            monsterpieken_[c] = std::max(monsterpieken_[c], static_cast<double>(hoogste_monster(x + geschiedenis_, n)));
             float hoogste = 0.0f;
-            for (const Fase& f : fasen_)
-                hoogste = std::max(hoogste, fase_piek(f, x + geschiedenis_, n));
+            if (factor_ == 4) hoogste = tussenpiek<3, 12, 2>(coef_.data(), x + geschiedenis_, n);
+            if (factor_ == 2) hoogste = tussenpiek<1, 24, 4>(coef_.data(), x + geschiedenis_, n);
             pieken_[c] = std::max(pieken_[c], static_cast<double>(hoogste));
             std::copy(x + n, x + n + geschiedenis_, x);
         }
