@@ -24,10 +24,10 @@ endif()
 set(KORVEL_DLLS ${KORVEL_RUNTIME_DLLS}
   $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
   $<TARGET_FILE:PortAudio::portaudio> $<TARGET_FILE:SndFile::sndfile>)
-# libebur128's DLL lies beside its import library's folder, in bin/.
+# libebur128 only for the tests, which measure against it: its DLL lies beside
+# its import library's folder, in bin/.
 get_filename_component(KORVEL_EBUR128_MAP ${KORVEL_EBUR128_BIB} DIRECTORY)
-file(GLOB KORVEL_EBUR128_DLL ${KORVEL_EBUR128_MAP}/../bin/libebur128*.dll)
-list(APPEND KORVEL_DLLS ${KORVEL_EBUR128_DLL})
+file(GLOB KORVEL_TEST_DLLS ${KORVEL_EBUR128_MAP}/../bin/libebur128*.dll)
 
 # Qt's plugins: the Windows platform, the native widget style, and for the
 # tests the offscreen platform.
@@ -35,7 +35,7 @@ set(KORVEL_PLUGINS platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStyle
 set(KORVEL_TESTPLUGINS platforms:QOffscreenIntegrationPlugin)
 
 add_custom_target(korvel_programmamap ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KORVEL_DLLS} ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KORVEL_DLLS} ${KORVEL_TEST_DLLS} ${CMAKE_BINARY_DIR}
   COMMAND_EXPAND_LISTS VERBATIM)
 foreach(paar ${KORVEL_PLUGINS} ${KORVEL_TESTPLUGINS})
   string(REPLACE ":" ";" paar ${paar})

@@ -36,7 +36,6 @@ endif()
 korvel_licentie("Qt 6 (Qt6Core, Qt6Gui, Qt6Widgets en de plugins): GNU Lesser General Public License versie 3, met de GNU General Public License versie 3 waarop zij steunt. Gebouwd uit de bron van Debians pakket qt6-base 6.4.2+dfsg-10 (op Debian 12: apt-get source qt6-base=6.4.2+dfsg-10; ook op https://snapshot.debian.org/package/qt6-base/6.4.2%2Bdfsg-10/), met de wijzigingen die qt6-base-zonder-tablet.sh in deze map aanbrengt: de tabletondersteuning is uit de Windows-platformplugins weggelaten, omdat Debians bron de Wintab-headers niet bevat. Verder is Qt ongewijzigd. De DLL's mogen door een eigen bouw worden vervangen."
   ${gnu}/LGPL-3 ${gnu}/GPL-3 ${doc}/qt6-base-dev/copyright)
 korvel_licentie("PortAudio (libportaudio.dll)" ${KORVEL_PORTAUDIO_LICENTIE})
-korvel_licentie("libebur128 (libebur128.dll)" ${doc}/libebur128-dev/copyright)
 korvel_licentie("libsndfile met zijn codecs (libsndfile.dll): libsndfile, mpg123 en LAME onder de GNU Lesser General Public License, libogg, libvorbis, FLAC en Opus onder hun BSD-licenties. De codecs zijn in de DLL opgenomen; de DLL mag door een eigen bouw worden vervangen."
   ${doc}/libsndfile1/copyright ${doc}/libmpg123-0/copyright ${doc}/libmp3lame0/copyright
   ${doc}/libogg0/copyright ${doc}/libvorbis0a/copyright ${doc}/libflac12/copyright ${doc}/libopus0/copyright)
