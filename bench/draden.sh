@@ -37,15 +37,17 @@ eigenaren() {
                 } else if (tid != "") stapel[tid] = stapel[tid] " " regels[i]
             }
         }
-        function wie(tid, naam, s) {
+        function wie(tid, naam,   s, n, f, i, g) {
             s = stapel[tid]
             if (tid == pid) return "our cycle (GUI thread: display cycle, status)"
             if (naam == "pulse-wacht") return "device watch, PulseAudio side (libpulse main loop, ours)"
             if (naam == "jack-wacht" || s ~ /Jackwacht/) return "device watch, JACK side (inotify, ours)"
             if (naam == "jack-volger" || s ~ /JackVolger::volg/) return "loopback follower on JACK (ours)"
+            # At rest a JACK client thread shows libjack alone: whose client it
+            # is (PortAudio JACK host API, ALSA jack plugin) the rows tell apart.
             if (s ~ /JackClient|Jack::|libjack/) {
-                if (s ~ /snd_pcm_jack|pcm_jack/) return "JACK client of ALSA'\''s jack plugin"
-                return "JACK client (libjack; PortAudio'\''s JACK host API)"
+                if (s ~ /snd_pcm_jack|pcm_jack/) return "JACK client of ALSA jack plugin"
+                return "libjack thread (PortAudio JACK host API or ALSA jack plugin)"
             }
             if (s ~ /PaAlsa|CallbackThreadFunc/) return "PortAudio'\''s ALSA thread"
             if (s ~ /PaPulseAudio/) return "PortAudio'\''s PulseAudio host API"
@@ -53,12 +55,15 @@ eigenaren() {
                 if (s ~ /pcm_pulse|snd_pcm_pulse/) return "libpulse main loop of ALSA'\''s pulse plugin"
                 return "libpulse main loop (PortAudio'\''s PulseAudio host API or ALSA'\''s pulse plugin)"
             }
-            if (s ~ /pw_|pipewire/) return "PipeWire client thread (ALSA'\''s pipewire plugin)"
+            if (s ~ /libpipewire|pw_data_loop|pw_loop_iterate/) return "PipeWire client thread (ALSA'\''s pipewire plugin)"
             if (naam ~ /^QXcb/) return "Qt: X connection reader"
             if (naam ~ /^QDBus/) return "Qt: D-Bus connection"
             if (naam ~ /^Q/) return "Qt: " naam
             if (s ~ /analyse|Luidheid|luidheid/) return "ours: " naam
-            return "? " naam
+            # The first function of the thread itself, below the C library start.
+            n = split(s, f, / #[0-9]+ +(0x[0-9a-f]+ in )?/)
+            for (i = n; i > 1; i--) { g = f[i]; sub(/ .*/, "", g); if (g !~ /^(start_thread|clone|clone3|\?\?)$/) break }
+            return "? " naam " (" g ")"
         }
         { print $1, wie($1, $4) }' <(stand "$pid")
 }
