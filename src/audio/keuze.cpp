@@ -42,6 +42,39 @@ int kanalen_voor(int max_invoer, bool alle_kanalen)
 
 int rate_voor(double standaard_rate) { return static_cast<int>(std::trunc(standaard_rate)); }
 
+namespace {
+
+// The least input latency asked for: one display cycle. Blocks are still 256
+// frames, but PortAudio's ALSA host then takes periods of about 10 ms (512
+// frames at 48 kHz) and calls back twice per wake-up, so its thread wakes
+// half as often, and every 20 ms display cycle still sees new blocks. JACK
+// ignores it: the server's period rules there.
+constexpr double LATENTIE_MIN = 0.020;
+
+// PipeWire runs its graph in quanta of 1024 frames by default and hands a
+// capture stream one quantum per wake-up; a client that asks for less lowers
+// the quantum of the whole graph. Four blocks (21.3 ms at 48 kHz) per wake-up
+// keep the ballistics exact (each block moves the needles by its own 256
+// frames) and the watchdog far from its 1.5 s. PipeWire's PulseAudio server
+// takes half the fragment asked for as its quantum, PortAudio's ALSA host a
+// quarter of its buffer as its period.
+constexpr double KWANTUM = 1024.0;
+constexpr double FRAGMENT_PULSE = 2 * KWANTUM;
+constexpr double BUFFER_ALSA = 4 * KWANTUM;
+
+} // namespace
+
+Openwijze openwijze_voor(double standaard_rate, double standaard_latentie, Deur deur,
+                         const std::optional<Geluidsserver>& server)
+{
+    Openwijze w;
+    w.rate = deur == Deur::alsa && server && server->rate > 0 ? server->rate : rate_voor(standaard_rate);
+    w.latentie = std::max(standaard_latentie, LATENTIE_MIN);
+    if (deur != Deur::geen && server && server->pipewire && w.rate > 0)
+        w.latentie = (deur == Deur::alsa ? BUFFER_ALSA : FRAGMENT_PULSE) / w.rate;
+    return w;
+}
+
 bool staat_erin(const std::vector<Ingang>& lijst, const std::string& tekst)
 {
     const std::string kern = zonder_index(tekst);
