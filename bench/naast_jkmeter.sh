@@ -422,7 +422,7 @@ meet() {
     local jk_naam=jkmeter
     if [[ $ingang == ebu ]]; then
         jk_naam=ebumeter
-        (exec env DISPLAY=":$jk_dpy" ebumeter -n jkbench >>"$werk/ebumeter.log" 2>&1) &
+        (exec env DISPLAY=":$jk_dpy" ebumeter -name jkbench >>"$werk/ebumeter.log" 2>&1) &
     else
         (exec env DISPLAY=":$jk_dpy" jkmeter -s "$server" -name jkbench >>"$werk/jkmeter.log" 2>&1) &
     fi
