@@ -163,12 +163,14 @@ TEST(Keuze, OpenwijzeVolgtDeServerAchterHetApparaat)
         {44100.9, 0.0087, Deur::geen, std::nullopt, 44100, 0.020},
         {96000, 0.050, Deur::geen, std::nullopt, 96000, 0.050},
         // ALSA's pipewire and pulse devices, listed at 44100: the server's
-        // rate; on PipeWire a buffer of four of its 1024-frame quanta.
-        {44100, 0.0087, Deur::alsa, pipewire, 48000, 4096.0 / 48000},
-        {44100, 0.0087, Deur::alsa, Geluidsserver{96000, true}, 96000, 4096.0 / 96000},
-        {44100, 0.0087, Deur::alsa, pulseaudio, 44100, 0.020},
+        // rate; on PipeWire a buffer of three of its 1024-frame quanta.
+        {44100, 0.0087, Deur::alsa_pulse, pipewire, 48000, 3072.0 / 48000},
+        {44100, 0.0087, Deur::alsa_pulse, Geluidsserver{96000, true}, 96000, 3072.0 / 96000},
+        {44100, 0.0087, Deur::alsa_pulse, pulseaudio, 44100, 0.020},
         // No server answered: as the device says.
-        {44100, 0.0087, Deur::alsa, std::nullopt, 44100, 0.020},
+        {44100, 0.0087, Deur::alsa_pulse, std::nullopt, 44100, 0.020},
+        // ALSA's jack device: periods of 1024 frames, whatever the server's.
+        {48000, 0.0053, Deur::alsa_jack, std::nullopt, 48000, 3072.0 / 48000},
         // The PulseAudio host API lists the server's rate itself; on PipeWire
         // a fragment of two quanta.
         {48000, 0.010, Deur::pulseaudio, pipewire, 48000, 2048.0 / 48000},

@@ -51,16 +51,17 @@ namespace {
 // ignores it: the server's period rules there.
 constexpr double LATENTIE_MIN = 0.020;
 
-// PipeWire runs its graph in quanta of 1024 frames by default and hands a
-// capture stream one quantum per wake-up; a client that asks for less lowers
-// the quantum of the whole graph. Four blocks (21.3 ms at 48 kHz) per wake-up
-// keep the ballistics exact (each block moves the needles by its own 256
-// frames) and the watchdog far from its 1.5 s. PipeWire's PulseAudio server
-// takes half the fragment asked for as its quantum, PortAudio's ALSA host a
-// quarter of its buffer as its period.
+// Behind a sound server, deliveries of 1024 frames: four blocks (21.3 ms at
+// 48 kHz) per wake-up keep the ballistics exact (each block moves the needles
+// by its own 256 frames) and the watchdog far from its 1.5 s. It is PipeWire's
+// default quantum, which it hands a capture stream per wake-up; a client that
+// asks for less lowers the quantum of the whole graph. PipeWire's PulseAudio
+// server takes half the fragment asked for as its quantum; PortAudio's ALSA
+// host, on the ALSA plugins of PipeWire and JACK, a third of the buffer as its
+// period.
 constexpr double KWANTUM = 1024.0;
 constexpr double FRAGMENT_PULSE = 2 * KWANTUM;
-constexpr double BUFFER_ALSA = 4 * KWANTUM;
+constexpr double BUFFER_ALSA = 3 * KWANTUM;
 
 } // namespace
 
@@ -68,10 +69,12 @@ Openwijze openwijze_voor(double standaard_rate, double standaard_latentie, Deur 
                          const std::optional<Geluidsserver>& server)
 {
     Openwijze w;
-    w.rate = deur == Deur::alsa && server && server->rate > 0 ? server->rate : rate_voor(standaard_rate);
+    w.rate = deur == Deur::alsa_pulse && server && server->rate > 0 ? server->rate : rate_voor(standaard_rate);
     w.latentie = std::max(standaard_latentie, LATENTIE_MIN);
-    if (deur != Deur::geen && server && server->pipewire && w.rate > 0)
-        w.latentie = (deur == Deur::alsa ? BUFFER_ALSA : FRAGMENT_PULSE) / w.rate;
+    if (w.rate <= 0) return w;
+    const bool pipewire = server && server->pipewire;
+    if (deur == Deur::alsa_jack || (deur == Deur::alsa_pulse && pipewire)) w.latentie = BUFFER_ALSA / w.rate;
+    if (deur == Deur::pulseaudio && pipewire) w.latentie = FRAGMENT_PULSE / w.rate;
     return w;
 }
 

@@ -38,8 +38,9 @@ struct Geluidsserver {
 };
 // How a device sits in front of a sound server.
 enum class Deur {
-    geen,       // no server behind it (hardware, JACK, ALSA's jack device)
-    alsa,       // ALSA's "pulse" or "pipewire" device: its default rate is ALSA's, not the server's
+    geen,       // no server behind it, or JACK's own host API (whose period rules)
+    alsa_pulse, // ALSA's "pulse" or "pipewire" device: its default rate is ALSA's, not the server's
+    alsa_jack,  // ALSA's "jack" device: the JACK server's rate, delivered in its periods
     pulseaudio, // a device of PortAudio's PulseAudio host API: its default rate is the server's
 };
 // How a capture stream of 256-frame blocks opens.

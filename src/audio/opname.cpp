@@ -39,14 +39,16 @@ bool is_jack(const PaDeviceInfo* info)
     return h && h->type == paJACK;
 }
 
-// Whether the device is a door to PulseAudio's (or PipeWire's) server.
+// Whether the device is a door to a sound server, and to which.
 Deur deur_van(const PaDeviceInfo* info)
 {
     const PaHostApiInfo* h = Pa_GetHostApiInfo(info->hostApi);
     if (!h) return Deur::geen;
     if (h->type == paPulseAudio) return Deur::pulseaudio;
+    if (h->type != paALSA) return Deur::geen;
     const std::string_view naam(info->name);
-    return h->type == paALSA && (naam == "pulse" || naam == "pipewire") ? Deur::alsa : Deur::geen;
+    if (naam == "jack") return Deur::alsa_jack;
+    return naam == "pulse" || naam == "pipewire" ? Deur::alsa_pulse : Deur::geen;
 }
 
 // The JACK host API, or ALSA's "jack" device (the JACK plugin of alsa-plugins).
@@ -101,7 +103,9 @@ QString open_apparaat(Opnamestaat& s, int gekozen, bool uitdrukkelijk)
     // in deliveries of its own size.
     const Deur deur = deur_van(info);
     const Openwijze wijze = openwijze_voor(info->defaultSampleRate, info->defaultLowInputLatency, deur,
-                                           deur == Deur::geen ? std::nullopt : vraag_geluidsserver());
+                                           deur == Deur::alsa_pulse || deur == Deur::pulseaudio
+                                               ? vraag_geluidsserver()
+                                               : std::nullopt);
     p.suggestedLatency = wijze.latentie;
     const int sr = wijze.rate;
     s.kolommen.store(kanalen);
