@@ -22,12 +22,12 @@ constexpr int RUST_MS = 300;       // ms of quiet that end a burst of device cha
 constexpr double OPNIEUW_MIN = 2.5; // s before the first try after a failed open, in runs that watch
 constexpr double OPNIEUW_MAX = 30.0;
 
-// PortAudio keeps one JACK client from Pa_Initialize to Pa_Terminate. When the
-// server goes away, that client is dead: an open through it fails or, once a
-// new server runs, crashes inside libjack. So once a stream through the JACK
-// server has lost it, the JACK host API is not used again until the input list
-// is read anew (Pa_Terminate and Pa_Initialize, which the device watch asks
-// for when the server comes back), on whichever device the loss was seen.
+// PortAudio's JACK host API reads the server's ports at Pa_Initialize, and its
+// client (there while a stream of its own is open) is dead once the server
+// goes away. So once a stream through the JACK server has lost it, the JACK
+// host API is not used again until the input list is read anew (Pa_Terminate
+// and Pa_Initialize, which the device watch asks for when the server comes
+// back), on whichever device the loss was seen.
 std::atomic<bool> jack_verloren{false};
 // Through which way the capture stream last opened reaches the JACK server.
 enum class Jackweg { geen, jack, alsa_jack };
