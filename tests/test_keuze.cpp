@@ -172,9 +172,9 @@ TEST(Keuze, OpenwijzeVolgtDeServerAchterHetApparaat)
         // ALSA's jack device: periods of 1024 frames, whatever the server's.
         {48000, 0.0053, Deur::alsa_jack, std::nullopt, 48000, 3072.0 / 48000},
         // The PulseAudio host API lists the server's rate itself; on PipeWire
-        // a fragment of two quanta.
-        {48000, 0.010, Deur::pulseaudio, pipewire, 48000, 2048.0 / 48000},
-        {44100, 0.010, Deur::pulseaudio, Geluidsserver{48000, true}, 44100, 2048.0 / 44100},
+        // a fragment of one quantum.
+        {48000, 0.010, Deur::pulseaudio, pipewire, 48000, 1024.0 / 48000},
+        {44100, 0.010, Deur::pulseaudio, Geluidsserver{48000, true}, 44100, 1024.0 / 44100},
         {48000, 0.010, Deur::pulseaudio, pulseaudio, 48000, 0.020},
     };
     for (const auto& g : gevallen) {

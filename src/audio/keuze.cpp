@@ -53,14 +53,15 @@ constexpr double LATENTIE_MIN = 0.020;
 
 // Behind a sound server, deliveries of 1024 frames: four blocks (21.3 ms at
 // 48 kHz) per wake-up keep the ballistics exact (each block moves the needles
-// by its own 256 frames) and the watchdog far from its 1.5 s. It is PipeWire's
-// default quantum, which it hands a capture stream per wake-up; a client that
-// asks for less lowers the quantum of the whole graph. PipeWire's PulseAudio
-// server takes half the fragment asked for as its quantum; PortAudio's ALSA
-// host, on the ALSA plugins of PipeWire and JACK, a third of the buffer as its
-// period.
+// by its own 256 frames), the watchdog far from its 1.5 s, and the display
+// cycle fed about every 20 ms. It is PipeWire's default quantum, which it
+// hands a capture stream per wake-up; a client that asks for less lowers the
+// quantum of the whole graph. PortAudio's ALSA host, on the ALSA plugins of
+// PipeWire and JACK, takes a third of the buffer as its period. PipeWire's
+// PulseAudio server hands over a whole fragment at a time (and, when nothing
+// else plays, runs the graph at half a fragment).
 constexpr double KWANTUM = 1024.0;
-constexpr double FRAGMENT_PULSE = 2 * KWANTUM;
+constexpr double FRAGMENT_PULSE = KWANTUM;
 constexpr double BUFFER_ALSA = 3 * KWANTUM;
 
 } // namespace
