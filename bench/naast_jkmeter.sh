@@ -11,6 +11,8 @@
 #         first  the ALSA device "jack" (the first entry of the input list)
 #         jack   the device "system" of the JACK host API
 #         luid   as jack, with --loudness (the loudness panel and its measurement)
+#         ebu    as luid, beside ebumeter (Debian's R128 meter on JACK) in
+#                place of jkmeter
 #         pipewire  ALSA's "pipewire" device on a private headless PipeWire,
 #                whose default source is the monitor of a null sink that plays
 #                the same tone bursts; jkmeter meters jack_metro on JACK as in
@@ -43,11 +45,14 @@
 # the program is an X client), as run time in ns from
 # /proc/PID/task/*/schedstat, so short wake-ups count exactly; CPU of every
 # thread of both meters, and memory (VmRSS at the end, VmHWM the peak). jackd
-# serves both and is shown apart.
+# serves both and is shown apart; in the PipeWire row so is PipeWire (its
+# daemon, its PulseAudio server and WirePlumber). Each thread of Korvel-meter
+# is shown with its wake-ups per second and its owner (bench/draden.sh), and
+# each row with the load average at its end.
 #
-# Needs (Debian): jackd2 libasound2-plugins jkmeter xvfb python3 python3-xlib
-# procps; for the Weston rows weston xwayland qt6-wayland. The machine needs no
-# sound card.
+# Needs (Debian): jackd2 libasound2-plugins jkmeter ebumeter xvfb python3
+# python3-xlib procps gdb; for the Weston rows weston xwayland qt6-wayland. The
+# machine needs no sound card.
 set -euo pipefail
 
 duur=10
@@ -71,16 +76,16 @@ while getopts "d:w:i:n:p:s:r:kx:h" o; do
     k) bewaar=1 ;;
     x) extra=$OPTARG ;;
     *)
-        sed -n '5,43p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '5,45p' "$0" | sed 's/^# \{0,1\}//'
         exit 2
         ;;
     esac
 done
 case $keuze in
-first | jack | luid | pipewire | demo | wayland | xwayland | zonder) ingangen=("$keuze") ;;
-all) ingangen=(first jack luid pipewire demo wayland xwayland zonder) ;;
+first | jack | luid | ebu | pipewire | demo | wayland | xwayland | zonder) ingangen=("$keuze") ;;
+all) ingangen=(first jack luid ebu pipewire demo wayland xwayland zonder) ;;
 *)
-    echo "unknown input: $keuze (first|jack|luid|pipewire|demo|wayland|xwayland|zonder|all)" >&2
+    echo "unknown input: $keuze (first|jack|luid|ebu|pipewire|demo|wayland|xwayland|zonder|all)" >&2
     exit 2
     ;;
 esac
@@ -93,7 +98,7 @@ pixman | noop) ;;
 esac
 
 for nodig in jackd:jackd2 jack_metro:jackd2 jack_lsp:jackd2 jack_connect:jackd2 jack_wait:jackd2 jkmeter:jkmeter \
-    Xvfb:xvfb /usr/bin/python3:python3; do
+    ebumeter:ebumeter gdb:gdb Xvfb:xvfb /usr/bin/python3:python3; do
     command -v "${nodig%%:*}" >/dev/null || {
         echo "missing: ${nodig%%:*} (apt-get install ${nodig##*:})" >&2
         exit 1
@@ -317,7 +322,7 @@ korvel_opdracht() {
         index=$(index_van jack ALSA)
         korvel_omschrijving="device $index: jack (ALSA)"
         ;;
-    jack | luid | wayland | xwayland | zonder)
+    jack | luid | ebu | wayland | xwayland | zonder)
         index=$(index_van system "JACK Audio Connection Kit")
         korvel_omschrijving="device $index: system (JACK)"
         case $1 in
@@ -352,7 +357,7 @@ korvel_opdracht() {
         exit 1
     }
     korvel_args=(--device "$index")
-    if [[ $1 == luid ]]; then
+    if [[ $1 == luid || $1 == ebu ]]; then
         korvel_args+=(--loudness)
         korvel_omschrijving+=", --loudness"
     fi
@@ -383,17 +388,26 @@ verbind_nieuwe_client() {
     done <<<"$poorten"
 }
 
-# CPU run time in ns of every thread of PID: lines "TID NS NAME".
+# CPU run time in ns and wake-ups (voluntary context switches) of every
+# thread of PID: lines "TID NS NAME WAKEUPS".
 threads() {
     local t
     for t in /proc/"$1"/task/*; do
         [[ -r $t/schedstat ]] || continue
-        printf '%s %s %s\n' "${t##*/}" "$(cut -d' ' -f1 "$t/schedstat" 2>/dev/null)" "$(tr ' ' '_' <"$t/comm" 2>/dev/null)"
+        printf '%s %s %s %s\n' "${t##*/}" "$(cut -d' ' -f1 "$t/schedstat" 2>/dev/null)" \
+            "$(tr ' ' '_' <"$t/comm" 2>/dev/null)" \
+            "$(awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "$t/status" 2>/dev/null)"
     done
 }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 geheugen() { # PID FIELD: kB
     awk -v v="$2:" '$1 == v { print $2 }' /proc/"$1"/status
+}
+
+# Wake-ups per second of a group, over the measurement.
+wekken() {
+    awk -v ns=$((t1 - t0)) 'NR == FNR { v[$1] = $4; next } { w += $4 - ($1 in v ? v[$1] : 0) }
+        END { printf "(%.0f wake-ups/s)", w * 1e9 / ns }' "$werk/voor.$1" "$werk/na.$1"
 }
 
 # One run: both meters, warm-up, measurement; prints the table and appends
@@ -405,20 +419,31 @@ meet() {
     local korvel_pid=$!
     local jk_dpy=$dpy_j
     [[ $ingang == *wayland ]] && jk_dpy=$dpy_jw
-    (exec env DISPLAY=":$jk_dpy" jkmeter -s "$server" -name jkbench >>"$werk/jkmeter.log" 2>&1) &
+    local jk_naam=jkmeter
+    if [[ $ingang == ebu ]]; then
+        jk_naam=ebumeter
+        (exec env DISPLAY=":$jk_dpy" ebumeter -name jkbench >>"$werk/ebumeter.log" 2>&1) &
+    else
+        (exec env DISPLAY=":$jk_dpy" jkmeter -s "$server" -name jkbench >>"$werk/jkmeter.log" 2>&1) &
+    fi
     local jk_pid=$!
     meters=("$korvel_pid" "$jk_pid")
-    wacht_op_poort '^jkbench:in-2'
+    wacht_op_poort '^jkbench:'
+    sleep 0.3 # its other ports
     if [[ $ingang != demo ]]; then
-        jack_connect "$metro_poort" jkbench:in-1
-        jack_connect "$metro_poort" jkbench:in-2
+        local jk_poort
+        for jk_poort in $(jack_lsp -p | awk '/^jkbench:/ { p = $0; next } /properties:/ && /input/ && p { print p } { p = "" }'); do
+            jack_connect "$metro_poort" "$jk_poort"
+        done
         if [[ $ingang != pipewire ]]; then verbind_nieuwe_client '^(system|metro|jkbench)$'; fi
     fi
     sleep "$opwarmen"
 
     # Measured groups: 0 Korvel-meter, 1 its display servers, 2 jkmeter,
-    # 3 its display servers, 4 jackd.
-    local groepen=("$korvel_pid" "$(servers_van korvel)" "$jk_pid" "$(servers_van jkmeter)" "$jackd_pid") p i
+    # 3 its display servers, 4 jackd, 5 PipeWire (in its row).
+    local pw_pids=""
+    [[ $ingang == pipewire ]] && pw_pids=$(cat "$pw"/{pipewire,pipewire-pulse,wireplumber}.pid | tr '\n' ' ')
+    local groepen=("$korvel_pid" "$(servers_van korvel)" "$jk_pid" "$(servers_van jkmeter)" "$jackd_pid" "$pw_pids") p i
     meting() { # FILE-SUFFIX
         for i in "${!groepen[@]}"; do
             for p in ${groepen[i]}; do threads "$p"; done >"$werk/$1.$i"
@@ -435,6 +460,7 @@ meet() {
     [[ -n $extra_pid ]] && wait "$extra_pid"
     meting na
     t1=$(date +%s%N)
+    bash "$(dirname "$0")/draden.sh" eigenaren "$korvel_pid" >"$werk/eigenaren" 2>/dev/null || : >"$werk/eigenaren"
     local rss_k hwm_k rss_j hwm_j
     rss_k=$(geheugen "$korvel_pid" VmRSS)
     hwm_k=$(geheugen "$korvel_pid" VmHWM)
@@ -449,7 +475,8 @@ meet() {
         awk -v ns=$((t1 - t0)) 'NR == FNR { voor[$1] = $2; next } { tot += $2 - ($1 in voor ? voor[$1] : 0) }
             END { printf "%.2f", 100 * tot / ns }' "$werk/voor.$1" "$werk/na.$1"
     }
-    local c_k x_k c_j x_j c_jackd
+    local c_k x_k c_j x_j c_jackd c_pw
+    c_pw=$(procent 5)
     c_k=$(procent 0)
     x_k=$(procent 1)
     c_j=$(procent 2)
@@ -466,18 +493,23 @@ meet() {
     echo "== input $ingang ($korvel_omschrijving), run $run: ${duur} s after ${opwarmen} s warm-up, load $(cut -d' ' -f1-3 /proc/loadavg)"
     printf '%-22s %9s %11s %9s %9s %9s\n' "" "CPU %" "$server_naam" "sum %" "RSS MiB" "peak MiB"
     printf '%-22s %9s %11s %9s %9.1f %9.1f\n' korvel-meter "$c_k" "$x_k" "$s_k" "$(mib "$rss_k")" "$(mib "$hwm_k")"
-    printf '%-22s %9s %11s %9s %9.1f %9.1f\n' "jkmeter$([[ $ingang == demo ]] && echo ' (idle)')" "$c_j" "$x_j" "$s_j" \
+    printf '%-22s %9s %11s %9s %9.1f %9.1f\n' "$jk_naam$([[ $ingang == demo ]] && echo ' (idle)')" "$c_j" "$x_j" "$s_j" \
         "$(mib "$rss_j")" "$(mib "$hwm_j")"
     printf '%-22s %31s\n' "ratio korvel / jk" "$verhouding"
-    printf '%-22s %9s\n' "jackd (both)" "$c_jackd"
-    per_thread() { # GROUP TITLE
-        echo "$2 per thread:"
-        awk -v ns=$((t1 - t0)) 'NR == FNR { voor[$1] = $2; next }
-            { d = $2 - ($1 in voor ? voor[$1] : 0); if (d > 0) printf "  %-8s %-20s %6.2f %%\n", $1, $3, 100 * d / ns }' \
-            "$werk/voor.$1" "$werk/na.$1" | sort -k3 -rn
+    printf '%-22s %9s %s\n' "jackd (both)" "$c_jackd" "$(wekken 4)"
+    [[ $ingang == pipewire ]] && printf '%-22s %9s %s\n' "PipeWire (korvel)" "$c_pw" "$(wekken 5)"
+    per_thread() { # GROUP TITLE [OWNERS]
+        echo "$2 per thread (CPU %, wake-ups/s):"
+        awk -v ns=$((t1 - t0)) 'FILENAME ~ /eigenaren$/ { t = $1; $1 = ""; wie[t] = substr($0, 2); next }
+            FILENAME ~ /voor/ { voor[$1] = $2; wvoor[$1] = $4; next }
+            { d = $2 - ($1 in voor ? voor[$1] : 0); w = $4 - ($1 in wvoor ? wvoor[$1] : 0)
+              printf "  %-8s %-16s %6.2f %% %8.1f /s  %s\n", $1, $3, 100 * d / ns, w * 1e9 / ns, wie[$1] }' \
+            ${3:+"$3"} "$werk/voor.$1" "$werk/na.$1" | sort -k3 -rn
     }
-    per_thread 0 korvel-meter
-    per_thread 2 jkmeter
+    per_thread 0 korvel-meter "$werk/eigenaren"
+    per_thread 2 "$jk_naam"
+    per_thread 4 jackd
+    [[ $ingang == pipewire ]] && per_thread 5 PipeWire
     echo "$ingang $verhouding $s_k $s_j $((rss_k / 1024)) $((rss_j / 1024))" >>"$werk/samenvatting"
 }
 

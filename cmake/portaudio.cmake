@@ -47,7 +47,8 @@ ExternalProject_Add(portaudio_bouw
   BUILD_BYPRODUCTS ${KORVEL_PORTAUDIO_BIB})
 
 # A change of the mends applies them again (they leave what they did before).
-ExternalProject_Add_StepDependencies(portaudio_bouw patch ${CMAKE_CURRENT_LIST_DIR}/portaudio_reparaties.cmake)
+ExternalProject_Add_StepDependencies(portaudio_bouw patch ${CMAKE_CURRENT_LIST_DIR}/portaudio_reparaties.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/portaudio/jack_klant_bij_stream.patch)
 
 # The headers appear at build time; the folder must exist when the build is
 # generated.

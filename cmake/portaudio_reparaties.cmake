@@ -30,6 +30,12 @@
 # stream with all of a source's channels records in the source's own map
 # instead, as the source delivers it.
 
+# 5. PortAudio's JACK host API keeps an active JACK client from Pa_Initialize
+# to Pa_Terminate: a node that the server wakes every period, in a meter that
+# measures an ALSA or PulseAudio device as well. The host API joins the server
+# only while a stream of its own is open. A patch of its own, with its reason:
+# portaudio/jack_klant_bij_stream.patch (it takes up 2 and 3's close).
+
 # Idempotent: a source folder patched before is left as it is.
 function(vervang oud nieuw)
   string(FIND "${tekst}" "${nieuw}" plek)
@@ -103,8 +109,13 @@ vervang("            pa_stream_new( pulseaudioHostApi->context,
                                &korvelKanaalkaarten[inputParameters->device] : NULL );")
 file(WRITE ${bestand} "${tekst}")
 
+# Mend 5 takes up the text of 3: a source with 5 in it has all of them.
 set(bestand src/hostapi/jack/pa_jack.c)
 file(READ ${bestand} tekst)
+string(FIND "${tekst}" "static PaError OpenClient(" plek)
+if(NOT plek EQUAL -1)
+  return()
+endif()
 vervang("    /* Wait for stream to be stopped */
     result = WaitCondition( stream->hostApi );"
 "    /* Wait for stream to be stopped */
@@ -138,3 +149,10 @@ vervang("    ASSERT_CALL( jack_deactivate( jackHostApi->jack_client ), 0 );
     if( !down )
         ASSERT_CALL( jack_client_close( jackHostApi->jack_client ), 0 );")
 file(WRITE ${bestand} "${tekst}")
+
+execute_process(COMMAND patch -p1 --forward --no-backup-if-mismatch -i
+                        ${CMAKE_CURRENT_LIST_DIR}/portaudio/jack_klant_bij_stream.patch
+                RESULT_VARIABLE uitkomst)
+if(NOT uitkomst EQUAL 0)
+  message(FATAL_ERROR "portaudio/jack_klant_bij_stream.patch past niet")
+endif()

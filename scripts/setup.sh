@@ -17,6 +17,8 @@ BOUWEN=(
   # the audio systems that PortAudio, built from its snapshot by the build
   # itself (cmake/portaudio.cmake), speaks to
   libasound2-dev libjack-jackd2-dev libpulse-dev
+  # applies the patch of PortAudio's JACK host API (cmake/portaudio/)
+  patch
   nlohmann-json3-dev libcli11-dev libebur128-dev
   # the metrics endpoint's HTTP server
   libcpp-httplib-dev

@@ -149,4 +149,39 @@ TEST(Keuze, StreamChannelsAndRate)
     EXPECT_EQ(rate_voor(22050.5), 22050);
 }
 
+TEST(Keuze, OpenwijzeVolgtDeServerAchterHetApparaat)
+{
+    const Geluidsserver pipewire{48000, true}, pulseaudio{44100, false};
+    struct Geval {
+        double rate, latentie;
+        Deur deur;
+        std::optional<Geluidsserver> server;
+        int verwacht_rate;
+        double verwacht_latentie;
+    } gevallen[] = {
+        // Hardware and JACK: the device's rate, at least one display cycle.
+        {44100.9, 0.0087, Deur::geen, std::nullopt, 44100, 0.020},
+        {96000, 0.050, Deur::geen, std::nullopt, 96000, 0.050},
+        // ALSA's pipewire and pulse devices, listed at 44100: the server's
+        // rate; on PipeWire a buffer of three of its 1024-frame quanta.
+        {44100, 0.0087, Deur::alsa_pulse, pipewire, 48000, 3072.0 / 48000},
+        {44100, 0.0087, Deur::alsa_pulse, Geluidsserver{96000, true}, 96000, 3072.0 / 96000},
+        {44100, 0.0087, Deur::alsa_pulse, pulseaudio, 44100, 0.020},
+        // No server answered: as the device says.
+        {44100, 0.0087, Deur::alsa_pulse, std::nullopt, 44100, 0.020},
+        // ALSA's jack device: periods of 1024 frames, whatever the server's.
+        {48000, 0.0053, Deur::alsa_jack, std::nullopt, 48000, 3072.0 / 48000},
+        // The PulseAudio host API lists the server's rate itself; on PipeWire
+        // a fragment of one quantum.
+        {48000, 0.010, Deur::pulseaudio, pipewire, 48000, 1024.0 / 48000},
+        {44100, 0.010, Deur::pulseaudio, Geluidsserver{48000, true}, 44100, 1024.0 / 44100},
+        {48000, 0.010, Deur::pulseaudio, pulseaudio, 48000, 0.020},
+    };
+    for (const auto& g : gevallen) {
+        const Openwijze w = openwijze_voor(g.rate, g.latentie, g.deur, g.server);
+        EXPECT_EQ(w.rate, g.verwacht_rate) << g.rate << " " << static_cast<int>(g.deur);
+        EXPECT_DOUBLE_EQ(w.latentie, g.verwacht_latentie) << g.rate << " " << static_cast<int>(g.deur);
+    }
+}
+
 } // namespace

@@ -42,6 +42,43 @@ int kanalen_voor(int max_invoer, bool alle_kanalen)
 
 int rate_voor(double standaard_rate) { return static_cast<int>(std::trunc(standaard_rate)); }
 
+namespace {
+
+// The least input latency asked for: one display cycle. Blocks are still 256
+// frames, but PortAudio's ALSA host then takes periods of about 10 ms (512
+// frames at 48 kHz) and calls back twice per wake-up, so its thread wakes
+// half as often, and every 20 ms display cycle still sees new blocks. JACK
+// ignores it: the server's period rules there.
+constexpr double LATENTIE_MIN = 0.020;
+
+// Behind a sound server, deliveries of 1024 frames: four blocks (21.3 ms at
+// 48 kHz) per wake-up keep the ballistics exact (each block moves the needles
+// by its own 256 frames), the watchdog far from its 1.5 s, and the display
+// cycle fed about every 20 ms. It is PipeWire's default quantum, which it
+// hands a capture stream per wake-up; a client that asks for less lowers the
+// quantum of the whole graph. PortAudio's ALSA host, on the ALSA plugins of
+// PipeWire and JACK, takes a third of the buffer as its period. PipeWire's
+// PulseAudio server hands over a whole fragment at a time (and, when nothing
+// else plays, runs the graph at half a fragment).
+constexpr double KWANTUM = 1024.0;
+constexpr double FRAGMENT_PULSE = KWANTUM;
+constexpr double BUFFER_ALSA = 3 * KWANTUM;
+
+} // namespace
+
+Openwijze openwijze_voor(double standaard_rate, double standaard_latentie, Deur deur,
+                         const std::optional<Geluidsserver>& server)
+{
+    Openwijze w;
+    w.rate = deur == Deur::alsa_pulse && server && server->rate > 0 ? server->rate : rate_voor(standaard_rate);
+    w.latentie = std::max(standaard_latentie, LATENTIE_MIN);
+    if (w.rate <= 0) return w;
+    const bool pipewire = server && server->pipewire;
+    if (deur == Deur::alsa_jack || (deur == Deur::alsa_pulse && pipewire)) w.latentie = BUFFER_ALSA / w.rate;
+    if (deur == Deur::pulseaudio && pipewire) w.latentie = FRAGMENT_PULSE / w.rate;
+    return w;
+}
+
 bool staat_erin(const std::vector<Ingang>& lijst, const std::string& tekst)
 {
     const std::string kern = zonder_index(tekst);

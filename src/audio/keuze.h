@@ -31,6 +31,28 @@ int kanalen_voor(int max_invoer, bool alle_kanalen = false);
 // The device's default rate truncated to whole hertz.
 int rate_voor(double standaard_rate);
 
+// The sound server (PulseAudio's, also PipeWire's) behind a device.
+struct Geluidsserver {
+    int rate = 0;          // its rate: PipeWire's graph rate, PulseAudio's default
+    bool pipewire = false; // PipeWire's PulseAudio server answered
+};
+// How a device sits in front of a sound server.
+enum class Deur {
+    geen,       // no server behind it, or JACK's own host API (whose period rules)
+    alsa_pulse, // ALSA's "pulse" or "pipewire" device: its default rate is ALSA's, not the server's
+    alsa_jack,  // ALSA's "jack" device: the JACK server's rate, delivered in its periods
+    pulseaudio, // a device of PortAudio's PulseAudio host API: its default rate is the server's
+};
+// How a capture stream of 256-frame blocks opens.
+struct Openwijze {
+    int rate = 0;         // Hz
+    double latentie = 0.; // s, the input latency asked for
+};
+// `standaard_rate`, `standaard_latentie`: the device's default rate and low
+// input latency; `server`: the server behind it, when one answered.
+Openwijze openwijze_voor(double standaard_rate, double standaard_latentie, Deur deur,
+                         const std::optional<Geluidsserver>& server);
+
 // The entry to select once the list has been read again after a change of
 // the devices: the user's last choice (`wens`, an entry text, "" for none)
 // when its device is there; else the entry measured until now (`gemeten`),

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include <poll.h>
+#include <pthread.h>
 #include <pulse/pulseaudio.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -34,6 +35,8 @@ public:
     {
         lus = pa_threaded_mainloop_new();
         if (!lus) return;
+        // Named, so that a look at the process's threads tells whose it is.
+        pa_threaded_mainloop_set_name(lus, "pulse-wacht");
         pa_threaded_mainloop_lock(lus);
         verbind();
         pa_threaded_mainloop_unlock(lus);
@@ -171,7 +174,10 @@ public:
         if (inotify < 0 || stop < 0 ||
             inotify_add_watch(inotify, "/dev/shm", IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0)
             return;
-        draad = std::thread([this] { wacht(); });
+        draad = std::thread([this] {
+            pthread_setname_np(pthread_self(), "jack-wacht");
+            wacht();
+        });
     }
 
     ~Jackwacht()

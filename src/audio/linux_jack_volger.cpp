@@ -1,6 +1,7 @@
 #include "audio/linux_jack_volger.h"
 
 #include <algorithm>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <pa_jack.h>
@@ -25,7 +26,8 @@ std::unique_ptr<JackVolger> JackVolger::start()
     jack_status_t status{};
     jack_client_t* klant = jack_client_open("korvel-volger", JackNoStartServer, &status);
     if (!klant) return nullptr;
-    // "PortAudio", or with a number when another program's PortAudio has that name.
+    // The name PortAudio's client asks for ("PortAudio"); ken_pa_klant takes
+    // the one it got once its stream is open.
     const char* pa_naam = nullptr;
     if (PaJack_GetClientName(&pa_naam) != paNoError || !pa_naam) pa_naam = "";
     return std::unique_ptr<JackVolger>(new JackVolger(klant, pa_naam));
@@ -38,7 +40,10 @@ JackVolger::JackVolger(jack_client_t* k, std::string pa)
         const std::lock_guard slot_dicht(slot);
         meld_aan();
     }
-    draad = std::thread(&JackVolger::volg, this);
+    draad = std::thread([this] {
+        pthread_setname_np(pthread_self(), "jack-volger");
+        volg();
+    });
 }
 
 JackVolger::~JackVolger()
@@ -79,9 +84,20 @@ bool JackVolger::sluit_aan()
 
 bool JackVolger::actief()
 {
-    if (!weg.load()) return true;
     const std::lock_guard slot_dicht(slot);
+    ken_pa_klant();
     return !weg.load() || sluit_aan();
+}
+
+// PortAudio's JACK client exists only while its stream is open, and JACK
+// numbers its name when another program's PortAudio has it: the name counts
+// as it is once the stream is open.
+void JackVolger::ken_pa_klant()
+{
+    const char* naam = nullptr;
+    if (PaJack_GetClientName(&naam) != paNoError || !naam || pa_klant == naam) return;
+    pa_klant = naam;
+    bij_verbinding(0, 0, 0, this);
 }
 
 void JackVolger::bij_verbinding(jack_port_id_t, jack_port_id_t, int, void* volger)

@@ -23,14 +23,16 @@ public:
 
     // Whether the follower is at work. After its server went away it first
     // tries to join the server running now (a restarted one), so a capture
-    // stream opened on that server is followed again. Not for the audio
-    // thread: it may wait for the server.
+    // stream opened on that server is followed again. Called right after a
+    // capture stream opened, on the thread that opens and closes streams.
+    // Not for the audio callback: it may wait for the server.
     bool actief();
 
 private:
     JackVolger(jack_client_t* klant, std::string pa_klant);
     void meld_aan();  // with `slot` held
     bool sluit_aan(); // with `slot` held
+    void ken_pa_klant(); // with `slot` held
     bool van_ons(const std::string& poort) const;
     static void bij_verbinding(jack_port_id_t, jack_port_id_t, int, void* volger);
     static void bij_poort(jack_port_id_t, int, void* volger);
@@ -43,7 +45,7 @@ private:
     std::vector<std::string> voeders(const std::string& poort) const;
 
     jack_client_t* klant;
-    std::string pa_klant;  // PortAudio's JACK client
+    std::string pa_klant;  // PortAudio's JACK client; held by `slot`
     std::string alsa_merk; // in the name of ALSA's capture client: ".C.{pid}"
     // JACK's notification thread only counts changes: connecting there is not
     // allowed, so the follower's thread does it.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string_view>
 
 #include <pulse/pulseaudio.h>
 
@@ -51,6 +52,22 @@ void server_info(pa_context*, const pa_server_info* info, void* gebruiker)
     auto* v = static_cast<Uitgang*>(gebruiker);
     if (info && info->default_sink_name && *info->default_sink_name) v->naam = info->default_sink_name;
     v->klaar = true;
+}
+
+struct Server {
+    std::optional<Geluidsserver> server;
+    bool klaar = false;
+};
+
+void server_stand(pa_context*, const pa_server_info* info, void* gebruiker)
+{
+    auto* s = static_cast<Server*>(gebruiker);
+    if (info && pa_sample_spec_valid(&info->sample_spec)) {
+        // PipeWire's answers "PulseAudio (on PipeWire 0.3.65)", its rate is the graph's.
+        const std::string_view naam = info->server_name ? info->server_name : "";
+        s->server = Geluidsserver{static_cast<int>(info->sample_spec.rate), naam.find("PipeWire") != naam.npos};
+    }
+    s->klaar = true;
 }
 
 struct Bronnen {
@@ -125,6 +142,13 @@ std::optional<std::string> pulse_standaard_uitgang()
     vraag_server([&](pa_context* ctx) { return pa_context_get_server_info(ctx, server_info, &uitgang); },
                  uitgang.klaar);
     return uitgang.naam;
+}
+
+std::optional<Geluidsserver> vraag_geluidsserver()
+{
+    Server s;
+    vraag_server([&](pa_context* ctx) { return pa_context_get_server_info(ctx, server_stand, &s); }, s.klaar);
+    return s.server;
 }
 
 std::map<std::string, std::string> bronnen_op_naam()

@@ -8,6 +8,7 @@
 #include "audio/geluidsbibliotheek.h"
 #include "audio/klok.h"
 #include "audio/opruimen.h"
+#include "audio/platform.h"
 #include "audio/stille_uitgang.h"
 #include "audio/terugluisteren.h"
 #include "audio/terug.h"
@@ -20,19 +21,13 @@ constexpr double LIJST_MAX = 5.0;  // s the GUI thread waits for the list of inp
 constexpr int RUST_MS = 300;       // ms of quiet that end a burst of device changes
 constexpr double OPNIEUW_MIN = 2.5; // s before the first try after a failed open, in runs that watch
 constexpr double OPNIEUW_MAX = 30.0;
-// The least input latency asked for: one display cycle. Blocks are still
-// 256 frames, but PortAudio's ALSA host then takes periods of about 10 ms
-// (512 frames at 48 kHz) and calls back twice per wake-up, so its thread
-// wakes half as often, and every 20 ms display cycle still sees new blocks.
-// JACK ignores it: the server's period rules there.
-constexpr double LATENTIE_MIN = 0.020;
 
-// PortAudio keeps one JACK client from Pa_Initialize to Pa_Terminate. When the
-// server goes away, that client is dead: an open through it fails or, once a
-// new server runs, crashes inside libjack. So once a stream through the JACK
-// server has lost it, the JACK host API is not used again until the input list
-// is read anew (Pa_Terminate and Pa_Initialize, which the device watch asks
-// for when the server comes back), on whichever device the loss was seen.
+// PortAudio's JACK host API reads the server's ports at Pa_Initialize, and its
+// client (there while a stream of its own is open) is dead once the server
+// goes away. So once a stream through the JACK server has lost it, the JACK
+// host API is not used again until the input list is read anew (Pa_Terminate
+// and Pa_Initialize, which the device watch asks for when the server comes
+// back), on whichever device the loss was seen.
 std::atomic<bool> jack_verloren{false};
 // Through which way the capture stream last opened reaches the JACK server.
 enum class Jackweg { geen, jack, alsa_jack };
@@ -42,6 +37,18 @@ bool is_jack(const PaDeviceInfo* info)
 {
     const PaHostApiInfo* h = Pa_GetHostApiInfo(info->hostApi);
     return h && h->type == paJACK;
+}
+
+// Whether the device is a door to a sound server, and to which.
+Deur deur_van(const PaDeviceInfo* info)
+{
+    const PaHostApiInfo* h = Pa_GetHostApiInfo(info->hostApi);
+    if (!h) return Deur::geen;
+    if (h->type == paPulseAudio) return Deur::pulseaudio;
+    if (h->type != paALSA) return Deur::geen;
+    const std::string_view naam(info->name);
+    if (naam == "jack") return Deur::alsa_jack;
+    return naam == "pulse" || naam == "pipewire" ? Deur::alsa_pulse : Deur::geen;
 }
 
 // The JACK host API, or ALSA's "jack" device (the JACK plugin of alsa-plugins).
@@ -92,8 +99,15 @@ QString open_apparaat(Opnamestaat& s, int gekozen, bool uitdrukkelijk)
     p.device = index;
     p.channelCount = kanalen;
     p.sampleFormat = paFloat32;
-    p.suggestedLatency = std::max(info->defaultLowInputLatency, LATENTIE_MIN);
-    const int sr = rate_voor(info->defaultSampleRate);
+    // Behind a sound server, at the server's rate (it need not resample) and
+    // in deliveries of its own size.
+    const Deur deur = deur_van(info);
+    const Openwijze wijze = openwijze_voor(info->defaultSampleRate, info->defaultLowInputLatency, deur,
+                                           deur == Deur::alsa_pulse || deur == Deur::pulseaudio
+                                               ? vraag_geluidsserver()
+                                               : std::nullopt);
+    p.suggestedLatency = wijze.latentie;
+    const int sr = wijze.rate;
     s.kolommen.store(kanalen);
     s.sr_in.store(static_cast<double>(sr));
     // A new stream starts from silence, not from what the last one left. No

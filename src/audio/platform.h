@@ -6,10 +6,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <portaudio.h>
 
+#include "audio/keuze.h"
 #include "metering/kanaalindeling.h"
 
 // Before the audio layer starts: the systems below it print nothing of their own.
@@ -35,6 +37,12 @@ std::map<std::string, std::string> bronnen_op_naam();
 // host API (which records in the source's own map with all its channels).
 // Empty when the host names none. On the audio thread.
 Kanaalindeling kanaalindeling_van(PaStream* stream, int apparaat);
+
+// The PulseAudio server that this process's PulseAudio clients reach (also
+// PipeWire's): its rate and whether it is PipeWire's. Empty when none answers
+// within about two seconds (or the platform has none); never starts one. On
+// the audio thread.
+std::optional<Geluidsserver> vraag_geluidsserver();
 
 // What changed among the platform's audio devices.
 enum class Apparaatwijziging {

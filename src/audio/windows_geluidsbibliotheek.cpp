@@ -20,6 +20,9 @@ std::map<std::string, std::string> bronnen_op_naam() { return {}; }
 // as the process.
 void draad_begint() { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
 
+// Windows has no PulseAudio server.
+std::optional<Geluidsserver> vraag_geluidsserver() { return std::nullopt; }
+
 Stilte::Stilte() = default;
 
 Stilte::~Stilte() = default;

@@ -134,6 +134,14 @@ JackKlant::Meting JackKlant::meet_in()
     return m;
 }
 
+bool JackKlant::kent_klant(const std::string& naam) const
+{
+    char* uuid = jack_get_uuid_for_client_name(klant, naam.c_str());
+    if (!uuid) return false;
+    jack_free(uuid);
+    return true;
+}
+
 int JackKlant::rate() const { return static_cast<int>(jack_get_sample_rate(klant)); }
 
 int JackKlant::verwerk(jack_nframes_t n, void* arg)

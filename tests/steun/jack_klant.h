@@ -46,6 +46,10 @@ public:
 
     int rate() const;
 
+    // Whether the server has a client of that name, from its own list (a
+    // client without ports counts too).
+    bool kent_klant(const std::string& naam) const;
+
     // Periods the server dropped since this client started (xruns): on a
     // loaded machine a client, the meter's included, may miss its turn, which
     // breaks the signal there through no fault of the program.
