@@ -36,14 +36,15 @@ TESTEN=(
   jackd2 libasound2-plugins
   pipewire pipewire-alsa pipewire-pulse wireplumber pulseaudio-utils dbus sox
   xvfb xauth xdotool x11-utils python3 python3-xlib
-  # the meter that bench/naast_jkmeter.sh measures against, and its Wayland
-  # rows: a headless compositor, Xwayland and Qt's Wayland platform plugin
-  jkmeter weston xwayland qt6-wayland
+  # the meters that bench/naast_jkmeter.sh measures against, the debugger that
+  # names a thread's owner, and its Wayland rows: a headless compositor,
+  # Xwayland and Qt's Wayland platform plugin
+  jkmeter ebumeter gdb weston xwayland qt6-wayland
   # the file meters bench/naast_analyse.sh measures --analyse against
   ffmpeg bs1770gain loudgain ebumeter time
   locales desktop-file-utils appstream lintian e2fsprogs
   # the metrics endpoint against the engine stations run, and its bench's load
-  prometheus prometheus-alertmanager python3-yaml apache2-utils
+  prometheus prometheus-alertmanager python3-yaml apache2-utils curl
 )
 
 # The Windows cross build (scripts/windows.sh): its compiler, Wine as the
