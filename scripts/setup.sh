@@ -36,10 +36,10 @@ TESTEN=(
   jackd2 libasound2-plugins
   pipewire pipewire-alsa pipewire-pulse wireplumber pulseaudio-utils dbus sox
   xvfb xauth xdotool x11-utils python3 python3-xlib
-  # the meters that bench/naast_jkmeter.sh measures against, the debugger that
+  # the meter that bench/naast_jkmeter.sh measures against, the debugger that
   # names a thread's owner, and its Wayland rows: a headless compositor,
   # Xwayland and Qt's Wayland platform plugin
-  jkmeter ebumeter gdb weston xwayland qt6-wayland
+  jkmeter gdb weston xwayland qt6-wayland
   # the file meters bench/naast_analyse.sh measures --analyse against
   ffmpeg bs1770gain loudgain ebumeter time
   locales desktop-file-utils appstream lintian e2fsprogs
