@@ -62,7 +62,7 @@ float tussenpiek(const float* coef, const float* x, std::size_t n)
         for (std::size_t p = 0; p < P; ++p) {
             float som = 0.0f;
             for (std::size_t t = 0; t < L; ++t)
-                som += x[i - t] * coef[4 * (p * L + t)];
+                som += *(x + i - t) * coef[4 * (p * L + t)];
             rest = std::max(rest, std::fabs(som));
         }
     return rest;
