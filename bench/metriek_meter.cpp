@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     if (!heeft_audio) return 1;
 
     Startkeuzes keuzes;
-    keuzes.apparaat = std::atoi(argv[2]);
+    keuzes.apparaat = argv[2];
     keuzes.luidheid = true;
     keuzes.stilte = 3;
     keuzes.metriek = Luisteradres{"127.0.0.1", std::atoi(argv[3])};

@@ -19,6 +19,7 @@
 #include "app/weergavesysteem.h"
 #include "app/zonder_venster.h"
 #include "audio/geluidsbibliotheek.h"
+#include "audio/keuze.h"
 #include "audio/terugluisteren.h"
 #include "metering/getal.h"
 #include "metering/modus.h"
@@ -73,7 +74,8 @@ std::string foutregel(const CLI::ParseError& e)
 {
     const std::string tekst = e.what();
     std::string optie;
-    for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--metrics", "--analyse", "--target"}) {
+    for (const char* naam :
+         {"--device", "--mode", "--scale", "--silence", "--log", "--metrics", "--analyse", "--target"}) {
         if (tekst.find(naam) != std::string::npos) optie = naam;
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
@@ -82,7 +84,6 @@ std::string foutregel(const CLI::ParseError& e)
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
         return (optie.empty() ? "een optie" : optie) + " mist een waarde";
-    if (optie == "--device") return "--device neemt een heel getal";
     if (optie == "--silence") return STILTE_FOUT;
     if (optie == "--metrics") return LUISTERADRES_FOUT;
     if (optie == "--mode") return "--mode neemt " + opgesomd(opdrachtregel_modi(), "\"", " of ", "\"");
@@ -129,10 +130,11 @@ int main(int argc, char** argv)
     std::optional<std::string> stilte_tekst;
     std::optional<std::string> log_tekst;
     std::optional<std::string> metriek_tekst;
-    parser.add_flag("--list", lijst, "alle ingangen tonen en stoppen");
-    // Read as text: the parser's own integers guess the base from a leading
-    // "0" or "0x", while a device index is always decimal.
-    parser.add_option("--device", apparaat_tekst, "nummer van de ingang")->type_name("INT");
+    parser.add_flag("--list", lijst, "alle ingangen tonen met hun sleutel en stoppen (met --json als JSON)");
+    // Read as text: a key, or a device index, which is always decimal (the
+    // parser's own integers guess the base from a leading "0" or "0x").
+    parser.add_option("--device", apparaat_tekst, "sleutel of nummer van de ingang (zie --list)")
+        ->type_name("SLEUTEL|NR");
     parser.add_option("--mode", modus)->check(CLI::IsMember(opdrachtregel_modi()));
     parser.add_option("--scale", schaal, "naam van de schaal");
     parser.add_flag("--loopback", loopback, "meet wat er naar de uitgang gaat (WASAPI, PipeWire, PulseAudio, JACK)");
@@ -154,13 +156,12 @@ int main(int argc, char** argv)
         ->type_name("BESTAND...");
     parser.add_option("--target", analyse.doel, "doel voor --analyse (anders het bewaarde)")
         ->check(CLI::IsMember(analyse_doelnamen()));
-    parser.add_flag("--json", analyse.json, "--analyse geeft JSON");
+    parser.add_flag("--json", analyse.json, "--analyse en --list geven JSON");
     parser.add_flag("--report", analyse.rapport, "--analyse tekent ook een rapport per bestand (PNG)");
     parser.add_option("-j", taken_tekst, "zoveel bestanden tegelijk (standaard: een per kern)")->type_name("N");
     // Given twice, the last one counts, as on most command lines.
     for (const char* naam : {"--device", "--mode", "--scale", "--silence", "--log", "--metrics", "--target", "-j"})
         parser.get_option(naam)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    std::optional<int> apparaat;
     const auto fout = [&](const std::string& regel) {
         std::cerr << "fout: " << regel << "\n\n" << parser.help();
         return 2;
@@ -177,10 +178,8 @@ int main(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         return fout(foutregel(e));
     }
-    if (apparaat_tekst) {
-        apparaat = lees_heel_getal(*apparaat_tekst);
-        if (!apparaat) return fout("--device neemt een heel getal");
-    }
+    if (apparaat_tekst && !is_index(*apparaat_tekst) && !is_sleutel(*apparaat_tekst))
+        return fout("--device neemt een sleutel (zie --list, zoals \"alsa:pipewire\") of een nummer");
     std::optional<int> stilte;
     if (stilte_tekst) {
         stilte = lees_heel_getal(*stilte_tekst);
@@ -203,8 +202,8 @@ int main(int argc, char** argv)
         if (log_tekst) analyse.log = als_pad(*log_tekst);
         return voer_analyse_uit(analyse, argc, argv);
     }
-    if (analyse.doel || analyse.json || analyse.rapport || taken_tekst)
-        return fout("--target, --json, --report en -j horen bij --analyse");
+    if (analyse.doel || (analyse.json && !lijst) || analyse.rapport || taken_tekst)
+        return fout("--target, --json, --report en -j horen bij --analyse (--json ook bij --list)");
 
     Schalen schalen;
     laad_extra_schalen(schalen, zoek_mappen());
@@ -215,12 +214,12 @@ int main(int argc, char** argv)
             std::printf("%s ontbreekt: %s\n", GELUIDSBIBLIOTHEEK, geluidsbibliotheek_hint());
             return 1;
         }
-        toon_apparaten();
+        toon_apparaten(analyse.json);
         return 0;
     }
 
     Startkeuzes keuzes;
-    keuzes.apparaat = apparaat;
+    keuzes.apparaat = apparaat_tekst;
     keuzes.modus = modus_uit_naam(modus).value_or(Modus::ppm);
     keuzes.modus_gegeven = parser.get_option("--mode")->count() > 0;
     keuzes.loopback = loopback;

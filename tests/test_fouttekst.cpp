@@ -67,12 +67,21 @@ TEST(Fouttekst, OorzaakVanDeHostApi)
     }
 }
 
-TEST(Fouttekst, ZonderNieuweHostfoutPortAudiosEigenTekst)
+TEST(Fouttekst, ZonderNieuweHostfoutDeOorzaakInHetNederlands)
 {
-    // No call in between: PortAudio's last host error is not this failure's.
+    // No call in between: PortAudio's last host error is not this failure's,
+    // and the failure's own code tells the cause.
     const Hostfout voor = laatste_hostfout();
-    EXPECT_EQ(pa_fouttekst(paInvalidDevice, voor), Pa_GetErrorText(paInvalidDevice));
+    EXPECT_EQ(pa_fouttekst(paInvalidDevice, voor), "het apparaat is er niet (meer)");
     EXPECT_EQ(pa_fouttekst(paDeviceUnavailable, voor), "het apparaat is bezet of er niet meer");
+    EXPECT_EQ(pa_fouttekst(paBadIODeviceCombination, voor),
+              "het apparaat liet zich niet openen (draait de geluidsserver erachter?)");
+    // Every code PortAudio has gets Dutch words, never its English text.
+    for (PaError e = paNotInitialized; e <= paCanNotInitializeRecursively; ++e) {
+        const std::string tekst = pa_fouttekst(e);
+        EXPECT_NE(tekst, Pa_GetErrorText(e)) << e;
+        EXPECT_FALSE(tekst.empty()) << e;
+    }
 }
 
 } // namespace

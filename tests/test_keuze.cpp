@@ -4,17 +4,35 @@
 
 namespace {
 
+Ingang ingang(int index, const std::string& sleutel, const std::string& naam, const std::string& host_api)
+{
+    return {index, sleutel, naam, host_api, 2};
+}
+
 const std::vector<Ingang> LIJST{
-    {0, "0: jack  [ALSA]"},
-    {2, "2: system  [JACK Audio Connection Kit]"},
-    {5, "5: USB Audio: Mic (hw:1,0)  [ALSA]"},
-    {7, "7: system  [JACK Audio Connection Kit]"},
+    ingang(0, "alsa:jack", "jack", "ALSA"),
+    ingang(2, "jack:system", "system", "JACK Audio Connection Kit"),
+    ingang(5, "alsa:USB Audio: Mic (hw:1,0)", "USB Audio: Mic (hw:1,0)", "ALSA"),
+    ingang(7, "jack:system#2", "system", "JACK Audio Connection Kit"),
 };
 
-TEST(Keuze, EntryText)
+TEST(Keuze, EntryTextAndKey)
 {
-    EXPECT_EQ(ingang_tekst(3, "system", "JACK Audio Connection Kit"), "3: system  [JACK Audio Connection Kit]");
+    EXPECT_EQ(ingang_tekst(LIJST[1]), "2: system  [JACK Audio Connection Kit]");
     EXPECT_EQ(ingang_tekst(12, "", ""), "12:   []");
+    EXPECT_EQ(ingang_omschrijving(LIJST[2]), "USB Audio: Mic (hw:1,0)  [ALSA]");
+    EXPECT_EQ(ingang_sleutel("pulse", "fm.monitor"), "pulse:fm.monitor");
+
+    // Two devices of one name on one host API (two identical USB microphones):
+    // the later ones are numbered in list order, the first keeps the plain key.
+    std::vector<Ingang> dubbel{ingang(1, "mme:Mic", "Mic", "MME"), ingang(3, "wasapi:Mic", "Mic", "WASAPI"),
+                               ingang(4, "mme:Mic", "Mic", "MME"), ingang(6, "mme:Mic", "Mic", "MME"),
+                               ingang(8, "mme:Mic#2", "Mic#2", "MME")};
+    maak_sleutels_uniek(dubbel);
+    std::vector<std::string> sleutels;
+    for (const auto& i : dubbel)
+        sleutels.push_back(i.sleutel);
+    EXPECT_EQ(sleutels, (std::vector<std::string>{"mme:Mic", "wasapi:Mic", "mme:Mic#2", "mme:Mic#3", "mme:Mic#2#2"}));
 }
 
 TEST(Keuze, TextWithoutIndex)
@@ -30,22 +48,26 @@ TEST(Keuze, ChoiceRules)
 {
     struct Geval {
         const char* wat;
-        std::optional<int> voorkeur;
+        std::optional<std::string> voorkeur;
         std::string bewaard;
         std::size_t verwacht;
     };
     const Geval gevallen[] = {
-        {"--device names an entry", 5, "0: jack  [ALSA]", 2},
-        {"--device without inputs: first, saved text not consulted", 1, "5: USB Audio: Mic (hw:1,0)  [ALSA]", 0},
-        {"--device of no device", 99, "", 0},
-        {"saved text exact", std::nullopt, "7: system  [JACK Audio Connection Kit]", 3},
-        {"saved text with a changed index: first with that name", std::nullopt,
+        {"--device names an entry by number", "5", "alsa:jack", 2},
+        {"--device names an entry by key", "jack:system#2", "alsa:jack", 3},
+        {"--device of no device: first, saved text not consulted", "1", "alsa:USB Audio: Mic (hw:1,0)", 0},
+        {"--device of a key not there", "pulse:fm.monitor", "jack:system", 0},
+        {"--device as a number with a sign is no number", "+5", "", 0},
+        {"saved key", std::nullopt, "jack:system#2", 3},
+        {"saved key of a device that moved in the list", std::nullopt, "alsa:USB Audio: Mic (hw:1,0)", 2},
+        {"saved entry text of earlier versions, exact", std::nullopt, "2: system  [JACK Audio Connection Kit]", 1},
+        {"saved entry text with a changed index: first with that name", std::nullopt,
          "4: system  [JACK Audio Connection Kit]", 1},
-        {"changed index, name holding a colon", std::nullopt, "1: USB Audio: Mic (hw:1,0)  [ALSA]", 2},
-        {"saved text without index", std::nullopt, "  jack  [ALSA] ", 0},
+        {"saved entry text, name holding a colon", std::nullopt, "1: USB Audio: Mic (hw:1,0)  [ALSA]", 2},
+        {"saved number is no choice", std::nullopt, "5", 0},
         {"saved text empty", std::nullopt, "", 0},
         {"saved text of the no-audio state", std::nullopt, "geen audio, proefbeeld", 0},
-        {"saved text naming no present device", std::nullopt, "3: Focusrite  [ALSA]", 0},
+        {"saved key naming no present device", std::nullopt, "alsa:Focusrite", 0},
         {"saved text only an index", std::nullopt, "7:", 0},
     };
     for (const auto& g : gevallen) {
@@ -56,12 +78,12 @@ TEST(Keuze, ChoiceRules)
 TEST(Keuze, ChoiceAfterTheDevicesChanged)
 {
     // The list as read again: a device came (the USB interface at index 3), so
-    // the indexes after it moved.
+    // the indexes after it moved; the keys stayed.
     const std::vector<Ingang> nieuw{
-        {0, "0: jack  [ALSA]"},
-        {3, "3: USB Audio: Mic (hw:1,0)  [ALSA]"},
-        {4, "4: system  [JACK Audio Connection Kit]"},
-        {6, "6: Monitor of Null Output  [PulseAudio]"},
+        ingang(0, "alsa:jack", "jack", "ALSA"),
+        ingang(3, "alsa:USB Audio: Mic (hw:1,0)", "USB Audio: Mic (hw:1,0)", "ALSA"),
+        ingang(4, "jack:system", "system", "JACK Audio Connection Kit"),
+        ingang(6, "pulse:fm.monitor", "Monitor of FM", "PulseAudio"),
     };
     struct Geval {
         const char* wat;
@@ -69,21 +91,21 @@ TEST(Keuze, ChoiceAfterTheDevicesChanged)
         std::size_t verwacht;
     };
     const Geval gevallen[] = {
-        {"the choice came back: to it, by name", "5: USB Audio: Mic (hw:1,0)  [ALSA]", "0: jack  [ALSA]", "", 1},
-        {"the measured device moved its index: stays on it", "", "2: system  [JACK Audio Connection Kit]",
-         "0: jack  [ALSA]", 2},
-        {"the choice is gone, the measured one is there", "9: Scarlett  [ALSA]",
-         "8: Monitor of Null Output  [PulseAudio]", "", 3},
-        {"both gone: the saved text", "9: Scarlett  [ALSA]", "9: Scarlett  [ALSA]",
-         "2: system  [JACK Audio Connection Kit]", 2},
-        {"both gone, nothing saved: the first", "9: Scarlett  [ALSA]", "9: Scarlett  [ALSA]", "", 0},
+        {"the choice came back: to it", "alsa:USB Audio: Mic (hw:1,0)", "alsa:jack", "", 1},
+        {"the choice of an earlier version's text came back", "5: USB Audio: Mic (hw:1,0)  [ALSA]", "alsa:jack", "", 1},
+        {"the measured device moved its index: stays on it", "", "jack:system", "alsa:jack", 2},
+        {"the choice is gone, the measured one is there", "alsa:Scarlett", "pulse:fm.monitor", "", 3},
+        {"both gone: the saved key", "alsa:Scarlett", "alsa:Scarlett", "jack:system", 2},
+        {"both gone, nothing saved: the first", "alsa:Scarlett", "alsa:Scarlett", "", 0},
         {"no choice, nothing measured", "", "", "", 0},
     };
     for (const auto& g : gevallen) {
         EXPECT_EQ(kies_na_wijziging(nieuw, g.wens, g.gemeten, g.bewaard), g.verwacht) << g.wat;
     }
+    EXPECT_TRUE(staat_erin(nieuw, "jack:system"));
     EXPECT_TRUE(staat_erin(nieuw, "1: system  [JACK Audio Connection Kit]"));
     EXPECT_FALSE(staat_erin(nieuw, "4: system  [ALSA]"));
+    EXPECT_FALSE(staat_erin(nieuw, "4"));
     EXPECT_FALSE(staat_erin(nieuw, ""));
 }
 
@@ -91,16 +113,19 @@ TEST(Keuze, ChoiceAtStart)
 {
     struct Geval {
         const char* wat;
-        std::optional<int> voorkeur;
+        std::optional<std::string> voorkeur;
         std::string bewaard, verwacht;
     };
     const Geval gevallen[] = {
-        {"--device of an entry", 5, "0: jack  [ALSA]", "5: USB Audio: Mic (hw:1,0)  [ALSA]"},
-        {"--device without an entry: no choice", 1, "0: jack  [ALSA]", ""},
-        {"saved text of a present device, index moved", std::nullopt, "4: system  [JACK Audio Connection Kit]",
-         "2: system  [JACK Audio Connection Kit]"},
-        {"saved text of an absent device: kept for when it comes", std::nullopt, "3: Focusrite  [ALSA]",
-         "3: Focusrite  [ALSA]"},
+        {"--device number of an entry: its key", "5", "alsa:jack", "alsa:USB Audio: Mic (hw:1,0)"},
+        {"--device key of an entry", "jack:system", "alsa:jack", "jack:system"},
+        {"--device number without an entry: no choice", "1", "alsa:jack", ""},
+        {"--device key without an entry: kept for when it comes", "pulse:fm.monitor", "alsa:jack", "pulse:fm.monitor"},
+        {"--device text that is no key: no choice", "Focusrite", "alsa:jack", ""},
+        {"saved entry text of a present device, index moved", std::nullopt, "4: system  [JACK Audio Connection Kit]",
+         "jack:system"},
+        {"saved key of an absent device: kept for when it comes", std::nullopt, "alsa:Focusrite", "alsa:Focusrite"},
+        {"saved entry text of an absent device: kept", std::nullopt, "3: Focusrite  [ALSA]", "3: Focusrite  [ALSA]"},
         {"the no-audio entry is no device", std::nullopt, "geen audio, proefbeeld", ""},
         {"the no-input entry is no device", std::nullopt, "geen ingang gevonden", ""},
         {"nothing saved", std::nullopt, "", ""},

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int SR = 48000;
-constexpr int CYCLUS = SR / 50; // frames in a 20 ms display cycle
 
 class Proef {
 public:
@@ -20,17 +19,18 @@ public:
     std::int64_t nu = 0;
 
     // Seconds of a 1 kHz stereo sine at db dBFS, cycle by cycle as a live
-    // run feeds it.
-    void speel(double seconden, double db)
+    // run feeds it, at sr Hz.
+    void speel(double seconden, double db, int sr = SR)
     {
         const double amp = std::pow(10.0, db / 20.0);
-        std::vector<float> blok(2 * CYCLUS);
+        const int cyclus = sr / 50;
+        std::vector<float> blok(2 * static_cast<std::size_t>(cyclus));
         for (int c = 0; c < seconden * 50; ++c) {
-            for (int f = 0; f < CYCLUS; ++f) {
-                const auto x = static_cast<float>(amp * std::sin(2.0 * std::numbers::pi * 1000.0 * fase++ / SR));
+            for (int f = 0; f < cyclus; ++f) {
+                const auto x = static_cast<float>(amp * std::sin(2.0 * std::numbers::pi * 1000.0 * fase++ / sr));
                 blok[2 * f] = blok[2 * f + 1] = x;
             }
-            run.meting()->voed(blok.data(), CYCLUS, 2);
+            run.meting()->voed(blok.data(), static_cast<std::size_t>(cyclus), 2);
             run.stap(nu, true, false);
             nu += 20;
         }
@@ -45,7 +45,7 @@ private:
 TEST(Luidheidsrun, HeropenenGaatDoorEenAndereIngangEnWisBeginnenOpnieuw)
 {
     Proef p;
-    auto na = p.run.na_open(true, "pipewire  [ALSA]", 2, SR, {}, 1'000'000);
+    auto na = p.run.na_open(true, "alsa:pipewire", 2, SR, {}, 1'000'000);
     EXPECT_TRUE(na.voeden);
     EXPECT_TRUE(na.nieuw);
     p.speel(10, -23.0);
@@ -57,7 +57,7 @@ TEST(Luidheidsrun, HeropenenGaatDoorEenAndereIngangEnWisBeginnenOpnieuw)
     // the run goes on.
     for (int c = 0; c < 100; ++c, p.nu += 20)
         p.run.stap(p.nu, true, true);
-    na = p.run.na_open(true, "pipewire  [ALSA]", 2, SR, {}, 1'012'000);
+    na = p.run.na_open(true, "alsa:pipewire", 2, SR, {}, 1'012'000);
     EXPECT_TRUE(na.voeden);
     EXPECT_FALSE(na.nieuw);
     EXPECT_EQ(p.run.begin_ms(), 1'000'000);
@@ -75,13 +75,13 @@ TEST(Luidheidsrun, HeropenenGaatDoorEenAndereIngangEnWisBeginnenOpnieuw)
     EXPECT_TRUE(gat);
 
     // A failed open of the same input keeps the run.
-    na = p.run.na_open(false, "pipewire  [ALSA]", 2, SR, {}, 1'030'000);
+    na = p.run.na_open(false, "alsa:pipewire", 2, SR, {}, 1'030'000);
     EXPECT_FALSE(na.voeden);
     EXPECT_FALSE(na.nieuw);
     EXPECT_TRUE(p.geintegreerd());
 
     // Another input: a new run, empty until it delivers.
-    na = p.run.na_open(true, "Monitor of korvel-uit  [PulseAudio]", 2, SR, {}, 1'040'000);
+    na = p.run.na_open(true, "pulse:korvel-uit.monitor", 2, SR, {}, 1'040'000);
     EXPECT_TRUE(na.nieuw);
     EXPECT_EQ(p.run.begin_ms(), 1'040'000);
     EXPECT_EQ(p.run.historie().totaal(), 0u);
@@ -96,7 +96,7 @@ TEST(Luidheidsrun, HeropenenGaatDoorEenAndereIngangEnWisBeginnenOpnieuw)
     EXPECT_FALSE(p.geintegreerd());
 
     // The same input as a stream of another kind cannot carry the run.
-    na = p.run.na_open(true, "Monitor of korvel-uit  [PulseAudio]", 6, SR, {}, 1'060'000);
+    na = p.run.na_open(true, "pulse:korvel-uit.monitor", 6, SR, {}, 1'060'000);
     EXPECT_TRUE(na.nieuw);
 }
 
@@ -111,6 +111,70 @@ TEST(Luidheidsrun, VerlorenToontGeenMomentOfKortMaarWelDeRun)
     EXPECT_FALSE(w->kort);
     EXPECT_TRUE(w->geintegreerd);
     EXPECT_EQ(p.run.stap(p.nu + 20, false, false), nullptr);
+}
+
+// The rule, open after open: which open starts a new run. Inputs are named
+// by their keys, so a list read anew that numbers them otherwise, or a sound
+// server that comes back at another rate, is the same input.
+TEST(Luidheidsrun, WanneerEenNieuweRunBegint)
+{
+    using enum Kanaalrol;
+    const Kanaalindeling vijf_een{voor, voor, voor, lfe, surround, surround};
+    struct Open {
+        const char* wat;
+        bool open;
+        std::string sleutel;
+        int kanalen;
+        double sr;
+        Kanaalindeling indeling;
+        bool gekozen;
+        bool nieuw;
+        bool voeden;
+    };
+    const Open opens[] = {
+        {"the first open", true, "alsa:pipewire", 2, 48000, {}, false, true, true},
+        {"the watchdog's re-open", true, "alsa:pipewire", 2, 48000, {}, false, false, true},
+        {"an open that fails: the run waits", false, "alsa:pipewire", 2, 48000, {}, false, false, false},
+        {"the server back at another rate", true, "alsa:pipewire", 2, 44100, {}, false, false, true},
+        {"the user chose the same input", true, "alsa:pipewire", 2, 44100, {}, true, true, true},
+        {"another input", true, "pulse:fm.monitor", 2, 48000, {}, false, true, true},
+        {"the same input with more channels", true, "pulse:fm.monitor", 6, 48000, {}, false, true, true},
+        {"the same count laid out otherwise", true, "pulse:fm.monitor", 6, 48000, vijf_een, false, true, true},
+        {"the same layout again", true, "pulse:fm.monitor", 6, 48000, vijf_een, false, false, true},
+        {"a rate the measurement cannot take", true, "pulse:fm.monitor", 6, 8.0, vijf_een, false, false, false},
+        {"no input at all", false, "", 2, 48000, {}, false, true, false},
+        {"still none: no key continues nothing", false, "", 2, 48000, {}, false, true, false},
+    };
+    Proef p;
+    std::int64_t wand = 0;
+    for (const auto& o : opens) {
+        const auto na = p.run.na_open(o.open, o.sleutel, o.kanalen, o.sr, o.indeling, wand += 1000, o.gekozen);
+        EXPECT_EQ(na.nieuw, o.nieuw) << o.wat;
+        EXPECT_EQ(na.voeden, o.voeden) << o.wat;
+    }
+}
+
+// A sound server that restarts at another rate: the run goes on, and I is
+// that of both parts.
+TEST(Luidheidsrun, EenAndereRateNaHerstartHoudtDeRun)
+{
+    Proef p;
+    ASSERT_TRUE(p.run.na_open(true, "alsa:pipewire", 2, 48000, {}, 0).voeden);
+    p.speel(10, -14.0, 48000);
+    for (int c = 0; c < 200; ++c, p.nu += 20)
+        p.run.stap(p.nu, true, true);
+    const auto na = p.run.na_open(true, "alsa:pipewire", 2, 44100, {}, 14'000);
+    ASSERT_TRUE(na.voeden);
+    EXPECT_FALSE(na.nieuw);
+    p.speel(10, -24.0, 44100);
+    ASSERT_TRUE(p.geintegreerd());
+    // Ten seconds at -14 and ten at -24 LUFS: the louder part weighs most,
+    // and the quieter one is within 10 LU of the gate's level, so it counts.
+    // Energy mean: 10 log10((10^-1.4 + 10^-2.4) / 2) = -16.6 LUFS.
+    EXPECT_NEAR(*p.geintegreerd(), -16.6, 0.2);
+    // The true peak of the first part stays (a -14 dBFS sine).
+    ASSERT_TRUE(p.run.meting()->lees().ware_piek);
+    EXPECT_NEAR(*p.run.meting()->lees().ware_piek, -14.0, 0.2);
 }
 
 } // namespace

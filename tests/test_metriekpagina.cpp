@@ -31,6 +31,7 @@ Metriekwaarden gemeten()
     w.stiltealarm = false;
     w.stiltealarmen = 2;
     w.opname_actief = true;
+    w.ingang_op = true;
     w.heropeningen = 1;
     w.ingang = "system";
     return w;
@@ -102,6 +103,10 @@ TEST(Metriekpagina, GemetenPagina)
               "# HELP korvel_capture_active 1 zolang er blokken van een echte ingang komen, anders 0.\n"
               "# TYPE korvel_capture_active gauge\n"
               "korvel_capture_active 1\n"
+              "# HELP korvel_input_up 1 zolang de ingang er is, 0 zolang hij weg is of de meter erop wacht (geen "
+              "stilte: een verlies).\n"
+              "# TYPE korvel_input_up gauge\n"
+              "korvel_input_up 1\n"
               "# HELP korvel_capture_reopens_total Heropeningen van de ingang sinds de start.\n"
               "# TYPE korvel_capture_reopens_total counter\n"
               "korvel_capture_reopens_total 1\n"
@@ -117,7 +122,8 @@ TEST(Metriekpagina, GemetenPagina)
 // absent, never a made-up number.
 TEST(Metriekpagina, ToestandenLatenOngemetenWeg)
 {
-    const std::set<std::string> altijd = {"korvel_capture_active", "korvel_capture_reopens_total", "korvel_build_info"};
+    const std::set<std::string> altijd = {"korvel_capture_active", "korvel_input_up", "korvel_capture_reopens_total",
+                                          "korvel_build_info"};
     const std::set<std::string> doel = {"korvel_loudness_target_lufs", "korvel_loudness_tolerance_lu",
                                         "korvel_true_peak_ceiling_dbtp"};
     // The demo picture with --loudness --silence: nothing is measured, the

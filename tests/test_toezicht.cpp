@@ -93,12 +93,12 @@ TEST_F(Toezicht, LogEenRegelPerSecondeEnDeLaatsteBijHetSluiten)
     for (std::string r; std::getline(regels, r);)
         alle.push_back(r);
     ASSERT_EQ(alle.size(), 4u) << lees_bestand(map / "log.csv");
-    EXPECT_EQ(alle[0], "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang\r");
+    EXPECT_EQ(alle[0], "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg\r");
     // Nothing measured: empty peaks, the alarm off; the input named once.
     const auto tijd = [](std::int64_t s) { return log_tijd(s, QDateTime::fromSecsSinceEpoch(s).offsetFromUtc()); };
-    EXPECT_EQ(alle[1], tijd(begin) + ",,,,,,,,,0,\"geen audio, proefbeeld\"\r");
-    EXPECT_EQ(alle[2], tijd(begin + 1) + ",,,,,,,,,0,\r");
-    EXPECT_EQ(alle[3], tijd(begin + 2) + ",,,,,,,,,0,\r");
+    EXPECT_EQ(alle[1], tijd(begin) + ",,,,,,,,,0,\"geen audio, proefbeeld\",0\r");
+    EXPECT_EQ(alle[2], tijd(begin + 1) + ",,,,,,,,,0,,0\r");
+    EXPECT_EQ(alle[3], tijd(begin + 2) + ",,,,,,,,,0,,0\r");
 }
 
 TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
@@ -194,12 +194,11 @@ TEST_F(Toezicht, RapportMaaktDeDocumentenmap)
     k.luidheid = true;
     auto m = getoond(k);
     tik(*m, 60);
-    const fs::path documenten = fs::path(
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+    const fs::path documenten =
+        fs::path(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
     ASSERT_FALSE(fs::exists(documenten)) << documenten;
     kind<QPushButton>(m.get(), "luid_rapport")->click();
-    EXPECT_EQ(status(*m).rfind("rapport geschreven: " + documenten.string() + "/korvel-rapport-", 0), 0u)
-        << status(*m);
+    EXPECT_EQ(status(*m).rfind("rapport geschreven: " + documenten.string() + "/korvel-rapport-", 0), 0u) << status(*m);
     EXPECT_TRUE(fs::is_directory(documenten));
 
     // A file where the folder should be.

@@ -7,16 +7,16 @@ Luidheidsrun::Luidheidsrun(Doelkeuze doelen, std::optional<int> spanne)
 {
 }
 
-Luidheidsrun::Na_open Luidheidsrun::na_open(bool open, const std::string& naam, int kanalen, double sr,
+Luidheidsrun::Na_open Luidheidsrun::na_open(bool open, const std::string& sleutel, int kanalen, double sr,
                                             const Kanaalindeling& indeling, std::int64_t wand, bool gekozen)
 {
-    if (!gekozen && naam == ingang && (!open || (luid->past_bij(kanalen, sr) && indeling == vorige_indeling))) {
-        if (open) luid->hervat();
-        return {open, false};
+    if (!gekozen && !sleutel.empty() && sleutel == ingang &&
+        (!open || (luid->past_bij(kanalen) && indeling == vorige_indeling))) {
+        return {open && luid->hervat(sr), false};
     }
-    // Another input, the user's choice, or the same input as a stream of
-    // another kind: a new run, empty until its input delivers.
-    ingang = naam;
+    // Another input, the user's choice, or the same input with another
+    // channel layout: a new run, empty until its input delivers.
+    ingang = sleutel;
     vorige_indeling = indeling;
     begin = wand;
     geschiedenis.wis();

@@ -3,10 +3,13 @@
 // history, its start time, the target and the history's span. One rule
 // decides when a run starts anew, so that I, LRA, TP, the history and the
 // report always describe the same run:
-//  - "Wis", the user's choice of an input (the same one too), or a fall back
-//    to another device starts a new run;
-//  - the same input opened again (the watchdog, a retry) continues the run;
-//    the gap shows as empty points in the history.
+//  - "Wis", the user's choice of an input (the same one too), a fall back
+//    to another input, or the same input with another channel layout starts
+//    a new run;
+//  - the same input (by its key) opened again continues the run: the
+//    watchdog, a retry, a sound server that restarted (at another rate too),
+//    a re-read list that numbers it anew; the gap shows as empty points in
+//    the history.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +31,7 @@ public:
     // The measurement the capture feeds.
     const std::shared_ptr<Luidheid>& meting() const { return luid; }
 
-    // After an open of `ingang` (its name without the device index), at wand
+    // After an open of the input with key `sleutel`, at wand
     // (ms since 1970 UTC): whether the new stream may feed the measurement,
     // and whether a new run began.
     struct Na_open {
@@ -37,7 +40,7 @@ public:
     };
     // indeling: where the host says each channel sits (empty: the standard
     // order); gekozen: the user chose the input, which starts a new run.
-    Na_open na_open(bool open, const std::string& ingang, int kanalen, double sr, const Kanaalindeling& indeling,
+    Na_open na_open(bool open, const std::string& sleutel, int kanalen, double sr, const Kanaalindeling& indeling,
                     std::int64_t wand, bool gekozen = false);
 
     // "Wis": a new run at wand.
@@ -66,7 +69,7 @@ private:
     std::shared_ptr<Luidheid> luid = std::make_shared<Luidheid>();
     Historie geschiedenis;
     std::int64_t begin = 0;
-    std::string ingang; // the input this run measures
+    std::string ingang; // the key of the input this run measures
     Kanaalindeling vorige_indeling;
     Doelkeuze keuze;
     int spanne_min;

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 #include "app/luidheidsrun.h"
 #include "app/rapport.h"
@@ -72,16 +71,23 @@ Meetkern::~Meetkern()
 
 void Meetkern::begin()
 {
+    if (schaalfout) {
+        emit bericht(*schaalfout);
+        emit voor_terminal(*schaalfout);
+    }
     for (const auto& melding : waarden.meldingen)
-        meld(QString::fromStdString(melding));
+        meld(QString::fromLatin1(INSTELLINGEN_BESTAND), QString::fromStdString(melding));
     // A start choice that does not hold is said, not passed over in silence.
     if (keuzes.schaal && !schalen.bevat(*keuzes.schaal)) {
-        meld(QStringLiteral("--scale \"%1\" onbekend, \"%2\" geldt")
+        meld(QStringLiteral("opdrachtregel"),
+             QStringLiteral("--scale \"%1\" onbekend, \"%2\" geldt")
                  .arg(QString::fromStdString(*keuzes.schaal), QString::fromStdString(naam_van_schaal)));
     }
     if (keuzes.modus_gegeven && instellingen.ballistiek && *instellingen.ballistiek != keuzes.modus) {
-        meld(QStringLiteral("--mode %1 genegeerd: het instellingenbestand kiest %2")
-                 .arg(QString::fromLatin1(modus_naam(keuzes.modus)), QString::fromLatin1(modus_naam(*instellingen.ballistiek))));
+        meld(QString::fromLatin1(INSTELLINGEN_BESTAND),
+             QStringLiteral("--mode %1 genegeerd: het instellingenbestand kiest %2")
+                 .arg(QString::fromLatin1(modus_naam(keuzes.modus)),
+                      QString::fromLatin1(modus_naam(*instellingen.ballistiek))));
     }
     if (keuzes.heeft_audio) {
         audio_gestart(*keuzes.heeft_audio);
@@ -114,10 +120,12 @@ void Meetkern::kies_begin_schaal(std::optional<std::string> gekozen)
         actief = std::move(*s);
         return;
     }
-    // A record that cannot serve as a scale: say why, and show the first
-    // scale that can. Should none, the first built-in scale's values are shown.
-    std::printf("schaal \"%s\" niet bruikbaar: %s\n", naam_van_schaal.c_str(), std::get<std::string>(uitkomst).c_str());
-    std::fflush(stdout);
+    // A record that cannot serve as a scale: said once the run begins, and
+    // the first scale that can is shown. Should none, the first built-in
+    // scale's values are shown.
+    schaalfout =
+        QStringLiteral("schaal \"%1\" niet bruikbaar: %2")
+            .arg(QString::fromStdString(naam_van_schaal), QString::fromStdString(std::get<std::string>(uitkomst)));
     for (const auto& naam : schalen.namen()) {
         if (auto andere = schalen.activeer(naam); std::holds_alternative<Schaal>(andere)) {
             naam_van_schaal = naam;
@@ -134,11 +142,13 @@ void Meetkern::audio_gestart(bool heeft_audio)
     invoer->zet_audio(heeft_audio);
     invoer->start(keuzes.apparaat);
     const auto& lijst = invoer->ingangen();
-    if (keuzes.apparaat && !lijst.empty() &&
-        std::none_of(lijst.begin(), lijst.end(), [&](const Ingang& i) { return i.first == *keuzes.apparaat; })) {
-        meld(QStringLiteral("--device %1 is geen ingang, %2 geldt")
-                 .arg(*keuzes.apparaat)
-                 .arg(QString::fromStdString(zonder_index(lijst[invoer->geopend()].second))));
+    if (keuzes.apparaat && !lijst.empty() && !zoek_ingang(lijst, *keuzes.apparaat)) {
+        const QString gevraagd = QString::fromStdString(*keuzes.apparaat);
+        const QString geldt = QString::fromStdString(invoer->ingang_naam());
+        meld(QStringLiteral("opdrachtregel"),
+             is_index(*keuzes.apparaat)
+                 ? QStringLiteral("--device %1 is geen ingang, %2 geldt").arg(gevraagd, geldt)
+                 : QStringLiteral("--device %1 is er nu niet, %2 geldt tot die ingang er is").arg(gevraagd, geldt));
     }
     // A tone ticked while the audio layer was starting has waited for it.
     toon.zet_audio(heeft_audio);
@@ -148,13 +158,12 @@ void Meetkern::open_geeindigd()
 {
     if (!run) return;
     const bool open = invoer->stream() != nullptr;
-    const auto na = run->na_open(open, zonder_index(invoer->ingang_naam()), invoer->kanalen(), invoer->rate(),
-                                 invoer->indeling(), wandklok(), nieuwe_run);
+    const auto na = run->na_open(open, invoer->sleutel(), invoer->kanalen(), invoer->rate(), invoer->indeling(),
+                                 wandklok(), nieuwe_run);
     nieuwe_run = false;
     if (na.voeden) invoer->laat_luidheid_voeden();
     if (open) {
-        invoer->vul_status_aan(
-            QStringLiteral(", luidheid over %1 kanaal(en)").arg(run->meting()->gemeten_kanalen()));
+        invoer->vul_status_aan(QStringLiteral(", luidheid over %1 kanaal(en)").arg(run->meting()->gemeten_kanalen()));
     }
     if (na.nieuw) emit luidheid_herstart();
 }
@@ -215,16 +224,18 @@ void Meetkern::geef_metriek(std::int64_t nu, std::int64_t wand, const std::optio
     }
     if (wacht.stilte()) {
         m.stilte_s = static_cast<double>(wacht.stil_ms(nu)) / 1000.0;
-        m.stiltealarm = wacht.alarm().has_value();
+        m.stiltealarm = wacht.alarm().has_value() && !wacht.alarm_weg();
         m.stiltealarmen = wacht.alarmen();
     }
     m.opname_actief = gemeten;
+    m.ingang_op = !invoer->verloren() && !invoer->demo() && invoer->heeft_audio();
     m.heropeningen = invoer->heropeningen();
-    if (!invoer->ingangen().empty()) m.ingang = invoer->ingang_naam();
+    if (!invoer->ingangen().empty()) m.ingang = invoer->sleutel();
     metriek->zet(m);
 }
 
-void Meetkern::bewaak_stilte_en_log(std::int64_t nu, std::int64_t wand, const std::optional<std::array<double, 2>>& piek)
+void Meetkern::bewaak_stilte_en_log(std::int64_t nu, std::int64_t wand,
+                                    const std::optional<std::array<double, 2>>& piek)
 {
     if (!wacht.stilte() && !wacht.log()) return;
     Toezichtstap s;
@@ -233,7 +244,8 @@ void Meetkern::bewaak_stilte_en_log(std::int64_t nu, std::int64_t wand, const st
     s.piek = piek;
     s.verloren = weergave.bron() == Bron::verloren;
     if (luid_getoond) s.luid = *luid_getoond;
-    s.ingang = invoer->ingang_naam();
+    // By its key; without an input, the state the list shows ("geen audio, …").
+    s.ingang = invoer->sleutel().empty() ? invoer->ingang_naam() : invoer->sleutel();
     if (auto melding = wacht.stap(s)) zet_status(*melding);
 
     const std::optional<int> alarm = wacht.alarm();
@@ -259,16 +271,13 @@ void Meetkern::zet_status(const QString& tekst)
     emit bericht(tekst);
 }
 
-void Meetkern::meld(const QString& melding)
+void Meetkern::meld(const QString& bron, const QString& melding)
 {
-    const QString regel = QString::fromLatin1(INSTELLINGEN_BESTAND) + QStringLiteral(": ") + melding;
-    if (!keuzes.zonder_venster) {
-        std::printf("%s\n", regel.toUtf8().constData());
-        std::fflush(stdout);
-    }
+    const QString regel = bron + QStringLiteral(": ") + melding;
     statustekst.weiger(melding);
     toon_status();
     emit bericht(regel);
+    emit voor_terminal(regel);
 }
 
 void Meetkern::toon_status() { emit status_gewijzigd(statustekst.tekst()); }
@@ -362,14 +371,9 @@ void Meetkern::sluit(std::optional<QSize> venster)
     wacht.sluit();
     // A logged run leaves its report beside the log.
     if (const auto* log = wacht.log(); log && run) {
-        const QString melding =
-            ::schrijf_rapport(*run, luid_getoond, invoer->ingang_naam(), wandklok(), &log->pad());
-        if (keuzes.zonder_venster) {
-            emit bericht(melding);
-        } else {
-            std::printf("%s\n", melding.toUtf8().constData());
-            std::fflush(stdout);
-        }
+        const QString melding = ::schrijf_rapport(*run, luid_getoond, invoer->ingang_naam(), wandklok(), &log->pad());
+        emit bericht(melding);
+        emit voor_terminal(melding);
     }
     toon.stop();
     invoer->sluit();

@@ -88,6 +88,10 @@ signals:
     // A text worth a line of its own in a run without a window: every new
     // status text, a refused setting, and the alarm's start and end.
     void bericht(const QString& tekst);
+    // A text that a run with a window also prints on its terminal: a start
+    // choice that does not hold, a scale that cannot serve, the report
+    // written at the end.
+    void voor_terminal(const QString& tekst);
     // The input list was read, and the entry at Opname::geopend() opens.
     void ingangen_gewijzigd();
     // The tone on the output stopped by itself or could not play.
@@ -104,7 +108,9 @@ private:
     void audio_gestart(bool heeft_audio);
     void open_geeindigd();
     void zet_status(const QString& tekst);
-    void meld(const QString& tekst);
+    // A start choice that does not hold, told with what it came from: the
+    // settings file or the command line.
+    void meld(const QString& bron, const QString& tekst);
     void toon_status();
     std::optional<std::array<double, 2>> neem_gemeten_piek();
     void bewaak_stilte_en_log(std::int64_t nu, std::int64_t wand, const std::optional<std::array<double, 2>>& piek);
@@ -116,7 +122,7 @@ private:
     std::function<std::int64_t()> wandklok;
     Startkeuzes keuzes;
     Schalen schalen;
-    Instellingen instellingen; // the settings as found at start
+    Instellingen instellingen;  // the settings as found at start
     Instellingswaarden waarden; // and typed, with the refused values' messages
     std::string naam_van_schaal;
     Schaal actief;
@@ -131,7 +137,8 @@ private:
     Secondepiek secondepiek;                // --metrics
     std::unique_ptr<Metriekdienst> metriek; // --metrics
     std::optional<QString> metriek_fout_tekst;
-    QTimer cyclustimer{this}; // the next cycle, 20 ms after the end of the last
+    std::optional<QString> schaalfout; // the scale chosen at start could not serve
+    QTimer cyclustimer{this};          // the next cycle, 20 ms after the end of the last
     bool is_gesloten = false;
     bool nieuwe_run = false; // the user chose an input: its open starts a new loudness run
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <cstdio>
 
 #include "app/luidheidsrun.h"
 #include "app/meetkern.h"
@@ -86,6 +87,10 @@ const std::string& Meter::schaal_naam() const { return motor->schaal_naam(); }
 void Meter::verbind()
 {
     connect(motor, &Meetkern::getikt, this, &Meter::laat_zien);
+    connect(motor, &Meetkern::voor_terminal, this, [](const QString& regel) {
+        std::printf("%s\n", regel.toUtf8().constData());
+        std::fflush(stdout);
+    });
     connect(motor, &Meetkern::status_gewijzigd, status, &Statusregel::zet_tekst);
     connect(motor, &Meetkern::ingangen_gewijzigd, this, &Meter::laat_ingangen_zien);
     connect(motor, &Meetkern::alarm_gewijzigd, this, &Meter::laat_alarm_zien);
@@ -137,8 +142,8 @@ void Meter::laat_ingangen_zien()
         keuze->setCurrentIndex(0);
         return;
     }
-    for (const auto& [index, tekst] : invoer.ingangen())
-        keuze->addItem(QString::fromStdString(tekst));
+    for (const Ingang& ingang : invoer.ingangen())
+        keuze->addItem(QString::fromStdString(ingang_tekst(ingang)), QString::fromStdString(ingang.sleutel));
     keuze->setCurrentIndex(static_cast<int>(invoer.geopend()));
 }
 

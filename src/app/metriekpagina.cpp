@@ -156,6 +156,9 @@ std::string metriekpagina(const Metriekwaarden& w, std::string_view versie)
     p.teller("korvel_silence_alarms_total", "Stiltealarmen sinds de start.", w.stiltealarmen);
     p.meting("korvel_capture_active", "1 zolang er blokken van een echte ingang komen, anders 0.",
              w.opname_actief ? 1.0 : 0.0);
+    p.meting("korvel_input_up",
+             "1 zolang de ingang er is, 0 zolang hij weg is of de meter erop wacht (geen stilte: een verlies).",
+             w.ingang_op ? 1.0 : 0.0);
     p.teller("korvel_capture_reopens_total", "Heropeningen van de ingang sinds de start.", w.heropeningen);
     if (w.ingang) p.metriek("korvel_input_info", "gauge", "De gemeten ingang.", {{label("input", *w.ingang), "1"}});
     p.metriek("korvel_build_info", "gauge", "Versie van Korvel-meter.", {{label("version", versie), "1"}});

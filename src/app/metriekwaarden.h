@@ -27,6 +27,7 @@ struct Metriekwaarden {
     std::optional<bool> stiltealarm;                   // --silence: the alarm is on
     std::optional<std::uint64_t> stiltealarmen;        // --silence: alarms since the start of the run
     bool opname_actief = false;                        // blocks arrive from a real input
+    bool ingang_op = false;                            // the input is there: not lost, not waiting for a server
     std::uint64_t heropeningen = 0;                    // re-opens of the capture since the start
     std::optional<std::string> ingang;                 // the measured input's name (UTF-8)
 };

@@ -157,8 +157,7 @@ void Meter::_bouw_luidheid()
         const auto plek = std::find(doelen.begin(), doelen.end(), luidpaneel->doel());
         motor->kies_doel(static_cast<std::size_t>(plek - doelen.begin()));
     });
-    connect(luidpaneel, &Luidheidspaneel::spanne_gekozen, this,
-            [this] { motor->kies_spanne(luidpaneel->spanne()); });
+    connect(luidpaneel, &Luidheidspaneel::spanne_gekozen, this, [this] { motor->kies_spanne(luidpaneel->spanne()); });
 
     // The window grows by the panel and its gap, and by nothing else.
     luid_hoogte = luidpaneel->sizeHint().height() + ONDER;
@@ -189,7 +188,8 @@ void Meter::_bouw_bediening()
     r->voeg_toe(keuze, Kant::links, {6, 16, 0, 0});
     // activated, not currentIndexChanged: choosing the input that is already
     // shown re-opens it too.
-    connect(keuze, &QComboBox::activated, this, [this] { motor->kies_ingang(keuze->currentText().toStdString()); });
+    connect(keuze, &QComboBox::activated, this,
+            [this] { motor->kies_ingang(keuze->currentData().toString().toStdString()); });
     connect(ingangen, &Ingangenlijst::wordt_geopend, this, [this] { motor->opname().lijst_geopend(); });
 
     v_toon = vinkje(bediening, knopstijl);

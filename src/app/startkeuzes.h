@@ -11,7 +11,7 @@
 #include "metering/modus.h"
 
 struct Startkeuzes {
-    std::optional<int> apparaat;              // --device
+    std::optional<std::string> apparaat;      // --device: a key, or a device index of today's list
     Modus modus = Modus::ppm;                 // --mode
     bool modus_gegeven = false;               // --mode is on the command line
     bool loopback = false;                    // --loopback

@@ -10,7 +10,8 @@ std::optional<QString> Toezicht::stap(const Toezichtstap& s)
 {
     if (wacht) {
         wacht->stap(s.nu, s.piek, s.verloren);
-        const bool aan = wacht->alarm().has_value();
+        // Only silence counts here: a lost input is not silence.
+        const bool aan = wacht->alarm().has_value() && !wacht->weg();
         if (aan && !was_aan) ++aantal_alarmen;
         was_aan = aan;
     }
@@ -18,10 +19,9 @@ std::optional<QString> Toezicht::stap(const Toezichtstap& s)
     Cyclusmeting c;
     c.piek = s.piek;
     c.luid = s.luid;
-    if (wacht) c.stilte = wacht->alarm().has_value();
-    // The log marks a lost input in its input column, and its return by the
-    // name again: the columns stay those of files written before.
-    c.ingang = s.verloren ? "weg: " + s.ingang : s.ingang;
+    if (wacht) c.stilte = wacht->alarm().has_value() && !wacht->weg();
+    c.weg = s.verloren;
+    c.ingang = s.ingang;
     return logboek->stap(s.wand, c);
 }
 

@@ -20,9 +20,9 @@ struct Toezichtstap {
     std::int64_t wand = 0; // ms since 1970 UTC
     // The input's own peaks, when the cycle measured an open stream that delivers.
     std::optional<std::array<double, 2>> piek;
-    bool verloren = false;                 // the capture is lost
-    std::optional<Luidheidwaarden> luid;   // with --loudness, while the input shows
-    std::string ingang;                    // the input's name
+    bool verloren = false;               // the capture is lost
+    std::optional<Luidheidwaarden> luid; // with --loudness, while the input shows
+    std::string ingang;                  // the input's key
 };
 
 class Toezicht {
@@ -40,7 +40,7 @@ public:
     bool stilte() const { return wacht.has_value(); }
     // The present silent stretch at nu, in ms; 0 while there is sound.
     std::int64_t stil_ms(std::int64_t nu) const { return wacht ? wacht->stil_ms(nu) : 0; }
-    // Alarms that went on since the start.
+    // Silence alarms (not losses) that went on since the start.
     std::uint64_t alarmen() const { return aantal_alarmen; }
 
     const Logboek* log() const { return logboek.get(); }

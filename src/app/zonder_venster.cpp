@@ -46,18 +46,14 @@ int draai_zonder_venster(const Schalen& schalen, Startkeuzes keuzes, const char*
     keuzes.proefbeeld = false;
     Meetkern kern(schalen, std::move(keuzes));
     QObject::connect(&kern, &Meetkern::bericht, &kern, &schrijf_regel);
+    // Before the first line: whoever reads it may answer with SIGTERM at once.
+    bij_einde([&kern] { kern.sluit(std::nullopt); });
     kern.begin();
     if (const auto& fout = kern.metriek_fout()) {
         std::fprintf(stderr, "%s\n", fout->toUtf8().constData());
         kern.sluit(std::nullopt);
         return 1;
     }
-    if (kern.opname().ingangen().empty()) {
-        std::fprintf(stderr, "geen ingang gevonden: er is niets te meten\n");
-        kern.sluit(std::nullopt);
-        return 1;
-    }
-    bij_einde([&kern] { kern.sluit(std::nullopt); });
     const auto sessie = bij_sessie_einde([&kern] {
         kern.sluit(std::nullopt);
         QCoreApplication::quit();

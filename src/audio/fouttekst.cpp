@@ -78,17 +78,49 @@ std::string pa_fouttekst(PaError e, const Hostfout& voor)
             return *tekst;
         }
     }
-    // PortAudio's own code for a busy ALSA device and for a JACK server that went away.
-    if (e == paDeviceUnavailable) return "het apparaat is bezet of er niet meer";
     return pa_fouttekst(e);
 }
 
 std::string pa_fouttekst(PaError e)
 {
-    std::string tekst = Pa_GetErrorText(e);
-    if (e == paUnanticipatedHostError) {
+    switch (e) {
+    case paNotInitialized:
+        return "de geluidsbibliotheek is niet gestart";
+    case paInvalidChannelCount:
+        return "het apparaat neemt dit aantal kanalen niet";
+    case paInvalidSampleRate:
+        return "het apparaat neemt deze samplefrequentie niet";
+    case paInvalidDevice:
+        return "het apparaat is er niet (meer)";
+    case paSampleFormatNotSupported:
+        return "het apparaat levert geen samples in drijvende komma";
+    // What the ALSA host says when the plugin of a door to a sound server
+    // cannot reach it, and when a device refuses the stream as asked.
+    case paBadIODeviceCombination:
+        return "het apparaat liet zich niet openen (draait de geluidsserver erachter?)";
+    case paInsufficientMemory:
+        return "te weinig geheugen";
+    case paTimedOut:
+        return "het apparaat antwoordt niet op tijd";
+    case paDeviceUnavailable:
+        return "het apparaat is bezet of er niet meer";
+    case paHostApiNotFound:
+    case paInvalidHostApi:
+        return "dit audiosysteem is er niet";
+    case paBufferTooBig:
+    case paBufferTooSmall:
+        return "het apparaat neemt deze buffergrootte niet";
+    case paInputOverflowed:
+        return "de ingang liep over";
+    case paUnanticipatedHostError: {
+        // The host's own words, in its language, help whoever looks further.
+        std::string tekst = "onverwachte fout van het audiosysteem";
         const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
-        if (host && host->errorText && *host->errorText) tekst += std::string(": ") + host->errorText;
+        if (host && host->errorText && *host->errorText) tekst += std::string(" (") + host->errorText + ")";
+        return tekst;
     }
-    return tekst;
+    default:
+        break;
+    }
+    return "interne fout van de geluidsbibliotheek (" + std::to_string(e) + ")";
 }

@@ -42,5 +42,7 @@ bool vraagt_nieuwe_lijst(PaError e, PaHostApiTypeId api, long code);
 // failure with the same code (the same failure again). Audio thread only.
 std::string pa_fouttekst(PaError e, const Hostfout& voor);
 
-// The text of failure `e`, with the host API's own text when PortAudio has one.
+// The text of failure `e` in Dutch: its cause as far as PortAudio's code tells
+// it (a busy ALSA device and a JACK server that went away are both
+// paDeviceUnavailable), with the host API's own text for a host error.
 std::string pa_fouttekst(PaError e);

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <portaudio.h>
 
+#include "audio/ingangen_lezen.h"
 #include "audio/platform.h"
 
 namespace {
 
 struct Regel {
-    std::string nr, naam, host_api, in, uit, hz, standaard;
+    std::string nr, naam, host_api, in, uit, hz, standaard, sleutel;
 };
 
 // Characters in a UTF-8 text: every byte but the continuation bytes.
@@ -57,18 +59,47 @@ bool start_geluidsbibliotheek()
     return ok;
 }
 
-void toon_apparaten()
+namespace {
+
+// The inputs as JSON, one object each; texts that are not UTF-8 are mended.
+void toon_als_json(const std::vector<Ingang>& ingangen)
 {
-    std::vector<Regel> regels{{"nr", "naam", "host-API", "in", "uit", "Hz", "standaard"}};
+    auto lijst = nlohmann::ordered_json::array();
+    for (const auto& i : ingangen) {
+        const PaDeviceInfo* d = Pa_GetDeviceInfo(i.index);
+        lijst.push_back({{"sleutel", i.sleutel},
+                         {"naam", i.naam},
+                         {"host_api", i.host_api},
+                         {"kanalen", i.kanalen},
+                         {"nr", i.index},
+                         {"hz", d ? d->defaultSampleRate : 0.0},
+                         {"standaard", i.index == Pa_GetDefaultInputDevice()}});
+    }
+    std::printf("%s\n", lijst.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void toon_apparaten(bool json)
+{
+    const std::vector<Ingang> ingangen = lees_ingangen();
+    if (json) {
+        toon_als_json(ingangen);
+        return;
+    }
+    std::vector<Regel> regels{{"nr", "naam", "host-API", "in", "uit", "Hz", "standaard", "sleutel"}};
     const PaDeviceIndex aantal = std::max<PaDeviceIndex>(Pa_GetDeviceCount(), 0);
     for (PaDeviceIndex i = 0; i < aantal; ++i) {
         const PaDeviceInfo* d = Pa_GetDeviceInfo(i);
         if (!d) continue;
         const PaHostApiInfo* h = Pa_GetHostApiInfo(d->hostApi);
+        const auto ingang =
+            std::find_if(ingangen.begin(), ingangen.end(), [i](const Ingang& g) { return g.index == i; });
         regels.push_back({std::to_string(i), d->name, h ? h->name : "?", std::to_string(d->maxInputChannels),
-                          std::to_string(d->maxOutputChannels), rate_tekst(d->defaultSampleRate), standaard_tekst(i)});
+                          std::to_string(d->maxOutputChannels), rate_tekst(d->defaultSampleRate), standaard_tekst(i),
+                          ingang != ingangen.end() ? ingang->sleutel : ""});
     }
-
     // Columns are as wide as their widest text in characters, not bytes, so a
     // device name with accented letters keeps the columns after it in line.
     auto breedte = [&](std::string Regel::*veld) {
@@ -78,11 +109,16 @@ void toon_apparaten()
         return b;
     };
     const std::size_t b_nr = breedte(&Regel::nr), b_naam = breedte(&Regel::naam), b_host = breedte(&Regel::host_api),
-                      b_in = breedte(&Regel::in), b_uit = breedte(&Regel::uit), b_hz = breedte(&Regel::hz);
+                      b_in = breedte(&Regel::in), b_uit = breedte(&Regel::uit), b_hz = breedte(&Regel::hz),
+                      b_standaard = breedte(&Regel::standaard);
     for (const auto& r : regels) {
         std::string regel = rechts(r.nr, b_nr) + "  " + links(r.naam, b_naam) + "  " + links(r.host_api, b_host) +
                             "  " + rechts(r.in, b_in) + "  " + rechts(r.uit, b_uit) + "  " + rechts(r.hz, b_hz);
-        if (!r.standaard.empty()) regel += "  " + r.standaard;
+        if (!r.sleutel.empty()) {
+            regel += "  " + links(r.standaard, b_standaard) + "  " + r.sleutel;
+        } else if (!r.standaard.empty()) {
+            regel += "  " + r.standaard;
+        }
         std::printf("%s\n", regel.c_str());
     }
     if (regels.size() == 1) std::printf("geen apparaten gevonden\n");

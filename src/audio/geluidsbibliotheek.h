@@ -26,5 +26,6 @@ public:
     Stilte& operator=(const Stilte&) = delete;
 };
 
-// Prints every device of the audio layer as a table on standard output.
-void toon_apparaten();
+// Prints every device of the audio layer as a table on standard output, an
+// input with its key; with json, the inputs as a JSON array.
+void toon_apparaten(bool json = false);

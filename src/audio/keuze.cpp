@@ -3,10 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+std::string ingang_sleutel(const std::string& host_api_kort, const std::string& apparaat)
+{
+    return host_api_kort + ":" + apparaat;
+}
+
+void maak_sleutels_uniek(std::vector<Ingang>& lijst)
+{
+    for (std::size_t i = 0; i < lijst.size(); ++i) {
+        int eerder = 0;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (lijst[j].sleutel.starts_with(lijst[i].sleutel) &&
+                (lijst[j].sleutel.size() == lijst[i].sleutel.size() ||
+                 lijst[j].sleutel.compare(lijst[i].sleutel.size(), 1, "#") == 0))
+                ++eerder;
+        }
+        if (eerder > 0) lijst[i].sleutel += "#" + std::to_string(eerder + 1);
+    }
+}
+
 std::string ingang_tekst(int index, const std::string& naam, const std::string& host_api)
 {
     return std::to_string(index) + ": " + naam + "  [" + host_api + "]";
 }
+
+std::string ingang_tekst(const Ingang& ingang) { return ingang_tekst(ingang.index, ingang.naam, ingang.host_api); }
+
+std::string ingang_omschrijving(const Ingang& ingang) { return ingang.naam + "  [" + ingang.host_api + "]"; }
 
 std::string zonder_index(const std::string& tekst)
 {
@@ -18,21 +41,54 @@ std::string zonder_index(const std::string& tekst)
     return rest.substr(begin, rest.find_last_not_of(wit) - begin + 1);
 }
 
-std::size_t kies_ingang(const std::vector<Ingang>& apparaten, std::optional<int> voorkeur, const std::string& bewaard)
+bool is_index(const std::string& tekst)
 {
-    auto positie = [&](auto past) -> std::size_t {
-        const auto it = std::find_if(apparaten.begin(), apparaten.end(), past);
-        return it == apparaten.end() ? 0 : static_cast<std::size_t>(it - apparaten.begin());
-    };
-    if (voorkeur) return positie([&](const Ingang& i) { return i.first == *voorkeur; });
+    return !tekst.empty() && tekst.size() <= 9 &&
+           std::all_of(tekst.begin(), tekst.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
-    const auto precies =
-        std::find_if(apparaten.begin(), apparaten.end(), [&](const Ingang& i) { return i.second == bewaard; });
-    if (precies != apparaten.end()) return static_cast<std::size_t>(precies - apparaten.begin());
+namespace {
 
-    const std::string kern = zonder_index(bewaard);
-    if (kern.empty()) return 0;
-    return positie([&](const Ingang& i) { return zonder_index(i.second) == kern; });
+// An entry text as earlier versions saved it: "{index}: {name}  [{host API}]".
+bool is_oude_tekst(const std::string& tekst)
+{
+    const auto dubbelepunt = tekst.find(':');
+    return dubbelepunt != std::string::npos && is_index(tekst.substr(0, dubbelepunt)) && tekst.ends_with("]") &&
+           tekst.find("  [") != std::string::npos && !zonder_index(tekst).empty();
+}
+
+} // namespace
+
+bool is_sleutel(const std::string& tekst)
+{
+    const auto dubbelepunt = tekst.find(':');
+    if (dubbelepunt == 0 || dubbelepunt == std::string::npos || dubbelepunt + 1 == tekst.size()) return false;
+    return std::all_of(tekst.begin(), tekst.begin() + static_cast<std::ptrdiff_t>(dubbelepunt),
+                       [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+bool noemt(const Ingang& ingang, const std::string& gevraagd)
+{
+    if (gevraagd.empty()) return false;
+    if (gevraagd == ingang.sleutel) return true;
+    return is_oude_tekst(gevraagd) && zonder_index(gevraagd) == ingang_omschrijving(ingang);
+}
+
+std::optional<std::size_t> zoek_ingang(const std::vector<Ingang>& lijst, const std::string& gevraagd)
+{
+    const std::optional<long> index = is_index(gevraagd) ? std::optional(std::stol(gevraagd)) : std::nullopt;
+    for (std::size_t i = 0; i < lijst.size(); ++i) {
+        if (index ? lijst[i].index == *index : noemt(lijst[i], gevraagd)) return i;
+    }
+    return std::nullopt;
+}
+
+std::size_t kies_ingang(const std::vector<Ingang>& apparaten, const std::optional<std::string>& voorkeur,
+                        const std::string& bewaard)
+{
+    if (voorkeur) return zoek_ingang(apparaten, *voorkeur).value_or(0);
+    if (is_index(bewaard)) return 0;
+    return zoek_ingang(apparaten, bewaard).value_or(0);
 }
 
 int kanalen_voor(int max_invoer, bool alle_kanalen)
@@ -79,11 +135,9 @@ Openwijze openwijze_voor(double standaard_rate, double standaard_latentie, Deur 
     return w;
 }
 
-bool staat_erin(const std::vector<Ingang>& lijst, const std::string& tekst)
+bool staat_erin(const std::vector<Ingang>& lijst, const std::string& gevraagd)
 {
-    const std::string kern = zonder_index(tekst);
-    return !kern.empty() &&
-           std::any_of(lijst.begin(), lijst.end(), [&](const Ingang& i) { return zonder_index(i.second) == kern; });
+    return !is_index(gevraagd) && zoek_ingang(lijst, gevraagd).has_value();
 }
 
 std::size_t kies_na_wijziging(const std::vector<Ingang>& nieuw, const std::string& wens, const std::string& gemeten,
@@ -100,16 +154,13 @@ Verversen wanneer_verversen(bool meet, bool op_wens, bool standaarduitgang, bool
     return meet && op_wens ? Verversen::bij_openen : Verversen::nu;
 }
 
-std::string wens_bij_start(const std::vector<Ingang>& apparaten, std::optional<int> voorkeur,
+std::string wens_bij_start(const std::vector<Ingang>& apparaten, const std::optional<std::string>& voorkeur,
                            const std::string& bewaard)
 {
     if (voorkeur) {
-        const auto it =
-            std::find_if(apparaten.begin(), apparaten.end(), [&](const Ingang& i) { return i.first == *voorkeur; });
-        return it == apparaten.end() ? std::string() : it->second;
+        if (const auto positie = zoek_ingang(apparaten, *voorkeur)) return apparaten[*positie].sleutel;
+        return is_sleutel(*voorkeur) ? *voorkeur : std::string();
     }
-    if (staat_erin(apparaten, bewaard)) return apparaten[kies_ingang(apparaten, std::nullopt, bewaard)].second;
-    const bool als_ingang = bewaard.find(':') != std::string::npos && bewaard.ends_with("]") &&
-                            bewaard.find("  [") != std::string::npos && !zonder_index(bewaard).empty();
-    return als_ingang ? bewaard : std::string();
+    if (staat_erin(apparaten, bewaard)) return apparaten[kies_ingang(apparaten, std::nullopt, bewaard)].sleutel;
+    return is_sleutel(bewaard) || is_oude_tekst(bewaard) ? bewaard : std::string();
 }

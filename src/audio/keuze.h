@@ -1,5 +1,6 @@
-// Rules for the input list: the text of an entry and which entry is chosen at
-// start. Pure functions, so they are tested without a sound card.
+// Rules for the input list: an input's identity, the text of an entry and
+// which entry is chosen. Pure functions, so they are tested without a sound
+// card.
 #pragma once
 
 #include <optional>
@@ -7,20 +8,60 @@
 #include <utility>
 #include <vector>
 
-// One entry of the input list: the audio layer's device index and its text.
-using Ingang = std::pair<int, std::string>;
+// One input as the audio layer lists it today.
+struct Ingang {
+    // The audio layer's device index: a position in today's list, nothing
+    // more. It changes when devices come or go and when a server restarts.
+    int index = -1;
+    // Who the input is, the same across re-reads of the list, server
+    // restarts and renumbering: "{host API}:{device}", such as "alsa:pipewire",
+    // "jack:system" or "pulse:fm.monitor" (the monitor names the sink it
+    // listens to). A second device of the same name and host API gets "#2".
+    // It is what is saved, logged, labelled and compared.
+    std::string sleutel;
+    std::string naam;     // as the desktop names it
+    std::string host_api; // the host API's own name
+    int kanalen = 0;      // input channels the device offers
+};
 
-// "{index}: {name}  [{host API}]"
+// "{host API}:{device}" from the host API's short name.
+std::string ingang_sleutel(const std::string& host_api_kort, const std::string& apparaat);
+
+// Gives the second and later inputs that share a key "#2", "#3", … in list order.
+void maak_sleutels_uniek(std::vector<Ingang>& lijst);
+
+// The entry's text in the list: "{index}: {name}  [{host API}]".
+std::string ingang_tekst(const Ingang& ingang);
 std::string ingang_tekst(int index, const std::string& naam, const std::string& host_api);
 
 // The text after its first ":" (the whole text without one), trimmed: the
 // device name and host API without the device index.
 std::string zonder_index(const std::string& tekst);
 
-// Position of the entry to select: the entry of --device when given (the first
-// when that index has no entry), else the entry whose text equals the saved
-// text, else the first entry equal to it without the index, else the first.
-std::size_t kies_ingang(const std::vector<Ingang>& apparaten, std::optional<int> voorkeur, const std::string& bewaard);
+// The input without its position: "{name}  [{host API}]", for texts a person reads.
+std::string ingang_omschrijving(const Ingang& ingang);
+
+// Whether `gevraagd` names this input: its key, or an entry text as earlier
+// versions saved it ("{index}: {name}  [{host API}]"), whose index is not
+// compared.
+bool noemt(const Ingang& ingang, const std::string& gevraagd);
+
+// The position of the input that `gevraagd` names: a decimal number is a
+// device index of today's list (--device), anything else a key or an entry
+// text as noemt() reads it.
+std::optional<std::size_t> zoek_ingang(const std::vector<Ingang>& lijst, const std::string& gevraagd);
+
+// Whether `tekst` is a device index as --device takes one: decimal digits.
+bool is_index(const std::string& tekst);
+// Whether `tekst` has the form of a key: a host API's short name in small
+// letters, ":", a device.
+bool is_sleutel(const std::string& tekst);
+
+// Position of the entry to select: the entry of --device when given (the
+// first when it names no entry), else the entry the saved text names, else
+// the first.
+std::size_t kies_ingang(const std::vector<Ingang>& apparaten, const std::optional<std::string>& voorkeur,
+                        const std::string& bewaard);
 
 // Channels of a capture stream: the device's maximum, kept within 1..2; with
 // alle_kanalen (a host API that opens a device only with all of its
@@ -54,16 +95,15 @@ Openwijze openwijze_voor(double standaard_rate, double standaard_latentie, Deur 
                          const std::optional<Geluidsserver>& server);
 
 // The entry to select once the list has been read again after a change of
-// the devices: the user's last choice (`wens`, an entry text, "" for none)
-// when its device is there; else the entry measured until now (`gemeten`),
-// when its device is still there; else the entry of the start rules for the
-// saved text (the device indexes of --device mean nothing in a new list).
-// Devices are compared by name and host API, as their indexes may change.
+// the devices: the user's choice (`wens`, a key or an old entry text, "" for
+// none) when its input is there; else the input measured until now
+// (`gemeten`, its key) when it is still there; else the entry of the start
+// rules for the saved text.
 std::size_t kies_na_wijziging(const std::vector<Ingang>& nieuw, const std::string& wens, const std::string& gemeten,
                               const std::string& bewaard);
 
-// Whether the entry `tekst` names the same device as some entry of `lijst`.
-bool staat_erin(const std::vector<Ingang>& lijst, const std::string& tekst);
+// Whether some entry of `lijst` is the input that `gevraagd` names.
+bool staat_erin(const std::vector<Ingang>& lijst, const std::string& gevraagd);
 
 // When a changed device list is read again. Reading it means closing every
 // stream (PortAudio learns of devices only through Pa_Terminate and
@@ -81,10 +121,12 @@ enum class Verversen {
 // that came or went; `loopback`: the meter measures the default output.
 Verversen wanneer_verversen(bool meet, bool op_wens, bool standaarduitgang, bool loopback);
 
-// The user's choice as the run starts, for kies_na_wijziging: the entry of
-// --device (none when that index has no entry); else the entry the saved
-// text names; else the saved text itself when it names a device by an entry
-// text ("{index}: {name}  [{host API}]"), which is absent now and chosen
-// when it comes; else none ("").
-std::string wens_bij_start(const std::vector<Ingang>& apparaten, std::optional<int> voorkeur,
+// The user's choice as the run starts, for kies_na_wijziging: the key of the
+// entry --device names; a key given to --device that names no entry now is
+// kept, to be chosen when its input comes (a number of no entry is no
+// choice, since numbers mean nothing in a later list); else the key of the
+// entry the saved text names; else the saved text itself when it names an
+// input (a key, or an entry text of earlier versions), chosen when it comes;
+// else none ("").
+std::string wens_bij_start(const std::vector<Ingang>& apparaten, const std::optional<std::string>& voorkeur,
                            const std::string& bewaard);

@@ -5,9 +5,10 @@
 //    what --loopback measures. A server that goes away changes the list, and
 //    libpulse waits for it to come back (through D-Bus, where the server
 //    announces itself) without waking meanwhile.
-//  - the JACK server: JACK 2 keeps its server's socket in /dev/shm, named
-//    after the server and the user; inotify tells when that socket appears
-//    or goes, and the watch's thread sleeps in poll() in between.
+//  - the servers' sockets (JACK's in /dev/shm, PipeWire's and PulseAudio's
+//    in XDG_RUNTIME_DIR): inotify tells when one appears or goes, so that a
+//    server that starts after the meter is found; the watch's thread sleeps
+//    in poll() in between.
 #include "audio/platform.h"
 
 #include <atomic>
@@ -58,6 +59,19 @@ public:
 
     Pulsewacht(const Pulsewacht&) = delete;
     Pulsewacht& operator=(const Pulsewacht&) = delete;
+
+    // A PulseAudio-speaking server's socket appeared: a context that is not
+    // connected tries now, instead of waiting for an announcement.
+    void server_verschenen()
+    {
+        if (!lus) return;
+        pa_threaded_mainloop_lock(lus);
+        if (!verbonden) {
+            laat_los();
+            verbind();
+        }
+        pa_threaded_mainloop_unlock(lus);
+    }
 
 private:
     // With the main loop's lock held, or before its thread runs.
@@ -161,26 +175,39 @@ private:
     std::string standaard_uitgang;
 };
 
-// The JACK side: the socket of the server that this process's JACK clients
-// reach (JACK_DEFAULT_SERVER, else "default").
-class Jackwacht {
+// The servers' sockets, through inotify: JACK 2 keeps its server's socket in
+// /dev/shm, named after the server (JACK_DEFAULT_SERVER, else "default") and
+// the user; PipeWire its own and PulseAudio's (also pipewire-pulse's) in
+// XDG_RUNTIME_DIR, the latter in a folder "pulse" that may come only with the
+// server. A socket that appears or goes changes the list; one of a
+// PulseAudio-speaking server that appears also wakes the PulseAudio side,
+// whose context may be waiting for an announcement on the session bus that
+// PipeWire's server never makes. The thread sleeps in poll() in between.
+class Socketwacht {
 public:
-    explicit Jackwacht(Melder m) : gemeld(std::move(m))
+    Socketwacht(Melder m, std::function<void()> server_verschenen)
+        : gemeld(std::move(m)), pulse_verschenen(std::move(server_verschenen))
     {
         const char* server = std::getenv("JACK_DEFAULT_SERVER");
-        socket = "jack_" + std::string(server && *server ? server : "default") + "_" + std::to_string(getuid()) + "_0";
+        jack_socket =
+            "jack_" + std::string(server && *server ? server : "default") + "_" + std::to_string(getuid()) + "_0";
         inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         stop = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (inotify < 0 || stop < 0 ||
-            inotify_add_watch(inotify, "/dev/shm", IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0)
-            return;
+        if (inotify < 0 || stop < 0) return;
+        shm = inotify_add_watch(inotify, "/dev/shm", SOORTEN);
+        if (const char* map = std::getenv("XDG_RUNTIME_DIR"); map && *map) {
+            runtime = map;
+            looptijd = inotify_add_watch(inotify, map, SOORTEN);
+            volg_pulsemap();
+        }
+        if (shm < 0 && looptijd < 0) return;
         draad = std::thread([this] {
-            pthread_setname_np(pthread_self(), "jack-wacht");
+            pthread_setname_np(pthread_self(), "socket-wacht");
             wacht();
         });
     }
 
-    ~Jackwacht()
+    ~Socketwacht()
     {
         if (draad.joinable()) {
             const std::uint64_t een = 1;
@@ -193,10 +220,19 @@ public:
         if (stop >= 0) close(stop);
     }
 
-    Jackwacht(const Jackwacht&) = delete;
-    Jackwacht& operator=(const Jackwacht&) = delete;
+    Socketwacht(const Socketwacht&) = delete;
+    Socketwacht& operator=(const Socketwacht&) = delete;
 
 private:
+    static constexpr std::uint32_t SOORTEN = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+
+    // The folder of PulseAudio's socket, once it exists.
+    void volg_pulsemap()
+    {
+        if (pulsemap < 0 && !runtime.empty())
+            pulsemap = inotify_add_watch(inotify, (runtime + "/pulse").c_str(), SOORTEN);
+    }
+
     void wacht()
     {
         alignas(inotify_event) char buffer[4096];
@@ -208,33 +244,54 @@ private:
             }
             if (fds[1].revents) return;
             bool geraakt = false;
+            bool pulse_kwam = false;
             for (;;) {
                 const ssize_t n = read(inotify, buffer, sizeof buffer);
                 if (n <= 0) break;
                 for (ssize_t i = 0; i < n;) {
                     const auto* e = reinterpret_cast<const inotify_event*>(buffer + i);
-                    if (e->len > 0 && socket == e->name) geraakt = true;
                     i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                    if (e->len == 0) continue;
+                    const std::string naam = e->name;
+                    const bool komt = (e->mask & (IN_CREATE | IN_MOVED_TO)) != 0;
+                    if (e->wd == shm && naam == jack_socket) geraakt = true;
+                    if (e->wd == looptijd && naam == "pulse") {
+                        if (e->mask & IN_DELETE) pulsemap = -1;
+                        volg_pulsemap();
+                    }
+                    if ((e->wd == looptijd && naam == "pipewire-0") || (e->wd == pulsemap && naam == "native")) {
+                        geraakt = true;
+                        pulse_kwam = pulse_kwam || komt;
+                    }
                 }
             }
+            if (pulse_kwam) pulse_verschenen();
             if (geraakt) gemeld(Apparaatwijziging::lijst);
         }
     }
 
     Melder gemeld;
-    std::string socket;
+    std::function<void()> pulse_verschenen;
+    std::string jack_socket;
+    std::string runtime;
     int inotify = -1;
     int stop = -1;
+    int shm = -1;      // watch of /dev/shm
+    int looptijd = -1; // of XDG_RUNTIME_DIR
+    int pulsemap = -1; // of XDG_RUNTIME_DIR/pulse
     std::thread draad;
 };
 
 class LinuxApparatenwacht : public Apparatenwacht {
 public:
-    explicit LinuxApparatenwacht(const Melder& gemeld) : pulse(gemeld), jack(gemeld) {}
+    explicit LinuxApparatenwacht(const Melder& gemeld)
+        : pulse(gemeld), sockets(gemeld, [this] { pulse.server_verschenen(); })
+    {
+    }
 
 private:
     Pulsewacht pulse;
-    Jackwacht jack;
+    Socketwacht sockets;
 };
 
 } // namespace

@@ -17,6 +17,7 @@ namespace {
 // says what matters in its own texts.
 void alsa_stil(const char*, int, const char*, int, const char*, ...) {}
 void jack_stil(const char*) {}
+void portaudio_stil(const char*) {}
 
 // Where the standard error stream points when the first guard starts, and
 // the null device: both opened once.
@@ -36,8 +37,15 @@ std::atomic<int> stil_diepte{0};
 
 } // namespace
 
+// PortAudio's own printer of its diagnostics ("Expression '…' failed in
+// '…/pa_linux_alsa.c'"), which its ALSA host API calls on any thread, also
+// while a stream runs and its sound server goes away. Part of the library
+// this build links statically, though not of its public header.
+extern "C" void PaUtil_SetDebugPrintFunction(void (*terugroep)(const char*));
+
 void stil_audiosystemen()
 {
+    PaUtil_SetDebugPrintFunction(portaudio_stil);
     snd_lib_error_set_handler(alsa_stil);
     jack_set_error_function(jack_stil);
     jack_set_info_function(jack_stil);

@@ -1,16 +1,14 @@
-// Opname: the capture side. It owns the input list and the input's identity
-// (--device, the saved text, the user's choice, the device watch: it alone
-// decides which entry opens), the capture stream, the open that runs on the
-// audio thread (audiodraad.h), the input callback and the watchdog. What the open and the callback write lives in a state object
-// held by a shared pointer, so it outlives this object for an open or a
-// callback still running when the window closes. Status texts go out through
-// a signal.
+// Opname: the capture of the run's input. It owns the input list and the
+// choice of the input (--device, the saved key, the user's choice, the device
+// watch with its quiet time: it alone decides which entry opens, and reads
+// the list anew), the watchdog and the retries, and says each outcome as a
+// status text. The stream itself, its callback and its open on the audio
+// thread are the capture chain's (opnameketen.h).
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,40 +18,8 @@
 #include <portaudio.h>
 
 #include "audio/keuze.h"
+#include "audio/opnameketen.h"
 #include "audio/platform.h"
-#include "metering/blokanalyse.h"
-#include "metering/luidheid.h"
-
-class Terugluisteren;
-
-// What the callback and the open share with the GUI thread; every value
-// that crosses threads is one atomic.
-struct Opnamestaat {
-    Meetwaarden meting;       // the needles, `over` and `korr`
-    Modus modus = Modus::ppm; // fixed before any other thread starts
-    bool loopback = false;    // likewise
-    // With --loopback: what each device measures. Made on the audio thread
-    // whenever the list is read, and used only there; it owns the JACK follower.
-    std::shared_ptr<const Terugluisteren> terugluisteren;
-    std::atomic<PaStream*> stream{nullptr};
-    std::atomic<int> kolommen{2}; // columns of the open capture stream
-    // The layout of those columns as the host names it (empty: none named).
-    // Written by the open on the audio thread, read on the GUI thread after
-    // the open's outcome has been handed back.
-    Kanaalindeling indeling;
-    std::atomic<double> sr_in{48000.0};
-    std::atomic<double> laatste_audio{0.0}; // monotonic time of the last block or start
-    std::atomic<bool> demo{false};
-    // The last open failed in a way that only the list read anew can mend
-    // (vraagt_nieuwe_lijst); written by the open, taken by the next try.
-    std::atomic<bool> lijst_verouderd{false};
-    std::atomic<bool> toon_actief{false}; // the tone is on the meter: the callback leaves the values alone
-    // With --loudness: the measurement, handed over on the GUI thread before
-    // the first open, and the one the callback feeds, which is published only
-    // while it may (see Opname::laat_luidheid_voeden).
-    std::shared_ptr<Luidheid> luidheid;
-    std::atomic<Luidheid*> luid_voeden{nullptr};
-};
 
 class Opname : public QObject {
     Q_OBJECT
@@ -74,11 +40,11 @@ public:
     // --device (`apparaat`) first, then the saved text. What the user asked
     // for at start stays their choice for the run, also when its device comes
     // only later.
-    void start(std::optional<int> apparaat);
+    void start(std::optional<std::string> apparaat);
 
-    // The user chose the entry with this text: it is their choice for the run,
-    // and it opens (after an open under way, if one is).
-    void kies(const std::string& tekst);
+    // The user chose the input with this key: it is their choice for the
+    // run, and it opens (after an open under way, if one is).
+    void kies(const std::string& sleutel);
 
     // The inputs, in device order, and the position of the one measured or
     // being opened (0 when the list is empty).
@@ -86,13 +52,18 @@ public:
     std::size_t geopend() const { return positie_open; }
     bool bezig() const { return open_bezig; }
 
-    // The input's name as the list shows it: the entry measured, or the
-    // list's own text when it has none; the saved text until the audio layer
-    // has answered. The log, the report and the settings file use it.
+    // The input's name without its position in the list ("{name}  [{host
+    // API}]"): the entry measured, or the list's own text when it has none;
+    // the saved text until the audio layer has answered. The report uses it.
     std::string ingang_naam() const;
-    // What the settings file saves as "ingang": the user's choice, also while
-    // a stand-in is measured because its device is away.
+    // The key of the entry measured or being opened; "" without one. The
+    // log, the metrics and the loudness run name the input by it.
+    std::string sleutel() const;
+    // What the settings file saves as "ingang": the key of the user's
+    // choice, also while a stand-in is measured because its device is away.
     std::string te_bewaren() const;
+    // Whether the last open found the sound server behind its door down.
+    bool server_weg() const { return laatste_uitkomst.soort == Openuitkomst::Soort::server_weg; }
 
     // A run that nobody may be watching (--headless, --silence, --log) tries
     // a failed open again by itself: after 2.5 s, then twice as long each
@@ -126,30 +97,30 @@ public:
     // The tone on the meter. While it is on, the callback leaves the needles,
     // the over lamp and the correlation alone, and the watchdog rests.
     void zet_toon_actief(bool aan);
-    bool toon_actief() const { return staat->toon_actief.load(); }
+    bool toon_actief() const { return keten.toon_actief(); }
 
     // The loudness measurement the callback feeds, set before the first
     // open; its owner starts or continues it after each open (open_klaar)
     // and then lets the new stream feed it.
-    void zet_luidheid(std::shared_ptr<Luidheid> luidheid) { staat->luidheid = std::move(luidheid); }
-    void laat_luidheid_voeden();
+    void zet_luidheid(std::shared_ptr<Luidheid> luidheid) { keten.zet_luidheid(std::move(luidheid)); }
+    void laat_luidheid_voeden() { keten.laat_luidheid_voeden(); }
     // Channels and rate of the stream opened last.
-    int kanalen() const { return staat->kolommen.load(); }
-    double rate() const { return staat->sr_in.load(); }
+    int kanalen() const { return keten.kanalen(); }
+    double rate() const { return keten.rate(); }
     // Where the host says each channel of that stream sits; empty where it says nothing.
-    const Kanaalindeling& indeling() const { return staat->indeling; }
+    const Kanaalindeling& indeling() const { return keten.indeling(); }
     // While open_klaar is handled: words to add to the open's status text
     // (how many channels the loudness measures).
     void vul_status_aan(const QString& tekst) { aanvulling += tekst; }
 
-    bool demo() const { return staat->demo.load(); }
+    bool demo() const { return is_demo; }
     // What the capture measures; only its callback writes it.
-    const Meetwaarden& meting() const { return staat->meting; }
+    const Meetwaarden& meting() const { return keten.meting(); }
     // Puts the over lamp out (Reset).
-    void wis_over() { staat->meting.over.store(false); }
+    void wis_over() { keten.wis_over(); }
     // Monotonic time of the last captured block.
-    double laatste_blok() const { return staat->laatste_audio.load(); }
-    PaStream* stream() const { return staat->stream.load(); }
+    double laatste_blok() const { return keten.laatste_blok(); }
+    PaStream* stream() const { return keten.stream(); }
     // Re-opens since the start, by the watchdog or after a failed open.
     std::uint64_t heropeningen() const { return heropend; }
 
@@ -169,20 +140,20 @@ signals:
 private:
     void zoek_ingangen();
     void open(std::size_t positie);
-    static void lees_ingangen(Opnamestaat& staat, std::vector<Ingang>& lijst);
-    static void open_op_draad(const std::shared_ptr<Opnamestaat>& staat, int index, bool uitdrukkelijk,
-                              QPointer<Opname> eigenaar);
-    static void laat_oud_los(const std::shared_ptr<Opnamestaat>& staat);
     static void ververs_op_draad(const std::shared_ptr<Opnamestaat>& staat, QPointer<Opname> eigenaar);
-    void klaar(const QString& uitkomst);
+    void klaar(const Openuitkomst& uitkomst);
     void ververs(const QString& tekst);
     void vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw);
     void weeg_wijziging();
+    // Sets the time of the next try, each wait twice the last up to 30 s;
+    // the words that say so in a status text.
+    QString plan_nieuwe_poging();
     bool meet_nu() const;
-    std::optional<std::size_t> positie_van(const std::string& tekst) const;
 
-    std::shared_ptr<Opnamestaat> staat = std::make_shared<Opnamestaat>();
+    Opnameketen keten;
+    Openuitkomst laatste_uitkomst;
     bool audio = false;
+    bool is_demo = false; // the demo picture runs: no audio, or no input ever found
     bool gestart = false; // start() has run: the list and the name are the audio layer's
     bool ooit_geopend = false;
     std::vector<Ingang> lijst;
@@ -191,12 +162,12 @@ private:
     std::optional<std::size_t> na_open; // the user's choice made while an open ran
     double hervat_klok = 0.0;           // monotonic time of the watchdog's last restart
     std::unique_ptr<Apparatenwacht> wacht;
-    std::string wens;             // the user's choice
-    std::string bewaard;          // the saved text, for the start rules
-    std::optional<int> gevraagd;  // --device
-    std::string gevraagde_tekst;  // its entry in the first list read
-    bool verouderd = false;       // the devices changed since the list was read
-    bool ververs_na_open = false; // read the list once the open under way ends
+    std::string wens;                    // the user's choice: a key (or a saved entry text of old)
+    std::string bewaard;                 // the saved text, for the start rules
+    std::optional<std::string> gevraagd; // --device: a key or an index
+    std::string gevraagde_sleutel;       // the key of its entry, once a list had it
+    bool verouderd = false;              // the devices changed since the list was read
+    bool ververs_na_open = false;        // read the list once the open under way ends
     // Device changes gathered until the watch has been quiet for a moment.
     QTimer rust;
     std::optional<Apparaatwijziging> gemeld;

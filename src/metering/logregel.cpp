@@ -44,7 +44,8 @@ std::string cijfers(long long waarde, std::size_t breedte = 2)
 
 std::string log_kop()
 {
-    return std::string("tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang") + EINDE;
+    return std::string("tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg") +
+           EINDE;
 }
 
 std::string log_tijd(std::int64_t utc_seconden, int verschuiving_s)
@@ -88,6 +89,7 @@ std::optional<std::string> Logverzamelaar::stap(std::int64_t wand, const Cyclusm
     if (meting.luid && meting.luid->momentaan)
         momentaan_max = std::max(momentaan_max.value_or(-HUGE_VAL), *meting.luid->momentaan);
     if (meting.stilte) stilte = stilte.value_or(false) || *meting.stilte;
+    if (meting.weg) weg = weg.value_or(false) || *meting.weg;
     laatste = meting;
     return af;
 }
@@ -97,12 +99,15 @@ std::optional<std::string> Logverzamelaar::sluit()
     if (!seconde) return std::nullopt;
     std::string r = regel();
     r += laatste.ingang != gelogde_ingang ? veld(laatste.ingang) : std::string();
+    r += ",";
+    if (weg) r += *weg ? "1" : "0";
     r += EINDE;
     gelogde_ingang = laatste.ingang;
     seconde.reset();
     piek.reset();
     momentaan_max.reset();
     stilte.reset();
+    weg.reset();
     return r;
 }
 

@@ -24,7 +24,10 @@ struct Cyclusmeting {
     std::optional<Luidheidwaarden> luid;
     // With the silence alarm: whether it is on.
     std::optional<bool> stilte;
-    std::string ingang; // the input's name
+    // In a live run: whether the input is lost (nothing measured, and no
+    // silence either).
+    std::optional<bool> weg;
+    std::string ingang; // the input's key
 };
 
 // The header line, CR LF included.
@@ -67,6 +70,7 @@ private:
     std::optional<std::array<double, 2>> piek;
     std::optional<double> momentaan_max;
     std::optional<bool> stilte; // on in any cycle of the second
+    std::optional<bool> weg;    // lost in any cycle of the second
     Cyclusmeting laatste;
     std::optional<std::string> gelogde_ingang; // the name the log gave last, none before the first line
 };

@@ -48,18 +48,47 @@ bool Luidheid::begin(int kanalen, double sr, bool ware_piek, Kanaalindeling inde
     if (ware_piek_) ware_piek_meter_.begin(kanalen_, sr_);
     herstart();
     tellend_ = ::gemeten_kanalen(indeling_);
+    maak_buffers();
+    return true;
+}
+
+bool Luidheid::hervat(double sr)
+{
+    if (kanalen_ == 0) return false;
+    ring_.leeg();
+    ingeloopt_ = 0;
+    const auto rate = static_cast<unsigned long>(sr);
+    if (rate == sr_) return true;
+    if (!(sr >= SR_MIN && sr <= SR_MAX)) return false;
+    // Another rate: the filters start again at it, from the last whole 100 ms
+    // block; the gated blocks, the range and the highest true peak so far stay.
+    piek_voor_ = std::max(piek_voor_, hoogste_piek());
+    sr_ = rate;
+    honderd_ms_ = (sr_ + 5) / 10;
+    gemeten_ = sinds_herstart_ * honderd_ms_;
+    kweging_.begin(indeling_, sr_);
+    if (ware_piek_) ware_piek_meter_.begin(kanalen_, sr_);
+    maak_buffers();
+    return true;
+}
+
+void Luidheid::maak_buffers()
+{
     const auto frames = static_cast<std::size_t>(std::ceil(sr_ * LUID_RING_S));
     ring_.maak(frames * static_cast<std::size_t>(kanalen_));
     aanloop_ = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(sr_ * AANLOOP_S)));
     zacht_ = std::make_unique<float[]>(aanloop_ * static_cast<std::size_t>(kanalen_));
-    return true;
 }
 
-void Luidheid::hervat()
+double Luidheid::hoogste_piek() const
 {
-    if (kanalen_ == 0) return;
-    ring_.leeg();
-    ingeloopt_ = 0;
+    // At 192 kHz and above nothing is oversampled and the true peak stays
+    // zero; the sample peak is the true peak there.
+    double piek = piek_voor_;
+    if (!ware_piek_) return piek;
+    for (int c = 0; c < kanalen_; ++c)
+        piek = std::max({piek, ware_piek_meter_.piek(c), ware_piek_meter_.monsterpiek(c)});
+    return piek;
 }
 
 void Luidheid::wis()
@@ -82,6 +111,7 @@ void Luidheid::herstart()
     nieuw_blok_ = false;
     bak_energie_.fill(0.0);
     bak_aantal_.fill(0);
+    piek_voor_ = 0.0;
     kweging_.wis();
     bereik_.wis();
     if (ware_piek_) ware_piek_meter_.wis();
@@ -223,11 +253,7 @@ void Luidheid::ververs()
     }
     waarden_.ware_piek.reset();
     if (ware_piek_) {
-        // At 192 kHz and above nothing is oversampled and the true peak
-        // stays zero; the sample peak is the true peak there.
-        double piek = 0.0;
-        for (int c = 0; c < kanalen_; ++c)
-            piek = std::max({piek, ware_piek_meter_.piek(c), ware_piek_meter_.monsterpiek(c)});
+        const double piek = hoogste_piek();
         if (piek > 0.0) waarden_.ware_piek = 20.0 * std::log10(piek);
     }
 }

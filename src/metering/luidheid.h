@@ -82,18 +82,17 @@ public:
     // when it was refused).
     int gemeten_kanalen() const { return tellend_; }
 
-    // Whether a measurement runs for a stream of kanalen at sr Hz, so that
-    // hervat() can carry it over to a new stream of the same kind.
-    bool past_bij(int kanalen, double sr) const
-    {
-        return kanalen_ > 0 && kanalen == kanalen_ && static_cast<unsigned long>(sr) == sr_;
-    }
+    // Whether a measurement runs for a stream of kanalen columns, so that
+    // hervat() can carry it over to a new stream of the same layout.
+    bool past_bij(int kanalen) const { return kanalen_ > 0 && kanalen == kanalen_; }
 
     // GUI thread, while no callback feeds: the same measurement goes on with
-    // a new stream after a gap. What is queued is thrown away, and the
+    // a new stream of sr Hz after a gap (at another rate too: a sound server
+    // that came back at another one). What is queued is thrown away, and the
     // input after the gap is faded in as after a restart; integration,
-    // range and true peak carry on.
-    void hervat();
+    // range and true peak carry on. Allocates when the rate changed. False
+    // (nothing measured) for a rate outside SR_MIN..SR_MAX.
+    bool hervat(double sr);
 
     // Audio thread: queues one block of frames x kolommen interleaved samples.
     // Never blocks or allocates; what does not fit in the ring is dropped, and
@@ -116,6 +115,8 @@ public:
 
 private:
     void herstart();
+    void maak_buffers();
+    double hoogste_piek() const;
     void meet(const float* frames, std::size_t aantal);
     void tel_poortblok(double energie);
     std::optional<double> geintegreerd() const;
@@ -133,6 +134,7 @@ private:
     Kanaalindeling indeling_;
     unsigned long sr_ = 0;
     bool ware_piek_ = false;
+    double piek_voor_ = 0.0; // linear: the highest true peak before the last change of rate
     Warepiek ware_piek_meter_;
     std::uint64_t honderd_ms_ = 0;                   // frames in a 100 ms block, rounded
     std::uint64_t gemeten_ = 0;                      // frames measured since begin or wis

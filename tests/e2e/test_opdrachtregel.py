@@ -1,4 +1,5 @@
 """Exit statuses and output of the command line."""
+import json
 import os
 import subprocess
 import sys
@@ -55,5 +56,17 @@ verwacht(lijst.returncode == 0, f"--list: status {lijst.returncode}")
 verwacht(lijst.stderr.strip() == "", f"--list printed on stderr: {lijst.stderr[:300]!r}")
 verwacht(lijst.stdout.split()[:7] == ["nr", "naam", "host-API", "in", "uit", "Hz", "standaard"],
          f"--list: no device table: {lijst.stdout[:200]!r}")
+
+# --list --json: the inputs, each with its key.
+j = draai("--list", "--json")
+verwacht(j.returncode == 0, f"--list --json: status {j.returncode}")
+try:
+    ingangen = json.loads(j.stdout)
+except ValueError:
+    ingangen = None
+verwacht(isinstance(ingangen, list), f"--list --json: no JSON array: {j.stdout[:200]!r}")
+for i in ingangen or []:
+    verwacht({"sleutel", "naam", "host_api", "kanalen"} <= set(i), f"--list --json: {i!r}")
+    verwacht(":" in i.get("sleutel", ""), f"--list --json: a key without its host API: {i!r}")
 
 einde()

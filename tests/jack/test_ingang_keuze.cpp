@@ -61,7 +61,7 @@ struct IngangKeuze : ::testing::Test {
         const auto& ingangen = m->opname().ingangen();
         const auto geopend = m->opname().geopend();
         EXPECT_EQ(static_cast<std::size_t>(lijst->currentIndex()), geopend);
-        const std::string naam = ingangen[geopend].second;
+        const std::string naam = ingang_tekst(ingangen[geopend]);
         EXPECT_EQ(lijst->currentText().toStdString(), naam);
         const QString status = tekst_van(m.get(), "status");
         EXPECT_TRUE(status.startsWith("actief, ") || status.startsWith("ingang mislukt: ")) << status.toStdString();
@@ -72,7 +72,7 @@ struct IngangKeuze : ::testing::Test {
 
         m->close();
         std::ifstream f(instellingen_pad());
-        EXPECT_EQ(nlohmann::json::parse(f).value("ingang", ""), naam);
+        EXPECT_EQ(nlohmann::json::parse(f).value("ingang", ""), ingangen[geopend].sleutel);
     }
 
     EigenMappen mappen;

@@ -63,8 +63,8 @@ TEST_F(Invoer, ListsTheServerAndOpensIt)
     const QString tekst = QString("%1: system  [JACK Audio Connection Kit]").arg(*index);
     EXPECT_EQ(kind<QComboBox>(m.get(), "ingang")->currentText(), tekst);
     ASSERT_EQ(static_cast<int>(m->opname().ingangen().size()), kind<QComboBox>(m.get(), "ingang")->count());
-    for (const auto& [i, t] : m->opname().ingangen())
-        EXPECT_GT(Pa_GetDeviceInfo(i)->maxInputChannels, 0) << t;
+    for (const Ingang& i : m->opname().ingangen())
+        EXPECT_GT(Pa_GetDeviceInfo(i.index)->maxInputChannels, 0) << i.sleutel;
     EXPECT_EQ(status(), "actief, 2 kanaal(en), 48000 Hz");
     EXPECT_FALSE(m->opname().demo());
     EXPECT_NE(m->opname().stream(), nullptr);

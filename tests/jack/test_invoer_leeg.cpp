@@ -36,7 +36,7 @@ TEST(InvoerLeeg, NoDeviceGivesTheDemoPicture)
 TEST(InvoerLeeg, NoAudioLayer)
 {
     Startkeuzes keuzes;
-    keuzes.apparaat = 3;
+    keuzes.apparaat = "3";
     Meter m(Schalen(), keuzes);
     ASSERT_EQ(kind<QComboBox>(&m, "ingang")->count(), 1);
     EXPECT_EQ(kind<QComboBox>(&m, "ingang")->currentText(), "geen audio, proefbeeld");

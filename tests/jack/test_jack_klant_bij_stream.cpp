@@ -38,8 +38,8 @@ TEST(JackKlantBijStream, AlleenTerwijlEenJackIngangOpenIs)
     auto kies = [&](int index) {
         auto* lijst = kind<QComboBox>(&m, "ingang");
         int plek = -1;
-        for (const auto& [i, t] : m.opname().ingangen())
-            if (i == index) plek = lijst->findText(QString::fromStdString(t));
+        for (const Ingang& i : m.opname().ingangen())
+            if (i.index == index) plek = lijst->findText(QString::fromStdString(ingang_tekst(i)));
         ASSERT_GE(plek, 0);
         lijst->setCurrentIndex(plek);
         emit lijst->activated(plek);

@@ -1,13 +1,15 @@
 // A lost input in a run that watches (--silence, --log), on a JACK server of
 // this test's own that is killed while measured and started again: the alarm
-// of its own kind ("WEG", "ingang weg N s"), the log's mark in its input
-// column, and the way back, without the demo picture in between.
+// of its own kind ("WEG", "ingang weg N s"), the log's column of its own
+// for it (a loss is no silence), and the way back, without the demo picture
+// in between.
 #include <QLabel>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 #include "app/meetkern.h"
 #include "audio/geluidsbibliotheek.h"
@@ -58,15 +60,31 @@ TEST(WegAlarm, EenVerlorenIngangIsEenAlarmEnHetLogMarkeertHet)
     std::stringstream s;
     s << in.rdbuf();
     const std::string tekst = s.str();
-    const std::string naam = "system  [JACK Audio Connection Kit]";
-    // The input column marks the loss (it names the input when it changes),
-    // the alarm column holds the alarm, and the name comes back with the input.
-    const std::string ingang = std::to_string(*system) + ": " + naam;
-    const auto weg = tekst.find(",weg: " + ingang + "\r\n");
-    ASSERT_NE(weg, std::string::npos) << tekst;
-    const auto alarm = tekst.find(",1,\r\n", weg);
-    EXPECT_NE(alarm, std::string::npos) << tekst;
-    EXPECT_NE(tekst.find("," + ingang + "\r\n", weg), std::string::npos) << tekst;
+    // The first line names the input by its key. The loss has a column of
+    // its own: a second lost whole has no level, and the silence column
+    // stays 0 in it (the alarm that is on is the loss's); then the input
+    // comes back.
+    EXPECT_NE(tekst.find(",jack:system,"), std::string::npos) << tekst;
+    std::istringstream regels(tekst);
+    std::string regel;
+    std::getline(regels, regel);
+    int heel_verloren = 0, terug = 0;
+    while (std::getline(regels, regel)) {
+        std::vector<std::string> v;
+        std::istringstream velden(regel.substr(0, regel.size() - 1));
+        for (std::string veld; std::getline(velden, veld, ',');)
+            v.push_back(veld);
+        if (v.size() < 11) continue;
+        const bool weg = regel.ends_with(",1\r");
+        if (weg && v[1].empty()) {
+            ++heel_verloren;
+            EXPECT_NE(v[9], "1") << regel;
+        } else if (!weg && heel_verloren > 0 && !v[1].empty()) {
+            ++terug;
+        }
+    }
+    EXPECT_GE(heel_verloren, 1) << tekst;
+    EXPECT_GE(terug, 1) << tekst;
 }
 
 } // namespace

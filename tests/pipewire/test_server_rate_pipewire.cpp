@@ -30,8 +30,8 @@ TEST(ServerRatePipewire, DeurenOpenenOpDeRateVanDeGraaf)
     auto* lijst = kind<QComboBox>(&m, "ingang");
     for (const int apparaat : {*pulse, *pipewire, *standaard}) {
         int plek = -1;
-        for (const auto& [i, t] : m.opname().ingangen())
-            if (i == apparaat) plek = lijst->findText(QString::fromStdString(t));
+        for (const Ingang& i : m.opname().ingangen())
+            if (i.index == apparaat) plek = lijst->findText(QString::fromStdString(ingang_tekst(i)));
         ASSERT_GE(plek, 0) << apparaat;
         lijst->setCurrentIndex(plek);
         emit lijst->activated(plek);

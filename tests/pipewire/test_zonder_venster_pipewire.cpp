@@ -83,9 +83,11 @@ TEST(ZonderVensterPipewire, MeetLogtEnSchrijftHetRapportBijSigterm)
     EXPECT_TRUE(QFile::exists(QDir(z.map.path()).filePath("instellingen-peakmeter.json")));
 }
 
-TEST(ZonderVensterPipewire, ZonderIngangStatusEen)
+TEST(ZonderVensterPipewire, ZonderIngangWachtHetErOp)
 {
-    // An ALSA without devices, no sound server and no JACK server: nothing to measure.
+    // An ALSA without devices, no sound server and no JACK server: nothing to
+    // measure yet. A run that watches waits for its input, saying so, and
+    // ends as a close does.
     QTemporaryDir leeg;
     const QString alsa = QDir(leeg.path()).filePath("asound.conf");
     QFile conf(alsa);
@@ -102,10 +104,12 @@ TEST(ZonderVensterPipewire, ZonderIngangStatusEen)
     const QString kopie = QDir(z.map.path()).filePath("korvel-meter");
     QFile::copy(KORVEL_PROGRAMMA, kopie);
     z.p.setProcessEnvironment(omgeving);
-    z.p.start(kopie, {"--headless"});
-    ASSERT_TRUE(z.p.waitForFinished(20000));
-    EXPECT_EQ(z.p.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(z.p.readAllStandardError()).contains("geen ingang gevonden"));
+    z.p.start(kopie, {"--headless", "--device", "alsa:pipewire"});
+    ASSERT_TRUE(z.wacht_op_regel("geen ingang gevonden, wacht op een ingang", 20)) << z.uit.toStdString();
+    EXPECT_EQ(z.p.state(), QProcess::Running);
+    z.p.terminate();
+    ASSERT_TRUE(z.p.waitForFinished(10000));
+    EXPECT_EQ(z.p.exitCode(), 0) << z.p.readAllStandardError().toStdString();
 }
 
 } // namespace

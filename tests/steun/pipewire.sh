@@ -6,6 +6,9 @@
 #                                 the null sink "auto_null" and its monitor
 #                                 source "auto_null.monitor" exist
 #   pipewire.sh stop FOLDER
+#   pipewire.sh servers-stop FOLDER  -- stops the servers and keeps the folder,
+#   pipewire.sh servers-start FOLDER -- starts them in it again, as a sound
+#                                       server's restart in a desktop session
 # Clients reach it with XDG_RUNTIME_DIR=FOLDER and
 # DBUS_SESSION_BUS_ADDRESS=unix:path=FOLDER/bus.
 set -euo pipefail
@@ -39,9 +42,11 @@ stop() {
 }
 
 case $actie in
-start)
+start | servers-start)
     stop
-    rm -rf "$map"
+    if [[ $actie == start ]]; then rm -rf "$map"; fi
+    # Sockets a killed server left would answer the waits below.
+    rm -f "$map/bus" "$map"/pipewire-0* "$map/pulse/native" "$map/pulse/pid"
     mkdir -p "$map"
     chmod 700 "$map"
     omgeving
@@ -72,5 +77,8 @@ start)
 stop)
     stop
     rm -rf "$map"
+    ;;
+servers-stop)
+    stop
     ;;
 esac

@@ -48,7 +48,7 @@ template <class T> T* kind(const QWidget* w, const char* naam)
 inline Startkeuzes echte_keuzes(std::optional<int> apparaat = std::nullopt, bool loopback = false)
 {
     Startkeuzes keuzes;
-    keuzes.apparaat = apparaat;
+    if (apparaat) keuzes.apparaat = std::to_string(*apparaat);
     keuzes.loopback = loopback;
     keuzes.heeft_audio = true;
     return keuzes;

@@ -64,14 +64,14 @@ int meter()
     QObject::connect(&opname, &Opname::status, [&](const QString& t) { uitkomst = t; });
     const int ingang = wasapi_ingang();
     QObject::connect(&opname, &Opname::open_klaar, [&] {
-        if (!opname.bezig() && opname.ingangen()[opname.geopend()].first == ingang) QCoreApplication::quit();
+        if (!opname.bezig() && opname.ingangen()[opname.geopend()].index == ingang) QCoreApplication::quit();
     });
     opname.start(std::nullopt);
-    std::string tekst;
-    for (const auto& [index, t] : opname.ingangen())
-        if (index == ingang) tekst = t;
-    if (tekst.empty()) return 1;
-    opname.kies(tekst);
+    std::string sleutel;
+    for (const Ingang& i : opname.ingangen())
+        if (i.index == ingang) sleutel = i.sleutel;
+    if (sleutel.empty()) return 1;
+    opname.kies(sleutel);
     QCoreApplication::exec();
     std::cout << uitkomst.toStdString() << std::endl;
     std::string regel;

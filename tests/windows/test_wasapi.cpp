@@ -49,7 +49,7 @@ struct Wasapi : ::testing::Test {
         if (genoemd) return;
         auto* lijst = kind<QComboBox>(m.get(), "ingang");
         for (int i = 0; i < lijst->count(); ++i) {
-            if (m->opname().ingangen()[static_cast<std::size_t>(i)].first != index) continue;
+            if (m->opname().ingangen()[static_cast<std::size_t>(i)].index != index) continue;
             lijst->setCurrentIndex(i);
             emit lijst->activated(i);
         }

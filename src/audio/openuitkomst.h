@@ -1,0 +1,26 @@
+// What an open of a capture stream came to, as a value: the capture chain
+// says what happened, and one place (opname_tekst) says it in Dutch.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+struct Openuitkomst {
+    enum class Soort {
+        actief,     // the stream runs
+        mislukt,    // the audio layer refused: `oorzaak` says why
+        server_weg, // the sound server behind the door does not answer; nothing was opened
+        jack_weg,   // the JACK server went away; its host API waits for the list read anew
+    };
+    Soort soort = Soort::mislukt;
+    int kanalen = 0;                  // actief: the stream's channels
+    int rate = 0;                     // actief: Hz
+    std::string oorzaak;              // mislukt: the cause, in Dutch
+    std::optional<bool> meet_uitgang; // --loopback: whether the stream measures the output
+    bool geopend() const { return soort == Soort::actief; }
+};
+
+// The status text of an outcome: "actief, 2 kanaal(en), 48000 Hz", "ingang
+// mislukt: …", "ingang wacht: de geluidsserver draait niet", …
+QString opname_tekst(const Openuitkomst& uitkomst);
