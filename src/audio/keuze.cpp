@@ -96,6 +96,25 @@ int kanalen_voor(int max_invoer, bool alle_kanalen)
     return alle_kanalen ? std::max(max_invoer, 1) : std::clamp(max_invoer, 1, 2);
 }
 
+Kanaalindeling alsa_deur_indeling(int kanalen)
+{
+    using enum Kanaalrol;
+    switch (kanalen) {
+    case 4:
+        return {voor, voor, surround, surround};
+    case 5:
+        return {voor, voor, surround, surround, voor};
+    case 6:
+        return {voor, voor, surround, surround, voor, lfe};
+    case 8:
+        return {voor, voor, surround, surround, voor, lfe, surround, surround};
+    default:
+        return {};
+    }
+}
+
+int deur_kanalen(int bron_kanalen) { return alsa_deur_indeling(bron_kanalen).empty() ? 2 : bron_kanalen; }
+
 int rate_voor(double standaard_rate) { return static_cast<int>(std::trunc(standaard_rate)); }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "metering/kanaalindeling.h"
+
 // One input as the audio layer lists it today.
 struct Ingang {
     // The audio layer's device index: a position in today's list, nothing
@@ -68,6 +70,17 @@ std::size_t kies_ingang(const std::vector<Ingang>& apparaten, const std::optiona
 // channels, as WASAPI's shared mode does) the device's maximum, at least 1.
 // The meter reads the first two either way.
 int kanalen_voor(int max_invoer, bool alle_kanalen = false);
+
+// The layout of a capture stream of `kanalen` columns through ALSA's door to a
+// sound server: ALSA's own channel order (4: FL FR RL RR; 5: and FC; 6: and
+// LFE; 8: and SL SR), into which the server maps its source's channels. Empty
+// for a count that ALSA gives no such order here.
+Kanaalindeling alsa_deur_indeling(int kanalen);
+
+// Channels to open a door to a sound server with, so that the server hands
+// over its source as it is rather than folded into two: the source's count
+// when ALSA has an order for it (alsa_deur_indeling), else two.
+int deur_kanalen(int bron_kanalen);
 
 // The device's default rate truncated to whole hertz.
 int rate_voor(double standaard_rate);

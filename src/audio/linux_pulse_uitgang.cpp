@@ -54,6 +54,18 @@ void server_info(pa_context*, const pa_server_info* info, void* gebruiker)
     v->klaar = true;
 }
 
+struct Bron {
+    std::optional<std::string> naam;
+    bool klaar = false;
+};
+
+void standaard_bron(pa_context*, const pa_server_info* info, void* gebruiker)
+{
+    auto* b = static_cast<Bron*>(gebruiker);
+    if (info && info->default_source_name && *info->default_source_name) b->naam = info->default_source_name;
+    b->klaar = true;
+}
+
 struct Server {
     std::optional<Geluidsserver> server;
     bool klaar = false;
@@ -134,6 +146,17 @@ Kanaalindeling pulse_bron_indeling(const std::string& naam)
         [&](pa_context* ctx) { return pa_context_get_source_info_by_name(ctx, naam.c_str(), bron_kaart, &indeling); },
         indeling.klaar);
     return indeling.klaar ? indeling.rollen : Kanaalindeling{};
+}
+
+Kanaalindeling deur_bron_indeling(bool uitgang)
+{
+    if (uitgang) {
+        const auto sink = pulse_standaard_uitgang();
+        return sink ? pulse_bron_indeling(*sink + ".monitor") : Kanaalindeling{};
+    }
+    Bron bron;
+    vraag_server([&](pa_context* ctx) { return pa_context_get_server_info(ctx, standaard_bron, &bron); }, bron.klaar);
+    return bron.naam ? pulse_bron_indeling(*bron.naam) : Kanaalindeling{};
 }
 
 std::optional<std::string> pulse_standaard_uitgang()

@@ -116,11 +116,7 @@ Openuitkomst open_apparaat(Opnamestaat& s, int gekozen, bool uitdrukkelijk)
     const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi);
     const bool wasapi = host && host->type == paWASAPI;
     const bool pulse_alle = s.luidheid && host && host->type == paPulseAudio && info->maxInputChannels <= 8;
-    const int kanalen = kanalen_voor(info->maxInputChannels, wasapi || pulse_alle);
-    PaStreamParameters p{};
-    p.device = index;
-    p.channelCount = kanalen;
-    p.sampleFormat = paFloat32;
+    int kanalen = kanalen_voor(info->maxInputChannels, wasapi || pulse_alle);
     // Behind a sound server, at the server's rate (it need not resample) and
     // in deliveries of its own size. A door whose server does not answer is
     // not opened: ALSA's plugin would open it all the same, at ALSA's rate,
@@ -131,6 +127,16 @@ Openuitkomst open_apparaat(Opnamestaat& s, int gekozen, bool uitdrukkelijk)
         server = vraag_geluidsserver();
         if (!server) return uitkomst_van(Openuitkomst::Soort::server_weg);
     }
+    // ALSA's door opens with two channels, and the server would fold a 5.1
+    // source into them: the loudness measures the source's own channels.
+    if (deur == Deur::alsa_pulse && s.luidheid) {
+        const int bron = deur_kanalen(static_cast<int>(deur_bron_indeling(s.loopback).size()));
+        if (bron <= info->maxInputChannels) kanalen = bron;
+    }
+    PaStreamParameters p{};
+    p.device = index;
+    p.channelCount = kanalen;
+    p.sampleFormat = paFloat32;
     const Openwijze wijze = openwijze_voor(info->defaultSampleRate, info->defaultLowInputLatency, deur, server);
     p.suggestedLatency = wijze.latentie;
     const int sr = wijze.rate;
@@ -165,7 +171,11 @@ Openuitkomst open_apparaat(Opnamestaat& s, int gekozen, bool uitdrukkelijk)
     wakker.blijf_bij(stream);
     s.lijst_verouderd.store(false);
     open_via.store(jackweg(info));
-    s.indeling = kanalen > 2 ? kanaalindeling_van(stream, index) : Kanaalindeling{};
+    if (kanalen <= 2) {
+        s.indeling = {};
+    } else {
+        s.indeling = deur == Deur::alsa_pulse ? alsa_deur_indeling(kanalen) : kanaalindeling_van(stream, index);
+    }
     s.stream.store(stream);
     s.laatste_audio.store(monotone_tijd());
     Openuitkomst uitkomst = uitkomst_van(Openuitkomst::Soort::actief);

@@ -38,6 +38,12 @@ std::map<std::string, std::string> bronnen_op_naam();
 // Empty when the host names none. On the audio thread.
 Kanaalindeling kanaalindeling_van(PaStream* stream, int apparaat);
 
+// The channels of what a door to the sound server records, in the server's
+// own map: its default source, or with --loopback (`uitgang`) the monitor of
+// its default output. Empty when no server answers (or the platform has
+// none). On the audio thread.
+Kanaalindeling deur_bron_indeling(bool uitgang);
+
 // The PulseAudio server that this process's PulseAudio clients reach (also
 // PipeWire's): its rate and whether it is PipeWire's. Empty when none answers
 // within about two seconds (or the platform has none); never starts one. On

@@ -23,6 +23,8 @@ void draad_begint() { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
 // Windows has no PulseAudio server.
 std::optional<Geluidsserver> vraag_geluidsserver() { return std::nullopt; }
 
+Kanaalindeling deur_bron_indeling(bool) { return {}; }
+
 Stilte::Stilte() = default;
 
 Stilte::~Stilte() = default;

@@ -7,9 +7,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include "audio/geluidsbibliotheek.h"
 #include "app/luidheidsrun.h"
 #include "app/meetkern.h"
+#include "audio/geluidsbibliotheek.h"
 #include "audio/opname.h"
 #include "steun/pipewire_geluid.h"
 #include "steun/venster.h"
@@ -73,6 +73,32 @@ TEST(VijfKanalenPipewire, EbuVijfNulLeestMin23)
     // Left and right on the bars: the set's -28 dBFS.
     EXPECT_EQ(tekst_van(m.get(), "piek_l"), "-28.0");
     EXPECT_EQ(tekst_van(m.get(), "piek_r"), "-28.0");
+    m->close();
+    m->opname().sluit();
+}
+
+// The same set through the desktop's default input, ALSA's door to the
+// server: the door opens with the source's six channels, in ALSA's order,
+// rather than a downmix to two.
+TEST(VijfKanalenPipewire, DeStandaardingangMeetAlleKanalen)
+{
+    VijfNul set;
+    zet_standaard("source", "korvel-51.monitor");
+    ASSERT_TRUE(start_geluidsbibliotheek());
+    const auto pipewire = apparaat("pipewire", "ALSA");
+    ASSERT_TRUE(pipewire);
+
+    Startkeuzes k = echte_keuzes(*pipewire);
+    k.luidheid = true;
+    auto m = std::make_unique<Meter>(Schalen(), std::move(k));
+    const auto status = [&] { return tekst_van(m.get(), "status").toStdString(); };
+    ASSERT_TRUE(wacht_tot([&] { return !m->opname().bezig() && m->opname().stream(); }, 10)) << status();
+    EXPECT_EQ(status(), "actief, 6 kanaal(en), 48000 Hz, luidheid over 5 kanaal(en)");
+    draai(10.0);
+    const Luidheidwaarden w = m->kern().luidheid()->meting()->lees();
+    ASSERT_TRUE(w.geintegreerd);
+    EXPECT_NEAR(*w.geintegreerd, -23.0, 0.1);
+    EXPECT_EQ(tekst_van(m.get(), "piek_l"), "-28.0");
     m->close();
     m->opname().sluit();
 }
