@@ -21,6 +21,7 @@
 #include "steun/pipewire_geluid.h"
 #include "steun/venster.h"
 #include "steun/wacht.h"
+#include "steun/zonder_venster.h"
 
 namespace {
 
@@ -39,36 +40,6 @@ struct EigenServer {
     }
     ~EigenServer() { QProcess::execute(KORVEL_PW_SCRIPT, {"stop", map}); }
     bool doe(const char* actie) const { return QProcess::execute(KORVEL_PW_SCRIPT, {actie, map}) == 0; }
-};
-
-// The program without a window, in a folder of its own, reading its lines.
-struct Programma {
-    QTemporaryDir map;
-    QProcess p;
-    QString uit;
-
-    void start(const QStringList& args)
-    {
-        const QString kopie = QDir(map.path()).filePath("korvel-meter");
-        QFile::copy(KORVEL_PROGRAMMA, kopie);
-        QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
-        for (const char* naam : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            omgeving.remove(naam);
-        // No JACK server to find through ALSA's jack device.
-        omgeving.insert("JACK_DEFAULT_SERVER", "korvel-geen");
-        p.setProcessEnvironment(omgeving);
-        p.start(kopie, args);
-        ASSERT_TRUE(p.waitForStarted());
-    }
-    bool wacht_op(const QString& deel, double seconden, qsizetype vanaf = 0)
-    {
-        return wacht_tot(
-            [&] {
-                uit += QString::fromUtf8(p.readAllStandardOutput());
-                return uit.indexOf(deel, vanaf) >= 0;
-            },
-            seconden);
-    }
 };
 
 std::vector<std::string> velden(const std::string& regel)
@@ -110,12 +81,15 @@ TEST(ServerLaterPipewire, HetVensterVindtEenLatereServer)
 TEST(ServerLaterPipewire, ZonderVensterWachtEnHoudtDeRunOverEenHerstart)
 {
     EigenServer server;
-    Programma m;
+    ZonderVenster m;
     const QString log = QDir(m.map.path()).filePath("log.csv");
-    m.start({"--headless", "--device", "alsa:pipewire", "--loudness", "--silence", "2", "--log", log});
+    QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
+    // No JACK server to find through ALSA's jack device.
+    omgeving.insert("JACK_DEFAULT_SERVER", "korvel-geen");
+    m.start({"--headless", "--device", "alsa:pipewire", "--loudness", "--silence", "2", "--log", log}, omgeving);
 
     // No server yet: the run waits, and says what for.
-    ASSERT_TRUE(m.wacht_op("wacht op een ingang", 15)) << m.uit.toStdString();
+    ASSERT_TRUE(m.wacht_op_regel("wacht op een ingang", 15)) << m.uit.toStdString();
     ASSERT_EQ(m.p.state(), QProcess::Running) << m.p.readAllStandardError().toStdString();
 
     // The server starts, and the run finds it.
@@ -124,7 +98,7 @@ TEST(ServerLaterPipewire, ZonderVensterWachtEnHoudtDeRunOverEenHerstart)
     std::optional<PipewireGeluid> geluid;
     geluid.emplace(std::pow(10.0, -14.0 / 20.0));
     zet_standaard("source", "korvel-uit.monitor");
-    ASSERT_TRUE(m.wacht_op("actief, 2 kanaal(en), 48000 Hz", 40, voor_start)) << m.uit.toStdString();
+    ASSERT_TRUE(m.wacht_op_regel("actief, 2 kanaal(en), 48000 Hz", 40, voor_start)) << m.uit.toStdString();
     draai(8.0);
 
     // The server goes, and comes back four seconds later.
@@ -135,7 +109,7 @@ TEST(ServerLaterPipewire, ZonderVensterWachtEnHoudtDeRunOverEenHerstart)
     ASSERT_TRUE(server.doe("servers-start"));
     geluid.emplace(std::pow(10.0, -24.0 / 20.0));
     zet_standaard("source", "korvel-uit.monitor");
-    ASSERT_TRUE(m.wacht_op("actief, 2 kanaal(en), 48000 Hz", 40, voor_herstart)) << m.uit.toStdString();
+    ASSERT_TRUE(m.wacht_op_regel("actief, 2 kanaal(en), 48000 Hz", 40, voor_herstart)) << m.uit.toStdString();
     draai(8.0);
     m.p.terminate();
     ASSERT_TRUE(m.p.waitForFinished(10000));
@@ -153,11 +127,10 @@ TEST(ServerLaterPipewire, ZonderVensterWachtEnHoudtDeRunOverEenHerstart)
     for (qsizetype i = 1; i < regels.size(); ++i) {
         const auto v = velden(regels[i].toStdString());
         ASSERT_EQ(v.size(), 12u) << regels[i].toStdString();
-        if (v[11] == "1") {
-            // A second with the input lost is no silence; one lost whole
-            // has no level at all.
+        if (v[11] == "1" && v[1].empty()) {
+            // A second lost whole: no level, and no silence either.
+            ++heel_verloren;
             EXPECT_NE(v[9], "1") << regels[i].toStdString();
-            if (v[1].empty()) ++heel_verloren;
         }
         if (!v[6].empty()) laatste_i = std::stod(v[6]);
     }

@@ -50,6 +50,28 @@ private:
     QProcess pacat;
 };
 
+// Ten seconds of the set measured with --loudness through device `apparaat`:
+// five of six channels counted, -23.0 LUFS integrated, and left and right on
+// the bars at the set's -28 dBFS.
+void meet_de_set(int apparaat)
+{
+    Startkeuzes k = echte_keuzes(apparaat);
+    k.luidheid = true;
+    auto m = std::make_unique<Meter>(Schalen(), std::move(k));
+    const auto status = [&] { return tekst_van(m.get(), "status").toStdString(); };
+    ASSERT_TRUE(wacht_tot([&] { return !m->opname().bezig() && m->opname().stream(); }, 10)) << status();
+    EXPECT_EQ(status(), "actief, 6 kanaal(en), 48000 Hz, luidheid over 5 kanaal(en)");
+    draai(10.0);
+    const Luidheidwaarden w = m->kern().luidheid()->meting()->lees();
+    ASSERT_TRUE(w.geintegreerd);
+    EXPECT_NEAR(*w.geintegreerd, -23.0, 0.1);
+    EXPECT_EQ(tekst_van(m.get(), "luid_i"), "-23.0");
+    EXPECT_EQ(tekst_van(m.get(), "piek_l"), "-28.0");
+    EXPECT_EQ(tekst_van(m.get(), "piek_r"), "-28.0");
+    m->close();
+    m->opname().sluit();
+}
+
 TEST(VijfKanalenPipewire, EbuVijfNulLeestMin23)
 {
     VijfNul set;
@@ -57,24 +79,7 @@ TEST(VijfKanalenPipewire, EbuVijfNulLeestMin23)
     std::optional<int> monitor;
     ASSERT_TRUE(wacht_tot([&] { return (monitor = apparaat("korvel-51.monitor", "PulseAudio")).has_value(); }, 5));
     EXPECT_EQ(Pa_GetDeviceInfo(*monitor)->maxInputChannels, 6);
-
-    Startkeuzes k = echte_keuzes(*monitor);
-    k.luidheid = true;
-    auto m = std::make_unique<Meter>(Schalen(), std::move(k));
-    const auto status = [&] { return tekst_van(m.get(), "status").toStdString(); };
-    ASSERT_TRUE(wacht_tot([&] { return !m->opname().bezig() && m->opname().stream(); }, 10)) << status();
-    EXPECT_EQ(status(), "actief, 6 kanaal(en), 48000 Hz, luidheid over 5 kanaal(en)");
-    // Integrated over ten seconds of the set.
-    draai(10.0);
-    const Luidheidwaarden w = m->kern().luidheid()->meting()->lees();
-    ASSERT_TRUE(w.geintegreerd);
-    EXPECT_NEAR(*w.geintegreerd, -23.0, 0.1);
-    EXPECT_EQ(tekst_van(m.get(), "luid_i"), "-23.0");
-    // Left and right on the bars: the set's -28 dBFS.
-    EXPECT_EQ(tekst_van(m.get(), "piek_l"), "-28.0");
-    EXPECT_EQ(tekst_van(m.get(), "piek_r"), "-28.0");
-    m->close();
-    m->opname().sluit();
+    meet_de_set(*monitor);
 }
 
 // The same set through the desktop's default input, ALSA's door to the
@@ -87,20 +92,7 @@ TEST(VijfKanalenPipewire, DeStandaardingangMeetAlleKanalen)
     ASSERT_TRUE(start_geluidsbibliotheek());
     const auto pipewire = apparaat("pipewire", "ALSA");
     ASSERT_TRUE(pipewire);
-
-    Startkeuzes k = echte_keuzes(*pipewire);
-    k.luidheid = true;
-    auto m = std::make_unique<Meter>(Schalen(), std::move(k));
-    const auto status = [&] { return tekst_van(m.get(), "status").toStdString(); };
-    ASSERT_TRUE(wacht_tot([&] { return !m->opname().bezig() && m->opname().stream(); }, 10)) << status();
-    EXPECT_EQ(status(), "actief, 6 kanaal(en), 48000 Hz, luidheid over 5 kanaal(en)");
-    draai(10.0);
-    const Luidheidwaarden w = m->kern().luidheid()->meting()->lees();
-    ASSERT_TRUE(w.geintegreerd);
-    EXPECT_NEAR(*w.geintegreerd, -23.0, 0.1);
-    EXPECT_EQ(tekst_van(m.get(), "piek_l"), "-28.0");
-    m->close();
-    m->opname().sluit();
+    meet_de_set(*pipewire);
 }
 
 } // namespace

@@ -12,38 +12,9 @@
 #include "audio/geluidsbibliotheek.h"
 #include "steun/pipewire_geluid.h"
 #include "steun/wacht.h"
+#include "steun/zonder_venster.h"
 
 namespace {
-
-// A copy of the program in a folder of its own (its settings file goes there),
-// started without any display.
-struct Zonder {
-    QTemporaryDir map;
-    QProcess p;
-    QString uit;
-
-    void start(const QStringList& args)
-    {
-        const QString kopie = QDir(map.path()).filePath("korvel-meter");
-        QFile::copy(KORVEL_PROGRAMMA, kopie);
-        QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
-        for (const char* naam : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            omgeving.remove(naam);
-        p.setProcessEnvironment(omgeving);
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(kopie, args);
-        ASSERT_TRUE(p.waitForStarted());
-    }
-    bool wacht_op_regel(const QString& deel, double seconden)
-    {
-        return wacht_tot(
-            [&] {
-                uit += QString::fromUtf8(p.readAllStandardOutput());
-                return uit.contains(deel);
-            },
-            seconden);
-    }
-};
 
 TEST(ZonderVensterPipewire, MeetLogtEnSchrijftHetRapportBijSigterm)
 {
@@ -53,7 +24,7 @@ TEST(ZonderVensterPipewire, MeetLogtEnSchrijftHetRapportBijSigterm)
     const auto pulse = apparaat("pulse", "ALSA");
     ASSERT_TRUE(pulse);
 
-    Zonder z;
+    ZonderVenster z;
     const QString log = QDir(z.map.path()).filePath("log.csv");
     z.start({"--headless", "--device", QString::number(*pulse), "--loudness", "--silence", "5", "--log", log});
     ASSERT_TRUE(z.wacht_op_regel("actief, 2 kanaal(en)", 15)) << z.uit.toStdString();
@@ -93,18 +64,13 @@ TEST(ZonderVensterPipewire, ZonderIngangWachtHetErOp)
     QFile conf(alsa);
     ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
     conf.close();
-    Zonder z;
+    ZonderVenster z;
     QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
     omgeving.insert("ALSA_CONFIG_PATH", alsa);
     omgeving.insert("XDG_RUNTIME_DIR", leeg.path());
     omgeving.insert("JACK_DEFAULT_SERVER", "korvel-geen");
     omgeving.insert("PULSE_SERVER", "unix:" + leeg.path() + "/geen");
-    for (const char* naam : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        omgeving.remove(naam);
-    const QString kopie = QDir(z.map.path()).filePath("korvel-meter");
-    QFile::copy(KORVEL_PROGRAMMA, kopie);
-    z.p.setProcessEnvironment(omgeving);
-    z.p.start(kopie, {"--headless", "--device", "alsa:pipewire"});
+    z.start({"--headless", "--device", "alsa:pipewire"}, omgeving);
     ASSERT_TRUE(z.wacht_op_regel("geen ingang gevonden, wacht op een ingang", 20)) << z.uit.toStdString();
     EXPECT_EQ(z.p.state(), QProcess::Running);
     z.p.terminate();
