@@ -20,7 +20,8 @@ WERK="$CACHE/werk"
 TOOLCHAIN="$HIER/cmake/mingw-w64.cmake"
 PORTAUDIO_TGZ="${KORVEL_PORTAUDIO_TGZ:-$HIER/../shared/third-party/portaudio-375345a.tar.gz}"
 PORTAUDIO_SHA=e47c86eeecd67b47c5b801b8a14cb1ee437369c92f577d173468fb8f762cd245
-PREFIX_TAR_752BA83="$HIER/../shared/third-party/windows-prefix-qt6.4.2-752ba83.tar.xz"
+# The prefix caches lie beside the PortAudio snapshot.
+PREFIX_TAR_752BA83="$(dirname "$PORTAUDIO_TGZ")/windows-prefix-qt6.4.2-752ba83.tar.xz"
 PREFIX_TAR_752BA83_SHA=921a669fd04f8532803f8901494d431a0680cb4db8972ef40563f82da7a4ea68
 PREFIX_TAR="${KORVEL_WINDOWS_PREFIX_TAR:-$HIER/../shared/third-party/windows-prefix-qt6.4.2-e19165d.tar.xz}"
 PREFIX_TAR_SHA=9390eb2e529cfadf0bb0378e673432ce3011c0bc3d012c7ef5001a21c366b401
