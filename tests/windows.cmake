@@ -19,6 +19,13 @@ foreach(schaal 1.25 1.5 2)
     ENVIRONMENT "WINEQT_QPA_FONTDIR=Z:${KORVEL_LIBERATION};WINEQT_SCALE_FACTOR=${schaal}")
 endforeach()
 
+# What korvel-meter.com does with the exe's output, rule by rule.
+add_executable(test_doorgeven ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_doorgeven.cpp)
+target_link_libraries(test_doorgeven PRIVATE korvel_doorgeven korvel_kernsteun)
+target_compile_options(test_doorgeven PRIVATE ${KORVEL_WAARSCHUWINGEN})
+set_target_properties(test_doorgeven PROPERTIES AUTOMOC OFF)
+add_test(NAME test_doorgeven COMMAND test_doorgeven)
+
 # One Wine server per prefix: the tests take turns.
 get_property(KORVEL_WINDOWS_TESTS DIRECTORY PROPERTY TESTS)
 list(REMOVE_ITEM KORVEL_WINDOWS_TESTS wine_start wine_stop)
@@ -130,3 +137,11 @@ add_test(NAME wine_analyse
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/analyse.sh ${KORVEL_FFMPEG} $<TARGET_FILE:korvel-meter>)
 set_tests_properties(wine_analyse PROPERTIES
   FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 180 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
+
+# korvel-meter.com as cmd finds it: the exe's status and output handed over,
+# the bytes of redirected output, and taskkill ending a run without a window.
+add_test(NAME wine_com
+  COMMAND ${KORVEL_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_com.py ${CMAKE_BINARY_DIR} ${KORVEL_PW_MAP}
+    ${KORVEL_FFMPEG})
+set_tests_properties(wine_com PROPERTIES
+  FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 300 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
