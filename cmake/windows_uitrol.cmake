@@ -6,6 +6,9 @@
 
 set(KORVEL_VERSIE 0.1.0)
 
+# Files past MAX_PATH: the log opens its file by the long form of its path.
+target_sources(korvel_kern PRIVATE src/bestand/windows_lang_pad.cpp)
+
 # korvel-meter.com beside it, a console program: the command line's way in to
 # the window program (src/app/windows_doorgeefluik.cpp).
 add_library(korvel_doorgeven STATIC src/app/windows_doorgeven.cpp)
@@ -69,7 +72,7 @@ foreach(paar ${KORVEL_PLUGINS})
 endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/windows/licenties.cmake)
-install(FILES ${KORVEL_LICENTIES} ${KORVEL_QT_WIJZIGINGEN} DESTINATION .)
+install(FILES ${KORVEL_LICENTIES} ${KORVEL_QT_WIJZIGINGEN} ${KORVEL_BOUWVLAGGEN} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME korvel-meter)

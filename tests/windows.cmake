@@ -26,6 +26,20 @@ target_compile_options(test_doorgeven PRIVATE ${KORVEL_WAARSCHUWINGEN})
 set_target_properties(test_doorgeven PROPERTIES AUTOMOC OFF)
 add_test(NAME test_doorgeven COMMAND test_doorgeven)
 
+# A WASAPI stream's channel layout, from its mix format's speaker mask.
+add_executable(test_windows_kanaalindeling ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_windows_kanaalindeling.cpp)
+target_link_libraries(test_windows_kanaalindeling PRIVATE korvel_audiosteun)
+target_compile_options(test_windows_kanaalindeling PRIVATE ${KORVEL_WAARSCHUWINGEN})
+set_target_properties(test_windows_kanaalindeling PROPERTIES AUTOMOC OFF)
+add_test(NAME test_windows_kanaalindeling COMMAND test_windows_kanaalindeling)
+
+# The long form of a path past MAX_PATH.
+add_executable(test_lang_pad ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_lang_pad.cpp)
+target_link_libraries(test_lang_pad PRIVATE korvel_kernsteun)
+target_compile_options(test_lang_pad PRIVATE ${KORVEL_WAARSCHUWINGEN})
+set_target_properties(test_lang_pad PROPERTIES AUTOMOC OFF)
+add_test(NAME test_lang_pad COMMAND test_lang_pad)
+
 # One Wine server per prefix: the tests take turns.
 get_property(KORVEL_WINDOWS_TESTS DIRECTORY PROPERTY TESTS)
 list(REMOVE_ITEM KORVEL_WINDOWS_TESTS wine_start wine_stop)
@@ -64,7 +78,8 @@ set_tests_properties(wine_wasapi PROPERTIES
 
 # The executable's resources, read on the build machine: no Wine needed.
 add_test(NAME windows_bronnen
-  COMMAND ${KORVEL_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_bronnen.py $<TARGET_FILE:korvel-meter> ${KORVEL_VERSIE})
+  COMMAND ${KORVEL_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_bronnen.py $<TARGET_FILE:korvel-meter> ${KORVEL_VERSIE}
+    $<TARGET_FILE:korvel-meter-com>)
 
 # The command line: exit statuses, and a device name in UTF-8 from the tests' PipeWire.
 add_test(NAME wine_opdrachtregel

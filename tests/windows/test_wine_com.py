@@ -8,6 +8,7 @@ Arguments: the program folder of the build, the tests' PipeWire folder, ffmpeg."
 import glob
 import json
 import os
+import pty
 import subprocess
 import sys
 import tempfile
@@ -70,6 +71,25 @@ with tempfile.TemporaryDirectory() as map:
         uit = wine(os.path.join(map, "korvel-meter.com"), *args, cwd=map)
         verwacht(uit.returncode == status, f"{args}: status {uit.returncode}, not {status}")
         verwacht(tekst in uit.stdout + uit.stderr, f"{args}: {tekst!r} not in the output")
+
+    # To a console as Unicode, without a mark: Wine's console on a terminal of the test's own.
+    pid, pty_fd = pty.fork()
+    if pid == 0:
+        os.chdir(map)
+        os.environ["LANG"] = "C.UTF-8"
+        os.execv(WINE, [WINE, "korvel-meter.com", "--analyse", BESTAND])
+    scherm = b""
+    while True:
+        try:
+            stuk = os.read(pty_fd, 4096)
+        except OSError:
+            break
+        if not stuk:
+            break
+        scherm += stuk
+    _, pty_status = os.waitpid(pid, 0)
+    verwacht(os.waitstatus_to_exitcode(pty_status) == 0, f"--analyse on a console: status {pty_status}")
+    verwacht(BESTAND.encode() in scherm and BOM not in scherm, f"the console's text: {scherm[-300:]!r}")
 
     # A new file gets the mark once, also with standard error in it (2>&1);
     # a file appended to gets none.
