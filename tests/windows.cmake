@@ -155,8 +155,9 @@ set_tests_properties(wine_analyse PROPERTIES
 
 # korvel-meter.com as cmd finds it: the exe's status and output handed over,
 # the bytes of redirected output, and taskkill ending a run without a window.
+# Under Xvfb: Wine makes the hidden window that hears taskkill only with its display driver.
 add_test(NAME wine_com
-  COMMAND ${KORVEL_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_com.py ${CMAKE_BINARY_DIR} ${KORVEL_PW_MAP}
-    ${KORVEL_FFMPEG})
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 640x480x24" ${KORVEL_PYTHON}
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_com.py ${CMAKE_BINARY_DIR} ${KORVEL_PW_MAP} ${KORVEL_FFMPEG})
 set_tests_properties(wine_com PROPERTIES
   FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 300 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")

@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from venster_steun import einde, verwacht  # noqa: E402
-from wine_steun import WINE, kopieer_programmamap, wine  # noqa: E402
+from wine_steun import WINE, eigen_wine_sessie, kopieer_programmamap, wine  # noqa: E402
 
 BOUWMAP, PIPEWIRE, FFMPEG = sys.argv[1], sys.argv[2], sys.argv[3]
 os.environ.update(XDG_RUNTIME_DIR=PIPEWIRE, DBUS_SESSION_BUS_ADDRESS=f"unix:path={PIPEWIRE}/bus")
@@ -47,6 +47,7 @@ def wacht_op(voorwaarde, seconden):
     return False
 
 
+eigen_wine_sessie()
 with tempfile.TemporaryDirectory() as map:
     kopieer_programmamap(BOUWMAP, map)
     # -23 LUFS: a 1 kHz stereo sine at -23 dBFS (ffmpeg's sine is at 1/8, its mono goes to stereo at -3.01 dB).
