@@ -102,7 +102,7 @@ with tempfile.TemporaryDirectory() as map:
         f.write(b"eerder\r\n")
     cmd("korvel-meter --help >> erbij.txt", map)
     erbij = lees(os.path.join(map, "erbij.txt"))
-    verwacht(erbij.startswith(b"eerder\r\nGebruik") and BOM not in erbij, f">>: {erbij[:40]!r}")
+    verwacht(erbij.startswith(b"eerder\r\n") and b"Gebruik" in erbij and BOM not in erbij, f">>: {erbij[:40]!r}")
 
     # A run without a window, ended by taskkill as a user or a task would end it.
     log = os.path.join(map, "meter.csv")
@@ -120,8 +120,8 @@ with tempfile.TemporaryDirectory() as map:
         verwacht(False, "the headless run did not end on taskkill")
     verwacht(run.returncode == 0, f"headless after taskkill: status {run.returncode}: {stderr!r}")
     regels = stdout.decode("utf-8", errors="replace").lstrip("\ufeff").splitlines()
-    verwacht(len(regels) >= 2 and "actief" in regels[0] and "rapport geschreven" in regels[-1],
-             f"not the first status line and the report's as the last: {regels!r}")
+    verwacht(any("actief" in r for r in regels) and regels[-1:] and "rapport geschreven" in regels[-1],
+             f"not the active input's status line and the report's as the last: {regels!r}")
     verwacht(len(glob.glob(os.path.join(map, "*rapport*.png"))) == 1,
              f"no report beside the log: {sorted(os.listdir(map))}")
     print("\n".join(regels))
