@@ -17,6 +17,7 @@ korvel_insluitwortel(korvel_doorgeven app)
 add_executable(korvel-meter-com src/app/windows_doorgeefluik.cpp)
 target_compile_options(korvel-meter-com PRIVATE ${KORVEL_WAARSCHUWINGEN})
 target_link_libraries(korvel-meter-com PRIVATE korvel_doorgeven)
+set_target_properties(korvel_doorgeven korvel-meter-com PROPERTIES AUTOMOC OFF)
 set_target_properties(korvel-meter-com PROPERTIES OUTPUT_NAME korvel-meter SUFFIX .com)
 
 include(${CMAKE_CURRENT_LIST_DIR}/windows/bronnen.cmake)
