@@ -1,9 +1,24 @@
-# The Windows program folder: korvel-meter.exe with every DLL it loads and the
-# Qt plugins beside it, so that it starts from that folder. The build folder is
+# The Windows program folder: korvel-meter.exe (and korvel-meter.com) with
+# every DLL it loads and the Qt plugins beside it, so that it starts from that
+# folder. The build folder is
 # laid out that way (the tests run there too), and so are the zip and the
 # installer, which CPack makes from the install rules below.
 
 set(KORVEL_VERSIE 0.1.0)
+
+# Files past MAX_PATH: the log opens its file by the long form of its path.
+target_sources(korvel_kern PRIVATE src/bestand/windows_lang_pad.cpp)
+
+# korvel-meter.com beside it, a console program: the command line's way in to
+# the window program (src/app/windows_doorgeefluik.cpp).
+add_library(korvel_doorgeven STATIC src/app/windows_doorgeven.cpp)
+target_compile_options(korvel_doorgeven PRIVATE ${KORVEL_WAARSCHUWINGEN})
+korvel_insluitwortel(korvel_doorgeven app)
+add_executable(korvel-meter-com src/app/windows_doorgeefluik.cpp)
+target_compile_options(korvel-meter-com PRIVATE ${KORVEL_WAARSCHUWINGEN})
+target_link_libraries(korvel-meter-com PRIVATE korvel_doorgeven)
+set_target_properties(korvel_doorgeven korvel-meter-com PROPERTIES AUTOMOC OFF)
+set_target_properties(korvel-meter-com PROPERTIES OUTPUT_NAME korvel-meter SUFFIX .com)
 
 include(${CMAKE_CURRENT_LIST_DIR}/windows/bronnen.cmake)
 
@@ -48,7 +63,7 @@ foreach(paar ${KORVEL_PLUGINS} ${KORVEL_TESTPLUGINS})
 endforeach()
 
 # The installed program folder: the program, its DLLs and the two plugins it uses.
-install(TARGETS korvel-meter RUNTIME DESTINATION .)
+install(TARGETS korvel-meter korvel-meter-com RUNTIME DESTINATION .)
 install(FILES ${KORVEL_DLLS} DESTINATION .)
 foreach(paar ${KORVEL_PLUGINS})
   string(REPLACE ":" ";" paar ${paar})
@@ -58,7 +73,7 @@ foreach(paar ${KORVEL_PLUGINS})
 endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/windows/licenties.cmake)
-install(FILES ${KORVEL_LICENTIES} ${KORVEL_QT_WIJZIGINGEN} DESTINATION .)
+install(FILES ${KORVEL_LICENTIES} ${KORVEL_QT_WIJZIGINGEN} ${KORVEL_BOUWVLAGGEN} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME korvel-meter)

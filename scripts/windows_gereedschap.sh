@@ -6,10 +6,10 @@
 # ~/.cache/korvel-meter-windows), reused by every later run. Each part's stamp names the flags it
 # was built with: a part is built again when its flags change, and skipped when they are the same,
 # so a run that was cut off resumes where it stopped; Qt, the long one, comes last.
-# A fresh prefix starts from the prefix that main at e19165d built on a fresh Debian 12 machine
-# (../shared/third-party/windows-prefix-qt6.4.2-e19165d.tar.xz, checked against its sha256) when
-# that file is there; its parts keep the flags they were built with, so only the parts whose flags
-# differ now are built. Without it everything is built here.
+# A fresh prefix starts from the newest prefix cache in ../shared/third-party that is there (checked
+# against its sha256): the one that main at 752ba83 built, which holds every part with its stamp,
+# else the older one of e19165d, whose parts get the flags they were built with. Only the parts
+# whose flags differ now are then built. Without either everything is built here.
 # Prints the prefix on its last line.
 set -euo pipefail
 HIER="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,6 +20,9 @@ WERK="$CACHE/werk"
 TOOLCHAIN="$HIER/cmake/mingw-w64.cmake"
 PORTAUDIO_TGZ="${KORVEL_PORTAUDIO_TGZ:-$HIER/../shared/third-party/portaudio-375345a.tar.gz}"
 PORTAUDIO_SHA=e47c86eeecd67b47c5b801b8a14cb1ee437369c92f577d173468fb8f762cd245
+# The prefix caches lie beside the PortAudio snapshot.
+PREFIX_TAR_752BA83="$(dirname "$PORTAUDIO_TGZ")/windows-prefix-qt6.4.2-752ba83.tar.xz"
+PREFIX_TAR_752BA83_SHA=921a669fd04f8532803f8901494d431a0680cb4db8972ef40563f82da7a4ea68
 PREFIX_TAR="${KORVEL_WINDOWS_PREFIX_TAR:-$HIER/../shared/third-party/windows-prefix-qt6.4.2-e19165d.tar.xz}"
 PREFIX_TAR_SHA=9390eb2e529cfadf0bb0378e673432ce3011c0bc3d012c7ef5001a21c366b401
 QT_WIJZIGINGEN="$HIER/cmake/windows/qt6-base-zonder-tablet.sh"
@@ -81,6 +84,14 @@ vingerafdruk_qt="qt6-base ${QT_VLAGGEN[*]} wijzigingen=$(sha256sum "$QT_WIJZIGIN
 klaar() { [[ -f $PREFIX/.$1 && $(cat "$PREFIX/.$1") == "$2" ]]; }
 stempel() { printf '%s\n' "$2" >"$PREFIX/.$1"; }
 
+# The prefix of 752ba83, for a prefix that has none of its parts yet: its stamps came with it.
+if [[ ! -f $PREFIX/.qt && -z ${KORVEL_WINDOWS_PREFIX_TAR:-} && -f $PREFIX_TAR_752BA83 ]]; then
+  echo "== Windows-prefix van 752ba83 uitpakken" >&2
+  echo "$PREFIX_TAR_752BA83_SHA  $PREFIX_TAR_752BA83" | sha256sum -c --quiet -
+  rm -rf "$PREFIX"
+  mkdir -p "$CACHE"
+  tar -xJf "$PREFIX_TAR_752BA83" -C "$CACHE"
+fi
 # The prefix of e19165d, for a prefix that has none of its parts yet. Its stamps were empty; they
 # get the flags that e19165d built each part with (its Qt with the same edits as the script that
 # makes them now). It holds no libebur128.

@@ -19,6 +19,27 @@ foreach(schaal 1.25 1.5 2)
     ENVIRONMENT "WINEQT_QPA_FONTDIR=Z:${KORVEL_LIBERATION};WINEQT_SCALE_FACTOR=${schaal}")
 endforeach()
 
+# What korvel-meter.com does with the exe's output, rule by rule.
+add_executable(test_doorgeven ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_doorgeven.cpp)
+target_link_libraries(test_doorgeven PRIVATE korvel_doorgeven korvel_kernsteun)
+target_compile_options(test_doorgeven PRIVATE ${KORVEL_WAARSCHUWINGEN})
+set_target_properties(test_doorgeven PROPERTIES AUTOMOC OFF)
+add_test(NAME test_doorgeven COMMAND test_doorgeven)
+
+# A WASAPI stream's channel layout, from its mix format's speaker mask.
+add_executable(test_windows_kanaalindeling ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_windows_kanaalindeling.cpp)
+target_link_libraries(test_windows_kanaalindeling PRIVATE korvel_audiosteun)
+target_compile_options(test_windows_kanaalindeling PRIVATE ${KORVEL_WAARSCHUWINGEN})
+set_target_properties(test_windows_kanaalindeling PROPERTIES AUTOMOC OFF)
+add_test(NAME test_windows_kanaalindeling COMMAND test_windows_kanaalindeling)
+
+# The long form of a path past MAX_PATH.
+add_executable(test_lang_pad ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_lang_pad.cpp)
+target_link_libraries(test_lang_pad PRIVATE korvel_kernsteun)
+target_compile_options(test_lang_pad PRIVATE ${KORVEL_WAARSCHUWINGEN})
+set_target_properties(test_lang_pad PROPERTIES AUTOMOC OFF)
+add_test(NAME test_lang_pad COMMAND test_lang_pad)
+
 # One Wine server per prefix: the tests take turns.
 get_property(KORVEL_WINDOWS_TESTS DIRECTORY PROPERTY TESTS)
 list(REMOVE_ITEM KORVEL_WINDOWS_TESTS wine_start wine_stop)
@@ -57,7 +78,8 @@ set_tests_properties(wine_wasapi PROPERTIES
 
 # The executable's resources, read on the build machine: no Wine needed.
 add_test(NAME windows_bronnen
-  COMMAND ${KORVEL_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_bronnen.py $<TARGET_FILE:korvel-meter> ${KORVEL_VERSIE})
+  COMMAND ${KORVEL_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_bronnen.py $<TARGET_FILE:korvel-meter> ${KORVEL_VERSIE}
+    $<TARGET_FILE:korvel-meter-com>)
 
 # The command line: exit statuses, and a device name in UTF-8 from the tests' PipeWire.
 add_test(NAME wine_opdrachtregel
@@ -130,3 +152,12 @@ add_test(NAME wine_analyse
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/analyse.sh ${KORVEL_FFMPEG} $<TARGET_FILE:korvel-meter>)
 set_tests_properties(wine_analyse PROPERTIES
   FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 180 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")
+
+# korvel-meter.com as cmd finds it: the exe's status and output handed over,
+# the bytes of redirected output, and taskkill ending a run without a window.
+# Under Xvfb: Wine makes the hidden window that hears taskkill only with its display driver.
+add_test(NAME wine_com
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 640x480x24" ${KORVEL_PYTHON}
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_wine_com.py ${CMAKE_BINARY_DIR} ${KORVEL_PW_MAP} ${KORVEL_FFMPEG})
+set_tests_properties(wine_com PROPERTIES
+  FIXTURES_REQUIRED "wine;pipewire" RESOURCE_LOCK wine TIMEOUT 300 ENVIRONMENT "${KORVEL_WINE_OMGEVING}")

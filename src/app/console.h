@@ -11,7 +11,9 @@
 // program was started from, in UTF-8, when they have no place of their own
 // (a file or a pipe). On Windows an attached process ends with its console
 // (closing it, Ctrl+C there), so the window lets go of it before it shows;
-// the console's own code page comes back then. Elsewhere it does nothing.
+// the console's own code page comes back then. Started by korvel-meter.com,
+// the streams are its pipes, and letting go closes them and tells it so: the
+// prompt comes back while the window stays. Elsewhere it does nothing.
 class Console {
 public:
     Console();
@@ -26,6 +28,8 @@ private:
     // Only Windows has a console to let go of.
     [[maybe_unused]] bool gekoppeld = false;
     [[maybe_unused]] unsigned oude_codetabel = 0;
+    // korvel-meter.com's event, set when the program lets go.
+    [[maybe_unused]] void* loslaat_teken = nullptr;
 };
 
 // The command line's arguments, the program's name first, in UTF-8.

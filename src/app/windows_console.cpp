@@ -1,12 +1,16 @@
 // The command line on Windows.
 #include "app/console.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <shellapi.h>
+
+#include "app/windows_doorgeven.h"
 
 namespace {
 
@@ -42,6 +46,14 @@ HANDLE open(const wchar_t* naam)
 
 Console::Console()
 {
+    // Started by korvel-meter.com: a handle this process inherited. The
+    // variable goes, so that nothing this program starts takes it for its own.
+    char waarde[32] = {};
+    const DWORD n = GetEnvironmentVariableA(LOSLAAT_VARIABELE, waarde, sizeof waarde);
+    if (n > 0 && n < sizeof waarde) {
+        loslaat_teken = reinterpret_cast<void*>(static_cast<std::uintptr_t>(std::strtoull(waarde, nullptr, 10)));
+        SetEnvironmentVariableA(LOSLAAT_VARIABELE, nullptr);
+    }
     // Output sent to a file or a pipe already has its place.
     if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN) return;
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
@@ -58,10 +70,29 @@ Console::Console()
     SetConsoleOutputCP(CP_UTF8);
 }
 
-Console::~Console() { maak_los(); }
+Console::~Console()
+{
+    // At the end the exit status says everything: korvel-meter.com waits for it.
+    if (loslaat_teken) {
+        CloseHandle(loslaat_teken);
+        loslaat_teken = nullptr;
+    }
+    maak_los();
+}
 
 void Console::maak_los()
 {
+    if (loslaat_teken) {
+        // The pipes close first: korvel-meter.com reads them to their end.
+        const HANDLE niets = open(L"NUL");
+        if (niets != INVALID_HANDLE_VALUE) {
+            leid_om(niets);
+            CloseHandle(niets);
+        }
+        SetEvent(loslaat_teken);
+        CloseHandle(loslaat_teken);
+        loslaat_teken = nullptr;
+    }
     if (!gekoppeld) return;
     gekoppeld = false;
     std::fflush(stdout);

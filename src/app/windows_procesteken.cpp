@@ -24,10 +24,11 @@ Procesteken::Procesteken()
 {
     houd_tijdmaat();
     mutex = CreateMutexW(nullptr, FALSE, (std::wstring(L"Global\\") + MUTEX_NAAM).c_str());
-    if (!mutex) mutex = CreateMutexW(nullptr, FALSE, MUTEX_NAAM);
+    mutex_sessie = CreateMutexW(nullptr, FALSE, (std::wstring(L"Local\\") + MUTEX_NAAM).c_str());
 }
 
 Procesteken::~Procesteken()
 {
     if (mutex) CloseHandle(mutex);
+    if (mutex_sessie) CloseHandle(mutex_sessie);
 }

@@ -6,7 +6,10 @@
 // come on a thread of the system's; the handler asks the window for the close
 // and waits for it, as the system ends a process about five seconds after a
 // closed console's event anyway. A process that loaded user32 gets no console
-// event for log-off or shut-down: the window covers those.
+// event for log-off or shut-down: the window covers those. WM_CLOSE is a
+// close too: taskkill without /F, and korvel-meter.com on Ctrl+C, send it to
+// the process's top-level windows, and this one is a run's only way to hear
+// it (left to DefWindowProc it would destroy the window and nothing more).
 #include "app/sessie_einde.h"
 
 #include <atomic>
@@ -60,6 +63,7 @@ public:
         case WM_ENDSESSION:
             if (w && zelf) zelf->sluit_eenmaal();
             return 0;
+        case WM_CLOSE:
         case SLUIT_NU:
             if (zelf) zelf->sluit_eenmaal();
             return 0;

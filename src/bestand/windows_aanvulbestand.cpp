@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "bestand/aanvulbestand.h"
+#include "bestand/windows_lang_pad.h"
 
 namespace {
 
@@ -48,9 +49,9 @@ bool halve_regel_aan_het_eind(HANDLE h, LONGLONG maat)
 std::optional<std::string> Aanvulbestand::schrijf(const std::string& kop, const std::string& regel) const
 {
     // Others may read, write and move the log while it is written.
-    HANDLE h = CreateFileW(plek.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(
+        lang_pad(plek).c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return reden(GetLastError());
     LARGE_INTEGER maat{};
     std::optional<std::string> uitkomst;

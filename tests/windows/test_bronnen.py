@@ -1,16 +1,19 @@
 """What the Windows executable carries, read from its PE resources: the icon
 Qt's windows take (IDI_ICON1) in every size from 16 to 256 pixels, the version
 information Explorer shows, and a manifest that asks for the invoker's rights
-and Windows 10 and 11, and leaves the DPI awareness to Qt (which sets
+and Windows 10 and 11 and paths past 260 characters, and leaves the DPI awareness to Qt (which sets
 per-monitor v2 itself; a manifest that sets it too makes Qt's own call fail).
-Arguments: the executable, the version it should carry."""
+The executable is a window program, so that no console flashes when it starts
+from the Start menu; korvel-meter.com beside it is the console program that
+the command line finds.
+Arguments: the executable, the version it should carry, korvel-meter.com."""
 import struct
 import sys
 import xml.etree.ElementTree as ET
 
 import pefile
 
-EXE, VERSIE = sys.argv[1], sys.argv[2]
+EXE, VERSIE, COM = sys.argv[1], sys.argv[2], sys.argv[3]
 fouten = []
 
 
@@ -20,6 +23,10 @@ def verwacht(waar, tekst):
 
 
 pe = pefile.PE(EXE)
+GUI, CONSOLE = pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"], pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_CUI"]
+verwacht(pe.OPTIONAL_HEADER.Subsystem == GUI, f"{EXE}: subsystem {pe.OPTIONAL_HEADER.Subsystem}, not the window's")
+com = pefile.PE(COM, fast_load=True)
+verwacht(com.OPTIONAL_HEADER.Subsystem == CONSOLE, f"{COM}: subsystem {com.OPTIONAL_HEADER.Subsystem}, not the console's")
 bronnen = {e.id: e for e in pe.DIRECTORY_ENTRY_RESOURCE.entries}
 
 
@@ -67,6 +74,7 @@ if manifest is not None:
     verwacht("dpiAwareness" not in waarden and "dpiAware" not in waarden, f"DPI awareness set: {waarden}")
     verwacht(niveau == ["asInvoker"], f"execution level: {niveau}")
     verwacht("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" in os_ids, f"Windows 10 and 11 not named: {os_ids}")
+    verwacht(waarden.get("longPathAware") == "true", f"not long-path aware: {waarden}")
 
 for f in fouten:
     print("FOUT:", f)

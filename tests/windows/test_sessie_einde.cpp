@@ -29,4 +29,21 @@ TEST(SessieEinde, EindeVanDeSessieSluitEenmaal)
     EXPECT_EQ(gesloten, 1);
 }
 
+// taskkill without /F posts WM_CLOSE to every top-level window of the
+// process: the hidden window stays and the run closes, once.
+TEST(SessieEinde, WmCloseSluitEenmaalEnHoudtHetVenster)
+{
+    int gesloten = 0;
+    const auto einde = bij_sessie_einde([&] { ++gesloten; });
+    ASSERT_NE(einde, nullptr);
+    const HWND venster = FindWindowW(L"KorvelSessieEinde", nullptr);
+    ASSERT_NE(venster, nullptr);
+    SendMessageW(venster, WM_CLOSE, 0, 0);
+    EXPECT_EQ(gesloten, 1);
+    EXPECT_TRUE(IsWindow(venster));
+    SendMessageW(venster, WM_CLOSE, 0, 0);
+    SendMessageW(venster, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(gesloten, 1);
+}
+
 } // namespace

@@ -67,7 +67,8 @@ with tempfile.TemporaryDirectory() as uitvoer:
     programmamap = in_map("Local", "Programs", "Korvel-meter")
     programma = os.path.join(programmamap, "korvel-meter.exe")
     verwacht(os.path.exists(programma), "not installed under %LOCALAPPDATA%\\Programs")
-    for naam in ("Uninstall.exe", "LICENTIES.txt", "platforms/qwindows.dll"):
+    for naam in ("korvel-meter.com", "Uninstall.exe", "LICENTIES.txt", "windows-bouwvlaggen.txt",
+                 "platforms/qwindows.dll"):
         verwacht(os.path.exists(os.path.join(programmamap, naam)), f"{naam} not installed")
     verwacht(os.path.exists(in_map("Roaming", "Microsoft", "Windows", "Start Menu", "Programs", "Korvel-meter.lnk")),
              "no Start-menu shortcut")

@@ -11,7 +11,8 @@ WINE = "/usr/lib/wine/wine64"
 
 def kopieer_programmamap(bouwmap, doel):
     """The program with its DLLs and plugins, as the zip lays it out."""
-    shutil.copy(os.path.join(bouwmap, "korvel-meter.exe"), doel)
+    for programma in ("korvel-meter.exe", "korvel-meter.com"):
+        shutil.copy(os.path.join(bouwmap, programma), doel)
     for dll in glob.glob(os.path.join(bouwmap, "*.dll")):
         shutil.copy(dll, doel)
     for map in ("platforms", "styles"):
