@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <sstream>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -35,6 +37,25 @@ Metriekwaarden waarden(double piek)
     return w;
 }
 
+// The page without the time of the last cycle, which the endpoint adds.
+std::string zonder_tijd(const std::string& pagina)
+{
+    std::string uit;
+    std::istringstream regels(pagina);
+    for (std::string regel; std::getline(regels, regel);)
+        if (regel.find("korvel_last_cycle_timestamp_seconds") == std::string::npos) uit += regel + "\n";
+    return uit;
+}
+
+double tijd_van_de_cyclus(const std::string& pagina)
+{
+    const std::string naam = "\nkorvel_last_cycle_timestamp_seconds ";
+    const auto plaats = pagina.find(naam);
+    return plaats == std::string::npos ? 0 : std::stod(pagina.substr(plaats + naam.size()));
+}
+
+double nu_s() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
+
 struct Draaiend : ::testing::Test {
     void SetUp() override
     {
@@ -52,18 +73,23 @@ struct Draaiend : ::testing::Test {
 
 TEST_F(Draaiend, PaginaEnVoorpagina)
 {
+    const double voor = nu_s();
     dienst.zet(waarden(-14.0));
+    const double na = nu_s();
     auto k = klant();
     auto a = k.Get("/metrics");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->status, 200);
     EXPECT_EQ(a->get_header_value("Content-Type"), METRIEK_INHOUDSTYPE);
-    EXPECT_EQ(a->body, metriekpagina(waarden(-14.0), "9.9"));
+    EXPECT_EQ(zonder_tijd(a->body), metriekpagina(waarden(-14.0), "9.9"));
+    // The time of the zet() call, that is of the last display cycle.
+    EXPECT_GE(tijd_van_de_cyclus(a->body), std::floor(voor));
+    EXPECT_LE(tijd_van_de_cyclus(a->body), std::ceil(na));
 
     dienst.zet(waarden(-20.5));
     a = k.Get("/metrics");
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->body, metriekpagina(waarden(-20.5), "9.9"));
+    EXPECT_EQ(zonder_tijd(a->body), metriekpagina(waarden(-20.5), "9.9"));
 
     a = k.Head("/metrics");
     ASSERT_TRUE(a);
@@ -211,7 +237,7 @@ TEST_F(Draaiend, DruppelendeKlantenHoudenDeVolgendeNietBuiten)
     druppelaar.join();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->status, 200);
-    EXPECT_EQ(a->body, metriekpagina(waarden(-14.0), "9.9"));
+    EXPECT_EQ(zonder_tijd(a->body), metriekpagina(waarden(-14.0), "9.9"));
     // Each dripping client is dropped without an answer.
     for (auto& d : druppels)
         EXPECT_EQ(d->lees_tot_einde(), "");

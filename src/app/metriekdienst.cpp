@@ -139,18 +139,21 @@ struct Metriekdienst::Binnenkant {
     std::atomic<bool> stoppen{false};
     std::thread draad;
     int poort = 0;
-    std::mutex mutex; // guards waarden
+    std::mutex mutex; // guards waarden and gezet_s
     Metriekwaarden waarden;
+    std::optional<double> gezet_s;      // when the display cycle last handed them over, s since 1970
     std::list<Verbinding> verbindingen; // the thread's own
 
     std::string pagina()
     {
         Metriekwaarden kopie;
+        std::optional<double> tijd;
         {
             std::lock_guard slot(mutex);
             kopie = waarden;
+            tijd = gezet_s;
         }
-        return metriekpagina(kopie, versie);
+        return metriekpagina(kopie, versie, tijd);
     }
 
     std::string beantwoord(std::string_view kop)
@@ -389,8 +392,10 @@ std::optional<std::string> Metriekdienst::start(const Luisteradres& adres)
 
 void Metriekdienst::zet(const Metriekwaarden& waarden)
 {
+    const auto nu = std::chrono::system_clock::now().time_since_epoch();
     std::lock_guard slot(binnen->mutex);
     binnen->waarden = waarden;
+    binnen->gezet_s = std::chrono::duration<double>(nu).count();
 }
 
 int Metriekdienst::poort() const { return binnen->poort; }
