@@ -9,6 +9,9 @@
 #include <sndfile.h>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max, not the macros
+#endif
 #include <io.h>
 #include <windows.h>
 #else

@@ -12,6 +12,9 @@
 #include <vector>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max, not the macros
+#endif
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #else
