@@ -30,7 +30,7 @@ if(WIN32)
   add_library(CLI11::CLI11 INTERFACE IMPORTED)
   target_include_directories(CLI11::CLI11 INTERFACE ${KORVEL_KOP_CLI/CLI.hpp})
 
-  # The metrics endpoint's HTTP server: cpp-httplib's single header, on Winsock.
+  # The HTTP client the metrics endpoint's tests scrape with: cpp-httplib's single header, on Winsock.
   find_path(KORVEL_HTTPLIB_KOP httplib.h REQUIRED)
   add_library(korvel_httplib INTERFACE)
   target_include_directories(korvel_httplib INTERFACE ${KORVEL_HTTPLIB_KOP})

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 SECONDEN=${1:-30}
 GELIJKTIJDIG=${KORVEL_FUZZ_GELIJKTIJDIG:-2}
-read -r -a HARNASSEN <<<"${KORVEL_FUZZ_HARNASSEN:-instellingen schalen schrijver logo labelwaarde analyse}"
+read -r -a HARNASSEN <<<"${KORVEL_FUZZ_HARNASSEN:-instellingen schalen schrijver logo labelwaarde analyse verzoek}"
 MAP=$PWD/build-fuzz
 
 bash scripts/setup.sh
@@ -30,7 +30,7 @@ draai() {
     local naam=$1
     local opties=(-max_total_time="$SECONDEN" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1
                   -close_fd_mask=1 -artifact_prefix="$MAP/artefacten/$naam-")
-    [[ $naam != logo && $naam != schrijver && $naam != labelwaarde && $naam != analyse ]] && opties+=(-dict="$PWD/fuzz/json.dict")
+    [[ $naam != logo && $naam != schrijver && $naam != labelwaarde && $naam != analyse && $naam != verzoek ]] && opties+=(-dict="$PWD/fuzz/json.dict")
     cp -r "fuzz/korpus/$naam" "$werk/$naam"
     # Leaks are checked too; the harness's temporary folders live under $werk.
     # The inputs are small: a smaller quarantine than the default 256 MB still

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -109,6 +110,11 @@ std::optional<std::string> schakelaar_met_waarde(const std::vector<std::string>&
 
 int main(int argc, char** argv)
 {
+#ifndef _WIN32
+    // Standard output whose reader is gone (a closed pipe, a collector that
+    // restarts) fails the write instead of ending the run.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     // For the installer: a meter runs (and on Windows its timer is not slowed).
     const Procesteken teken;
     Console console;

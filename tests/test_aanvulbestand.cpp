@@ -13,7 +13,10 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -68,6 +71,29 @@ TEST(Aanvulbestand, GeenMapDanWeerWelEnEenMapAlsBestand)
     EXPECT_EQ(a.schrijf("kop\r\n", "twee\r\n"), std::nullopt);
     EXPECT_EQ(lees(map.pad / "later" / "log.csv"), "kop\r\ntwee\r\n");
     EXPECT_NE(Aanvulbestand(map.pad).schrijf("kop\r\n", "een\r\n"), std::nullopt);
+}
+
+// A path that is no regular file is refused at once, never waited on: a
+// FIFO with no reader and with one (whose open would otherwise block, or
+// whose lines would go to whoever reads), and a device.
+TEST(Aanvulbestand, GeenGewoonBestand)
+{
+#ifdef _WIN32
+    EXPECT_EQ(Aanvulbestand("NUL").schrijf("kop\r\n", "een\r\n"), GEEN_GEWOON_BESTAND);
+#else
+    Map map;
+    const auto fifo = map.pad / "log.csv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const Aanvulbestand a(fifo);
+    EXPECT_EQ(a.schrijf("kop\n", "een\n"), GEEN_GEWOON_BESTAND);
+    const int lezer = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lezer, 0);
+    EXPECT_EQ(a.schrijf("kop\n", "een\n"), GEEN_GEWOON_BESTAND);
+    char gelezen[16];
+    EXPECT_LE(::read(lezer, gelezen, sizeof gelezen), 0);
+    ::close(lezer);
+    EXPECT_EQ(Aanvulbestand("/dev/null").schrijf("kop\n", "een\n"), GEEN_GEWOON_BESTAND);
+#endif
 }
 
 #ifdef _WIN32

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <sstream>
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -321,6 +322,18 @@ TEST_F(Bestandsanalyse, OnleesbareInvoer)
     EXPECT_THROW(analyseer_bestand(map, opties()), Leesfout);
     EXPECT_THROW(analyseer_bestand(map / "bestaat-niet.wav", opties()), Leesfout);
 #ifndef _WIN32
+    // A FIFO is refused at once, not waited on for a writer that never comes.
+    ASSERT_EQ(mkfifo((map / "fifo.wav").c_str(), 0600), 0);
+    EXPECT_THROW(
+        {
+            try {
+                analyseer_bestand(map / "fifo.wav", opties());
+            } catch (const Leesfout& e) {
+                EXPECT_STREQ(e.what(), "geen gewoon bestand (FIFO of apparaat)");
+                throw;
+            }
+        },
+        Leesfout);
     // A file the user may not read (root reads everything).
     if (geteuid() != 0) {
         fs::permissions(goed, fs::perms::none);

@@ -242,7 +242,8 @@ TEST_F(MetMap, SizeIsKeptBetweenMinimumAndScreen)
     schrijf_instellingenbestand(R"({"venster": "90000x90000"})");
     const auto m = venster();
     const QSize scherm = m->screen()->availableGeometry().size();
-    EXPECT_EQ(m->size(), QSize(std::max(VENSTER_MIN_BREEDTE, scherm.width()), std::max(VENSTER_MIN_HOOGTE, scherm.height())));
+    EXPECT_EQ(m->size(),
+              QSize(std::max(VENSTER_MIN_BREEDTE, scherm.width()), std::max(VENSTER_MIN_HOOGTE, scherm.height())));
 }
 
 TEST_F(MetMap, CloseWritesTheFourChoices)
@@ -279,6 +280,62 @@ TEST_F(MetMap, UnwritableFolderIsSilent)
     EXPECT_FALSE(std::filesystem::exists(map / "bestand" / "map"));
 }
 
+// A file that cannot be read as settings is kept as it is, beside it as
+// ".kapot" too, and said with its reason and line; the defaults serve. Deep
+// nesting and a file too large are refused before they cost stack or memory.
+TEST(OpenInstellingen, OnbruikbaarBestandBlijftZoalsHetIs)
+{
+    QTemporaryDir tmp;
+    const std::filesystem::path pad = tmp.path().toStdString() + "/i.json";
+    const std::pair<std::string, std::string> gevallen[] = {
+        {"{\"stilte_drempel\": " + std::string(100000, '['), "regel 1: dieper dan 64 niveaus"},
+        {"{\n\"doel\": \"x\",\n\"doel\":\n" + std::string(65, '{'), "regel 4: dieper dan 64 niveaus"},
+        {"{\n  \"schaal\": \"Radio\",\n}", "regel 3: geen geldige JSON"},
+        {"\xEF\xBB\xBF{\"schaal\": \"Radio\"}", "regel 1: begint met een byte-order mark (BOM)"},
+        {"{\"stilte_drempel\": NaN}", "regel 1: geen geldige JSON"},
+        {"{\n\"doel\": 1e999}", "regel 2: getal te groot"},
+        {"{\"ingang\": \"a\xFF\"}", "regel 1: geen geldige UTF-8"},
+        {"", "regel 1: onverwacht einde"},
+        {"[\"schaal\", \"Radio\"]", "regel 1: geen JSON-object"},
+        {std::string(2 << 20, ' ') + "{}", "groter dan 1024 KiB"},
+    };
+    for (const auto& [inhoud, reden] : gevallen) {
+        schrijf_bestand(pad, inhoud);
+        std::filesystem::remove(kapot_pad(pad));
+        const auto [w, kapot] = open_instellingen(pad);
+        EXPECT_EQ(w, Instellingen{}) << reden;
+        EXPECT_EQ(kapot, "onbruikbaar (" + reden + "), bewaard als i.json.kapot; de standaardwaarden gelden");
+        EXPECT_EQ(lees_bestand(pad), inhoud) << reden;
+        EXPECT_EQ(lees_bestand(kapot_pad(pad)), inhoud) << reden;
+    }
+
+    // A file that reads, or none: nothing said, nothing copied.
+    std::filesystem::remove(kapot_pad(pad));
+    schrijf_bestand(pad, R"({"schaal": "Radio", "x": [[[1]]]})");
+    EXPECT_EQ(open_instellingen(pad).kapot, std::nullopt);
+    std::filesystem::remove(pad);
+    EXPECT_EQ(open_instellingen(pad).kapot, std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(kapot_pad(pad)));
+}
+
+// The window starts on the defaults, says why, and leaves the file as it is
+// when the user changed nothing.
+TEST_F(MetMap, OnbruikbaarBestandWordtNietOverschreven)
+{
+    const std::string kapot = "{\n  \"schaal\": \"Radio\",\n  \"ballistiek\": \"vu\",\n}";
+    schrijf_instellingenbestand(kapot);
+    testing::internal::CaptureStderr();
+    const auto m = venster();
+    m->resize(1100, 280);
+    m->close();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "instellingen-peakmeter.json: onbruikbaar (regel 4: geen geldige JSON), bewaard als "
+                  "instellingen-peakmeter.json.kapot; de standaardwaarden gelden"),
+              std::string::npos);
+    EXPECT_EQ(lees_instellingenbestand(), kapot);
+    EXPECT_EQ(lees_bestand(kapot_pad(instellingen_pad())), kapot);
+}
+
 TEST_F(MetMap, FailedWriteKeepsTheOldFile)
 {
     const std::string oud = R"({"schaal": "Radio", "ballistiek": "vu", "venster": "800x300"})";
@@ -287,7 +344,15 @@ TEST_F(MetMap, FailedWriteKeepsTheOldFile)
     {
         // The system refuses the new content (steun/platform.h: how on each platform).
         const Schrijffout fout(instellingen_pad());
+        testing::internal::CaptureStderr();
         m->close();
+        // The failed save is said. On Linux the limit that makes it fail
+        // also cuts the captured text at 16 bytes.
+        const std::string gezegd = "instellingen niet bewaard in ";
+        const std::string vastgelegd = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(vastgelegd.empty());
+        const auto n = std::min(vastgelegd.size(), gezegd.size());
+        EXPECT_EQ(vastgelegd.substr(0, n), gezegd.substr(0, n));
     }
 
     EXPECT_EQ(lees_instellingenbestand(), oud);

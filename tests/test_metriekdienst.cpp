@@ -1,9 +1,15 @@
 // The metrics endpoint as a scraper meets it: the page at /metrics with its
-// content type, a link at /, 404 and 405, a port that is taken told in a text,
-// and clients that connect and send nothing do not keep the next scrape out.
+// content type, a link at /, 404 and 405, a port that is taken told in a text;
+// and as hostile clients meet it: those that send nothing or a byte at a time
+// do not keep the next scrape out, and heads too large or malformed are refused.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <sstream>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <httplib.h>
@@ -31,6 +37,25 @@ Metriekwaarden waarden(double piek)
     return w;
 }
 
+// The page without the time of the last cycle, which the endpoint adds.
+std::string zonder_tijd(const std::string& pagina)
+{
+    std::string uit;
+    std::istringstream regels(pagina);
+    for (std::string regel; std::getline(regels, regel);)
+        if (regel.find("korvel_last_cycle_timestamp_seconds") == std::string::npos) uit += regel + "\n";
+    return uit;
+}
+
+double tijd_van_de_cyclus(const std::string& pagina)
+{
+    const std::string naam = "\nkorvel_last_cycle_timestamp_seconds ";
+    const auto plaats = pagina.find(naam);
+    return plaats == std::string::npos ? 0 : std::stod(pagina.substr(plaats + naam.size()));
+}
+
+double nu_s() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
+
 struct Draaiend : ::testing::Test {
     void SetUp() override
     {
@@ -48,18 +73,23 @@ struct Draaiend : ::testing::Test {
 
 TEST_F(Draaiend, PaginaEnVoorpagina)
 {
+    const double voor = nu_s();
     dienst.zet(waarden(-14.0));
+    const double na = nu_s();
     auto k = klant();
     auto a = k.Get("/metrics");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->status, 200);
     EXPECT_EQ(a->get_header_value("Content-Type"), METRIEK_INHOUDSTYPE);
-    EXPECT_EQ(a->body, metriekpagina(waarden(-14.0), "9.9"));
+    EXPECT_EQ(zonder_tijd(a->body), metriekpagina(waarden(-14.0), "9.9"));
+    // The time of the zet() call, that is of the last display cycle.
+    EXPECT_GE(tijd_van_de_cyclus(a->body), std::floor(voor));
+    EXPECT_LE(tijd_van_de_cyclus(a->body), std::ceil(na));
 
     dienst.zet(waarden(-20.5));
     a = k.Get("/metrics");
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->body, metriekpagina(waarden(-20.5), "9.9"));
+    EXPECT_EQ(zonder_tijd(a->body), metriekpagina(waarden(-20.5), "9.9"));
 
     a = k.Head("/metrics");
     ASSERT_TRUE(a);
@@ -115,11 +145,10 @@ TEST(Metriekdienst, AdresNietVanDezeMachine)
               "metrics op 192.0.2.1:9477 niet mogelijk: adres niet van deze machine");
 }
 
-// A connection that sends nothing: it holds one of the server's few
-// connections until the server's time-out drops it.
-class Stille_verbinding {
+// A client's connection of the test's own, for the bytes no HTTP library sends.
+class Ruwe_verbinding {
 public:
-    explicit Stille_verbinding(int poort)
+    explicit Ruwe_verbinding(int poort)
     {
         s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in adres{};
@@ -128,7 +157,7 @@ public:
         adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         verbonden = connect(s, reinterpret_cast<sockaddr*>(&adres), sizeof adres) == 0;
     }
-    ~Stille_verbinding()
+    ~Ruwe_verbinding()
     {
 #ifdef _WIN32
         closesocket(s);
@@ -136,12 +165,35 @@ public:
         close(s);
 #endif
     }
+    // Whether all of it went.
+    bool stuur(std::string_view tekst)
+    {
+        while (!tekst.empty()) {
+            const auto n = send(s, tekst.data(), static_cast<int>(tekst.size()), ZONDER_SIGNAAL);
+            if (n <= 0) return false;
+            tekst.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    // What the server sends until it closes.
+    std::string lees_tot_einde()
+    {
+        std::string alles;
+        char blok[4096];
+        while (true) {
+            const auto n = recv(s, blok, sizeof blok, 0);
+            if (n <= 0) return alles;
+            alles.append(blok, static_cast<std::size_t>(n));
+        }
+    }
     bool verbonden = false;
 
 private:
 #ifdef _WIN32
+    static constexpr int ZONDER_SIGNAAL = 0;
     SOCKET s;
 #else
+    static constexpr int ZONDER_SIGNAAL = MSG_NOSIGNAL;
     int s;
 #endif
 };
@@ -149,9 +201,9 @@ private:
 TEST_F(Draaiend, StilleKlantenHoudenDeVolgendeNietBuiten)
 {
     dienst.zet(waarden(-14.0));
-    std::vector<std::unique_ptr<Stille_verbinding>> stil;
+    std::vector<std::unique_ptr<Ruwe_verbinding>> stil;
     for (int i = 0; i < 10; ++i) {
-        stil.push_back(std::make_unique<Stille_verbinding>(dienst.poort()));
+        stil.push_back(std::make_unique<Ruwe_verbinding>(dienst.poort()));
         ASSERT_TRUE(stil.back()->verbonden);
     }
     auto a = klant().Get("/metrics");
@@ -159,12 +211,85 @@ TEST_F(Draaiend, StilleKlantenHoudenDeVolgendeNietBuiten)
     EXPECT_EQ(a->status, 200);
 }
 
-TEST_F(Draaiend, TeLangVerzoek)
+// Clients that send their request a byte at a time, more of them than the
+// server holds at once, and each on and on: a whole request has a time limit,
+// so each is dropped, and a scrape gets its page meanwhile.
+TEST_F(Draaiend, DruppelendeKlantenHoudenDeVolgendeNietBuiten)
 {
-    auto a = klant().Get("/" + std::string(20000, 'a'));
+    dienst.zet(waarden(-14.0));
+    std::vector<std::unique_ptr<Ruwe_verbinding>> druppels;
+    for (int i = 0; i < 40; ++i) {
+        druppels.push_back(std::make_unique<Ruwe_verbinding>(dienst.poort()));
+        ASSERT_TRUE(druppels.back()->verbonden);
+    }
+    std::atomic<bool> klaar{false};
+    std::thread druppelaar([&] {
+        // A byte from each every 200 ms, for as long as the server takes it.
+        const std::string kop = "GET /metrics HTTP/1.1\r\nX-Lang: ";
+        for (std::size_t n = 0; !klaar; ++n) {
+            for (auto& d : druppels)
+                d->stuur(std::string(1, n < kop.size() ? kop[n] : 'a'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    auto a = klant().Get("/metrics");
+    klaar = true;
+    druppelaar.join();
     ASSERT_TRUE(a);
-    EXPECT_GE(a->status, 400);
-    EXPECT_LT(a->status, 500);
+    EXPECT_EQ(a->status, 200);
+    EXPECT_EQ(zonder_tijd(a->body), metriekpagina(waarden(-14.0), "9.9"));
+    // Each dripping client is dropped without an answer.
+    for (auto& d : druppels)
+        EXPECT_EQ(d->lees_tot_einde(), "");
+}
+
+// A request whose head does not end within its limit is refused as soon as
+// the limit is reached, however much more the client sends; so is one with
+// too many header lines. The server serves on.
+TEST_F(Draaiend, TeGroteKoppen)
+{
+    dienst.zet(waarden(-14.0));
+    std::string veel_regels = "GET /metrics HTTP/1.1\r\n";
+    for (int i = 0; i < 1000; ++i)
+        veel_regels += "X: a\r\n";
+    const std::string gevallen[] = {
+        "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n",
+        veel_regels + "\r\n",
+        "GET /metrics HTTP/1.1\r\nX: " + std::string(1 << 20, 'a'),
+    };
+    for (const auto& verzoek : gevallen) {
+        Ruwe_verbinding v(dienst.poort());
+        ASSERT_TRUE(v.verbonden);
+        std::thread zender([&] {
+            // On and on, as a 256 MiB line would; until the server closes.
+            if (v.stuur(verzoek))
+                for (int i = 0; i < 256 && v.stuur(std::string(1 << 20, 'a')); ++i) {
+                }
+        });
+        const std::string antwoord = v.lees_tot_einde();
+        zender.join();
+        EXPECT_TRUE(antwoord.starts_with("HTTP/1.1 431 ")) << antwoord.substr(0, 40);
+    }
+    auto a = klant().Get("/metrics");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->status, 200);
+}
+
+// Malformed requests are refused with their status, and the connection closes.
+TEST_F(Draaiend, MisvormdeVerzoeken)
+{
+    const std::pair<std::string, std::string> gevallen[] = {
+        {"GET /metrics HTTP/2.0\r\n\r\n", "HTTP/1.1 505 "},
+        {"GET /metrics\r\n\r\n", "HTTP/1.1 400 "},
+        {"\x16\x03\x01\x02\x05\x01\x7f\x01\xfc\x03\x03\r\n\r\n", "HTTP/1.1 400 "}, // TLS
+        {"GET /metrics HTTP/1.0\r\n\r\n", "HTTP/1.1 200 "},
+    };
+    for (const auto& [verzoek, begin] : gevallen) {
+        Ruwe_verbinding v(dienst.poort());
+        ASSERT_TRUE(v.verbonden);
+        ASSERT_TRUE(v.stuur(verzoek));
+        EXPECT_TRUE(v.lees_tot_einde().starts_with(begin)) << verzoek;
+    }
 }
 
 TEST(Metriekdienst, StopSluitDePoort)

@@ -180,6 +180,12 @@ TEST(Metriekpagina, ToestandenLatenOngemetenWeg)
     EXPECT_NE(pagina.find("korvel_sample_peak_dbfs{channel=\"L\"} -14\n"), std::string::npos);
     EXPECT_EQ(pagina.find("channel=\"R\""), std::string::npos);
     EXPECT_NE(metriekpagina(demo, "0.1.0").find("korvel_capture_active 0\n"), std::string::npos);
+
+    // The time of the cycle that handed the figures over, whatever they are.
+    EXPECT_NE(metriekpagina(weg, "0.1.0", 1766040000.25)
+                  .find("# TYPE korvel_last_cycle_timestamp_seconds gauge\n"
+                        "korvel_last_cycle_timestamp_seconds 1766040000.25\n"),
+              std::string::npos);
 }
 
 TEST(Metriekpagina, Getallen)

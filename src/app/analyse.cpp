@@ -1,14 +1,18 @@
 #include "app/analyse.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
 #include "app/geluidsbestand.h"
 #include "bestand/aanvulbestand.h"
+#include "bestand/padtekst.h"
 #include "metering/blokanalyse.h"
 #include "metering/decibel.h"
 #include "metering/historie.h"
@@ -167,16 +171,20 @@ private:
         // One report drawn at a time: the toolkit's fonts are shared by the
         // threads that measure files side by side.
         static std::mutex tekenen;
-        const QString pad = QString::fromStdU16String(opties_.rapport->u16string());
-        std::lock_guard slot(tekenen);
-        const bool gelukt = teken_rapport(historie_, r).save(pad, "PNG");
+        QByteArray png;
+        {
+            std::lock_guard slot(tekenen);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            teken_rapport(historie_, r).save(&buffer, "PNG");
+        }
+        // Written through the path as the system gave it: a name that is not
+        // valid UTF-8 is written as it is, not as a text made of it.
+        std::ofstream bestand(*opties_.rapport, std::ios::binary | std::ios::trunc);
+        bestand.write(png.constData(), png.size());
+        bestand.close();
+        const bool gelukt = !png.isEmpty() && bestand.good();
         return (gelukt ? "rapport geschreven: " : "rapport niet te schrijven: ") + pad_tekst(*opties_.rapport);
-    }
-
-    static std::string pad_tekst(const std::filesystem::path& pad)
-    {
-        const auto u8 = pad.u8string();
-        return std::string(u8.begin(), u8.end());
     }
 
     int kanalen_;

@@ -22,6 +22,7 @@
 #include "app/analyse.h"
 #include "app/analyse_uitvoer.h"
 #include "app/geluidsbestand.h"
+#include "bestand/padtekst.h"
 #include "metering/doel.h"
 #include "settings/instellingen.h"
 #include "ui/lettertype.h"
@@ -45,7 +46,8 @@ std::filesystem::path als_pad(const std::string& utf8) { return std::filesystem:
 // be had when it is asked for is an error.
 std::optional<Doel> kies_doel(const std::optional<std::string>& gevraagd)
 {
-    const Instellingen bewaard = lees_instellingen(instellingen_pad());
+    const auto [bewaard, kapot] = open_instellingen(instellingen_pad());
+    if (kapot) std::cerr << INSTELLINGEN_BESTAND << ": " << *kapot << "\n";
     const auto getal = [](const std::optional<nlohmann::ordered_json>& j) -> std::optional<double> {
         if (!j) return std::nullopt;
         return j->is_number() ? j->get<double>() : std::nan("");
@@ -91,7 +93,7 @@ std::vector<Analyseopties> opties_per_bestand(const Analyseverzoek& v, const Doe
     for (const std::string& naam : v.bestanden) {
         Analyseopties o;
         o.doel = doel;
-        o.naam = naam;
+        o.naam = pad_tekst(als_pad(naam));
         // The whole name: files that differ only in their format each get their own.
         const std::filesystem::path stam = als_pad(naam).filename();
         if (v.log) {
@@ -166,13 +168,17 @@ private:
     void werk()
     {
         for (std::size_t i; (i = volgende.fetch_add(1)) < uitkomsten.size();) {
-            Uitkomst u{verzoek.bestanden[i], std::string()};
+            const auto pad = als_pad(verzoek.bestanden[i]);
+            Uitkomst u{pad_tekst(pad), std::string()};
             try {
-                u.uitslag = analyseer_bestand(als_pad(u.naam), opties_[i], voortgang[i].get());
+                u.uitslag = analyseer_bestand(pad, opties_[i], voortgang[i].get());
             } catch (const Leesfout& e) {
                 u.uitslag = std::string(e.what());
             } catch (const std::bad_alloc&) {
                 u.uitslag = std::string("te weinig geheugen");
+            } catch (const std::exception& e) {
+                // Whatever else fails is this file's row; the others go on.
+                u.uitslag = std::string("fout: ") + e.what();
             }
             std::lock_guard slot(mutex);
             uitkomsten[i] = std::move(u);

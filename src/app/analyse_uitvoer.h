@@ -10,7 +10,7 @@
 
 // One file on the command line: its measurement, or why it could not be read.
 struct Uitkomst {
-    std::string naam; // as given, UTF-8
+    std::string naam; // as shown (pad_tekst): valid UTF-8, control characters escaped
     std::variant<Analyse, std::string> uitslag;
 };
 

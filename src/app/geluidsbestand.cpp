@@ -8,6 +8,18 @@
 
 #include <sndfile.h>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max, not the macros
+#endif
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // The file as libsndfile sees it: read through a stream of our own, so that
@@ -50,14 +62,37 @@ sf_count_t io_lees(void* naar, sf_count_t aantal, void* s)
 sf_count_t io_schrijf(const void*, sf_count_t, void*) { return 0; }
 sf_count_t io_waar(void* s) { return waar(static_cast<Stroom*>(s)->f); }
 
+// The reason given for a FIFO or a device: it is never read.
+constexpr const char* GEEN_GEWOON_BESTAND = "geen gewoon bestand (FIFO of apparaat)";
+
+#ifndef _WIN32
+// Opened without waiting (a FIFO's open would wait for a writer) and
+// refused unless it is a regular file; errno tells why when it is none.
 std::FILE* open_bestand(const std::filesystem::path& pad)
 {
-#ifdef _WIN32
-    return _wfopen(pad.c_str(), L"rb");
-#else
-    return std::fopen(pad.c_str(), "rb");
-#endif
+    const int fd = ::open(pad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw Leesfout(GEEN_GEWOON_BESTAND);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
 }
+#else
+std::FILE* open_bestand(const std::filesystem::path& pad)
+{
+    std::FILE* f = _wfopen(pad.c_str(), L"rb");
+    if (f && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)))) != FILE_TYPE_DISK) {
+        std::fclose(f);
+        throw Leesfout(GEEN_GEWOON_BESTAND);
+    }
+    return f;
+}
+#endif
 
 std::string openfout(int fout)
 {
@@ -67,6 +102,12 @@ std::string openfout(int fout)
     case EACCES:
     case EPERM:
         return "geen toegang (niet te lezen)";
+    case ENOTDIR:
+        return "een deel van het pad is geen map";
+    case ENAMETOOLONG:
+        return "naam te lang";
+    case ELOOP:
+        return "te veel symbolische koppelingen";
     default:
         return "niet te openen (systeemfout " + std::to_string(fout) + ")";
     }

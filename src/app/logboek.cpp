@@ -2,11 +2,13 @@
 
 #include <QDateTime>
 
+#include "bestand/padtekst.h"
+
 namespace {
 
 int verschuiving(std::int64_t utc_seconden) { return QDateTime::fromSecsSinceEpoch(utc_seconden).offsetFromUtc(); }
 
-QString padtekst(const std::filesystem::path& pad) { return QString::fromStdU16String(pad.u16string()); }
+QString padtekst(const std::filesystem::path& pad) { return QString::fromStdString(pad_tekst(pad)); }
 
 } // namespace
 

@@ -3,12 +3,14 @@
 #include <QDateTime>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "app/luidheidsrun.h"
 #include "app/rapport.h"
 #include "audio/audiostart.h"
 #include "audio/keuze.h"
 #include "audio/opname.h"
+#include "bestand/padtekst.h"
 #include "metering/decibel.h"
 
 namespace {
@@ -26,7 +28,7 @@ std::int64_t systeemtijd_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 Meetkern::Meetkern(const Schalen& s, Startkeuzes k, QObject* ouder)
     : QObject(ouder), klok(k.klok ? std::move(k.klok) : monotone_ms),
       wandklok(k.wandklok ? std::move(k.wandklok) : systeemtijd_ms), keuzes(std::move(k)), schalen(s),
-      instellingen(lees_instellingen(instellingen_pad())),
+      instellingen(bij_begin.w),
       waarden(typeer_instellingen(instellingen, keuzes.luidheid, keuzes.stilte.has_value())),
       weergave(instellingen.ballistiek.value_or(keuzes.modus), keuzes.proefbeeld),
       wacht(keuzes.stilte, waarden.stilte_drempel, keuzes.log)
@@ -75,6 +77,11 @@ void Meetkern::begin()
         emit bericht(*schaalfout);
         emit voor_terminal(*schaalfout);
     }
+    if (bij_begin.kapot) {
+        meld(QString::fromLatin1(INSTELLINGEN_BESTAND), QString::fromStdString(*bij_begin.kapot));
+        std::fprintf(stderr, "%s: %s\n", INSTELLINGEN_BESTAND, bij_begin.kapot->c_str());
+    }
+    bij_begin.w = te_bewaren(std::nullopt);
     for (const auto& melding : waarden.meldingen)
         meld(QString::fromLatin1(INSTELLINGEN_BESTAND), QString::fromStdString(melding));
     // A start choice that does not hold is said, not passed over in silence.
@@ -366,8 +373,10 @@ void Meetkern::sluit(std::optional<QSize> venster)
     is_gesloten = true;
     cyclustimer.stop();
     metriek.reset();
-    // A settings file that cannot be written is simply not written.
-    schrijf_instellingen(instellingen_pad(), te_bewaren(venster));
+    // A file that could not be read stays as it is until the user changes a choice.
+    const Instellingen nu = te_bewaren(venster);
+    if ((!bij_begin.kapot || andere_keuzes(bij_begin.w, nu)) && !schrijf_instellingen(instellingen_pad(), nu))
+        std::fprintf(stderr, "instellingen niet bewaard in %s\n", pad_tekst(instellingen_pad()).c_str());
     wacht.sluit();
     // A logged run leaves its report beside the log.
     if (const auto* log = wacht.log(); log && run) {

@@ -122,7 +122,8 @@ private:
     std::function<std::int64_t()> wandklok;
     Startkeuzes keuzes;
     Schalen schalen;
-    Instellingen instellingen;  // the settings as found at start
+    Bewaarde_instellingen bij_begin = open_instellingen(instellingen_pad()); // as found, then the start choices
+    Instellingen instellingen; // the settings as found at start
     Instellingswaarden waarden; // and typed, with the refused values' messages
     std::string naam_van_schaal;
     Schaal actief;

@@ -3,10 +3,11 @@
 // handed to it), a short page at / that links there, 404 for any other path
 // and 405 for a method other than GET or HEAD. The display cycle hands it its
 // figures with zet(), a copy under a short lock; serving never waits for the
-// cycle, and the cycle never waits for a client. A slow or stuck client is
-// timed out, a request is limited in size, and at most a few connections are
-// served at once: further ones wait in the system's queue until one ends.
-// When nothing scrapes, its threads sleep.
+// cycle, and the cycle never waits for a client. One thread serves every
+// connection, each as far as its bytes have come: a whole request must
+// arrive within a short time, its head is limited in size and in lines, and
+// at most a few dozen connections are held at once (further ones wait in the
+// system's queue). When nothing scrapes, its thread waits without a time-out.
 #pragma once
 
 #include <memory>
@@ -31,7 +32,8 @@ public:
     // a free port (poort()).
     std::optional<std::string> start(const Luisteradres& adres);
 
-    // The figures of the latest display cycle.
+    // The figures of the latest display cycle, called by each cycle: the
+    // page gives the time of the last call as korvel_last_cycle_timestamp_seconds.
     void zet(const Metriekwaarden& waarden);
 
     // The port it listens on; 0 before a start.

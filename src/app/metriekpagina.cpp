@@ -132,7 +132,7 @@ std::string labelwaarde(std::string_view tekst)
     return uit;
 }
 
-std::string metriekpagina(const Metriekwaarden& w, std::string_view versie)
+std::string metriekpagina(const Metriekwaarden& w, std::string_view versie, std::optional<double> laatste_cyclus_s)
 {
     Pagina p;
     p.metriek("korvel_sample_peak_dbfs", "gauge", "Hoogste samplepiek van de laatste hele seconde per kanaal, dBFS.",
@@ -161,6 +161,9 @@ std::string metriekpagina(const Metriekwaarden& w, std::string_view versie)
              w.ingang_op ? 1.0 : 0.0);
     p.teller("korvel_capture_reopens_total", "Heropeningen van de ingang sinds de start.", w.heropeningen);
     if (w.ingang) p.metriek("korvel_input_info", "gauge", "De gemeten ingang.", {{label("input", *w.ingang), "1"}});
+    p.meting("korvel_last_cycle_timestamp_seconds",
+             "Tijd van de laatste weergavecyclus, seconden sinds 1970 (UTC); staat stil als de meter hangt.",
+             laatste_cyclus_s);
     p.metriek("korvel_build_info", "gauge", "Versie van Korvel-meter.", {{label("version", versie), "1"}});
     return p.tekst;
 }

@@ -19,6 +19,10 @@
 // letting others write (Windows' sharing violation).
 inline constexpr const char* IN_GEBRUIK = "in gebruik bij een ander programma";
 
+// The reason given for a path that is not a regular file (a FIFO, a device):
+// it is never opened in a way that waits, and never written.
+inline constexpr const char* GEEN_GEWOON_BESTAND = "geen gewoon bestand (FIFO of apparaat)";
+
 class Aanvulbestand {
 public:
     explicit Aanvulbestand(std::filesystem::path plek_arg) : plek(std::move(plek_arg)) {}

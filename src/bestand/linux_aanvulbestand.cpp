@@ -25,6 +25,12 @@ std::string reden(int fout)
         return "is een map";
     case EFBIG:
         return "bestand te groot";
+    case ENAMETOOLONG:
+        return "naam te lang";
+    case ELOOP:
+        return "te veel symbolische koppelingen";
+    case ENXIO:
+        return GEEN_GEWOON_BESTAND;
     default:
         return "fout " + std::to_string(fout);
     }
@@ -34,13 +40,19 @@ std::string reden(int fout)
 
 std::optional<std::string> Aanvulbestand::schrijf(const std::string& kop, const std::string& regel) const
 {
-    const int fd = ::open(plek.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Without waiting: a FIFO without a reader refuses at once (ENXIO)
+    // instead of blocking until one comes; with one, it is refused below.
+    const int fd = ::open(plek.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return reden(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int fout = errno;
         ::close(fd);
         return reden(fout);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return GEEN_GEWOON_BESTAND;
     }
     const std::string tekst = st.st_size == 0 ? kop + regel : regel;
     const ssize_t geschreven = ::write(fd, tekst.data(), tekst.size());

@@ -53,6 +53,11 @@ std::optional<std::string> Aanvulbestand::schrijf(const std::string& kop, const 
         lang_pad(plek).c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return reden(GetLastError());
+    // A pipe or a device (NUL, CON, a port) is no log.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return GEEN_GEWOON_BESTAND;
+    }
     LARGE_INTEGER maat{};
     std::optional<std::string> uitkomst;
     if (!GetFileSizeEx(h, &maat)) {

@@ -4,9 +4,11 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "bestand/json_bestand.h"
+#include "bestand/padtekst.h"
 #include "settings/mappen.h"
 
 namespace {
@@ -117,17 +119,19 @@ std::string instellingen_tekst(const Instellingen& w, const char* regeleinde)
     return tekst + "}";
 }
 
-Instellingen lees_instellingen(const std::filesystem::path& pad)
+namespace {
+
+// The choices in the file; the reason it cannot be read as settings instead.
+std::variant<Instellingen, Jsonfout> lees(const std::filesystem::path& pad)
 {
     Json j;
     try {
         j = lees_json(pad);
-    } catch (const std::exception&) {
-        // An unreadable file means no settings; the defaults decide.
-        return {};
+    } catch (const Jsonfout& fout) {
+        return fout;
     }
     Instellingen w;
-    if (!j.is_object()) return w;
+    if (!j.is_object()) return Jsonfout(pad, 1, "geen JSON-object");
     for (const Veld& veld : VELDEN) {
         const auto it = j.find(veld.sleutel);
         if (it != j.end() && it->is_string()) veld.lees(w, it->get<std::string>());
@@ -136,6 +140,47 @@ Instellingen lees_instellingen(const std::filesystem::path& pad)
         if (const auto it = j.find(extra.sleutel); it != j.end()) w.*extra.veld = *it;
     }
     return w;
+}
+
+} // namespace
+
+Instellingen lees_instellingen(const std::filesystem::path& pad)
+{
+    // A file that cannot be read means no settings; the defaults decide.
+    auto gelezen = lees(pad);
+    if (auto* w = std::get_if<Instellingen>(&gelezen)) return std::move(*w);
+    return {};
+}
+
+std::filesystem::path kapot_pad(const std::filesystem::path& pad)
+{
+    std::filesystem::path kapot = pad;
+    kapot += ".kapot";
+    return kapot;
+}
+
+Bewaarde_instellingen open_instellingen(const std::filesystem::path& pad)
+{
+    std::error_code geen;
+    if (!std::filesystem::exists(pad, geen)) return {};
+    auto gelezen = lees(pad);
+    if (auto* w = std::get_if<Instellingen>(&gelezen)) return {std::move(*w), std::nullopt};
+    const auto& fout = std::get<Jsonfout>(gelezen);
+    std::string tekst = "onbruikbaar (";
+    if (fout.regel > 0) tekst += "regel " + std::to_string(fout.regel) + ": ";
+    tekst += fout.reden + "), ";
+    std::error_code kopieerfout;
+    const auto kapot = kapot_pad(pad);
+    if (std::filesystem::copy_file(pad, kapot, std::filesystem::copy_options::overwrite_existing, kopieerfout))
+        tekst += "bewaard als " + pad_tekst(kapot.filename()) + "; ";
+    else
+        tekst += "niet te bewaren als " + pad_tekst(kapot.filename()) + ", het blijft zoals het is; ";
+    return {{}, tekst + "de standaardwaarden gelden"};
+}
+
+bool andere_keuzes(const Instellingen& a, const Instellingen& b)
+{
+    return a.schaal != b.schaal || a.ballistiek != b.ballistiek || a.doel != b.doel || a.historie_min != b.historie_min;
 }
 
 bool schrijf_instellingen(const std::filesystem::path& pad, const Instellingen& w)

@@ -62,6 +62,28 @@ std::string instellingen_tekst(const Instellingen& w, const char* regeleinde = R
 // a JSON object. Other keys are ignored.
 Instellingen lees_instellingen(const std::filesystem::path& pad);
 
+// The settings file as the program finds it at start.
+struct Bewaarde_instellingen {
+    Instellingen w;
+    // When the file is there but cannot be read as settings (bad JSON, not
+    // an object, too large or too deep, unreadable): why and on which line,
+    // and that it was kept as PATH.kapot. Its choices are then the defaults,
+    // and the file itself stays as it is.
+    std::optional<std::string> kapot;
+};
+
+// The file's name with ".kapot" added: where a file that cannot be read is kept.
+std::filesystem::path kapot_pad(const std::filesystem::path& pad);
+
+// Reads `pad` as lees_instellingen does; a file that cannot be read is
+// copied as it is to kapot_pad(pad), and said so.
+Bewaarde_instellingen open_instellingen(const std::filesystem::path& pad);
+
+// Whether a choice the user makes differs: the scale, the ballistics, the
+// loudness target and the history's span (the window's size and the input
+// follow the screen and the devices, not only the user).
+bool andere_keuzes(const Instellingen& a, const Instellingen& b);
+
 // Writes the choices to `pad`, making its folder first when needed. The file's
 // content is replaced as a whole: a failure at any moment leaves the old file
 // as it was. Returns whether the new content is in place.
