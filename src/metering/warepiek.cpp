@@ -4,10 +4,34 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace {
 
-constexpr unsigned TAPS = 49;
+constexpr std::size_t TAPS = 48;    // per phase
+constexpr double KAISER_BETA = 7.0; // sidelobes about 70 dB down
+
+// The modified Bessel function of the first kind, order 0, by its series.
+double bessel_i0(double x)
+{
+    double som = 1.0, term = 1.0;
+    for (int k = 1; k < 50; ++k) {
+        const double f = x / (2.0 * k);
+        term *= f * f;
+        som += term;
+    }
+    return som;
+}
+
+// The filter at `d` input samples from its centre: a sinc cut off at the
+// Nyquist frequency in a Kaiser window `half` samples to either side.
+double kern(double d, double half)
+{
+    if (std::fabs(d) >= half) return 0.0;
+    const double sinc = d == 0.0 ? 1.0 : std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
+    const double r = d / half;
+    return sinc * bessel_i0(KAISER_BETA * std::sqrt(1.0 - r * r)) / bessel_i0(KAISER_BETA);
+}
 
 // Four floats side by side, one SSE register (GCC's and Clang's vector
 // extension); each lane computes as a plain float does.
@@ -91,18 +115,24 @@ void Warepiek::begin(int kanalen, unsigned long sr)
     coef_.clear();
     taps_ = 0;
     if (factor_ > 0) {
-        // Tap j of the 49 belongs to phase j % factor and reads the sample
-        // j / factor back. Phase 0's taps are zeros of the sinc but for the
-        // centre, where sinc and window are both exactly 1.
-        taps_ = (TAPS - 1) / factor_;
+        // Phase p (1 to factor - 1) lies p / factor of a sample after the
+        // sample TAPS / 2 - 1 back from the newest. Each phase's taps are
+        // scaled to sum to 1, so that a steady level reads as itself.
+        taps_ = TAPS;
         coef_.assign((factor_ - 1) * taps_ * 4, 0.0f);
-        for (unsigned j = 0; j < TAPS; ++j) {
-            if (j % factor_ == 0) continue;
-            const double m = static_cast<double>(j) - static_cast<double>(TAPS - 1) / 2.0;
-            double c = std::sin(m * std::numbers::pi / factor_) / (m * std::numbers::pi / factor_);
-            c *= 0.5 * (1 - std::cos(2 * std::numbers::pi * j / (TAPS - 1)));
-            const std::size_t plek = 4 * ((j % factor_ - 1) * taps_ + j / factor_);
-            std::fill_n(coef_.begin() + static_cast<std::ptrdiff_t>(plek), 4, static_cast<float>(c));
+        for (unsigned p = 1; p < factor_; ++p) {
+            std::vector<double> c(taps_);
+            double som = 0.0;
+            for (std::size_t t = 0; t < taps_; ++t) {
+                const double d =
+                    static_cast<double>(TAPS / 2 - 1) + static_cast<double>(p) / factor_ - static_cast<double>(t);
+                c[t] = kern(d, static_cast<double>(TAPS / 2));
+                som += c[t];
+            }
+            for (std::size_t t = 0; t < taps_; ++t) {
+                const std::size_t plek = 4 * ((p - 1) * taps_ + t);
+                std::fill_n(coef_.begin() + static_cast<std::ptrdiff_t>(plek), 4, static_cast<float>(c[t] / som));
+            }
         }
     }
     geschiedenis_ = taps_ > 0 ? taps_ - 1 : 0;
@@ -130,8 +160,8 @@ void Warepiek::voed(const float* blok, std::size_t frames)
                 x[geschiedenis_ + i] = blok[i * k + c];
             monsterpieken_[c] = std::max(monsterpieken_[c], static_cast<double>(hoogste_monster(x + geschiedenis_, n)));
             float hoogste = 0.0f;
-            if (factor_ == 4) hoogste = tussenpiek<3, 12, 2>(coef_.data(), x + geschiedenis_, n);
-            if (factor_ == 2) hoogste = tussenpiek<1, 24, 4>(coef_.data(), x + geschiedenis_, n);
+            if (factor_ == 4) hoogste = tussenpiek<3, TAPS, 2>(coef_.data(), x + geschiedenis_, n);
+            if (factor_ == 2) hoogste = tussenpiek<1, TAPS, 4>(coef_.data(), x + geschiedenis_, n);
             pieken_[c] = std::max(pieken_[c], static_cast<double>(hoogste));
             std::copy(x + n, x + n + geschiedenis_, x);
         }
