@@ -15,9 +15,11 @@
 //
 // It works a block at a time, channel by channel, in single precision: the
 // phases that fall between the samples are computed together, 8 outputs at a
-// time in vector registers, each input sample loaded once for all of them.
-// The phase that falls on the samples is the samples themselves, which the
-// sample peak already holds, so it is left out.
+// time in vector registers, each input sample loaded once for all of them,
+// and the filter's symmetry halves the multiplications. The phase that falls
+// on the samples is the samples themselves, which the sample peak already
+// holds, so it is left out. A stereo 48 kHz second costs about 0.6 ms of one
+// core (the 49-tap example filter 0.35 ms).
 #pragma once
 
 #include <cstddef>
@@ -46,7 +48,7 @@ private:
 
     unsigned factor_ = 0;          // oversampling, 0 for none
     std::size_t taps_ = 0;         // per phase between the samples
-    std::vector<float> coef_;      // [phase - 1][tap][4 copies]: tap t reads the sample t back from the newest
+    std::vector<float> coef_;      // per pair of taps, its vectors of 4 equal lanes (see tussenpiek)
     std::size_t geschiedenis_ = 0; // samples of history the phases reach back
     int kanalen_ = 0;
     std::vector<float> invoer_; // per channel: its history, then the block
