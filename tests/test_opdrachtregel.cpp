@@ -70,6 +70,7 @@ TEST(Opdrachtregel, VensterEnZonderVenster)
     EXPECT_TRUE(o.keuzes.modus_gegeven);
     EXPECT_EQ(o.keuzes.apparaat, 8) << "a device index is decimal";
     EXPECT_EQ(o.keuzes.doel, "podcast");
+    EXPECT_EQ(lees({"--loudness", "--target", "ebu"}).keuzes.doel, "EBU R128");
     EXPECT_EQ(o.keuzes.stilte, 12);
     ASSERT_TRUE(o.keuzes.metriek);
     EXPECT_EQ(o.keuzes.log, std::filesystem::path("l.csv"));

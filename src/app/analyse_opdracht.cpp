@@ -52,7 +52,7 @@ std::optional<Doel> kies_doel(const std::optional<std::string>& gevraagd)
     };
     std::optional<std::string> naam;
     if (gevraagd) {
-        naam = *gevraagd == EIGEN_DOEL ? std::string(EIGEN_DOEL) : doel_bij_naam().at(*gevraagd);
+        naam = doel_van_opdrachtnaam(*gevraagd);
     } else if (bewaard.doel) {
         naam = bewaard.doel->is_string() ? bewaard.doel->get<std::string>() : bewaard.doel->dump();
     }
@@ -236,6 +236,11 @@ private:
 };
 
 } // namespace
+
+std::string doel_van_opdrachtnaam(const std::string& naam)
+{
+    return naam == EIGEN_DOEL ? std::string(EIGEN_DOEL) : doel_bij_naam().at(naam);
+}
 
 const std::vector<std::string>& analyse_doelnamen()
 {

@@ -259,6 +259,7 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
         return uit;
     }
     uit.soort = k.zonder_venster ? Soort::zonder_venster : Soort::venster;
+    if (k.doel) k.doel = doel_van_opdrachtnaam(*k.doel);
     if (o_apparaat->count() > 0) k.apparaat = lees_heel_getal(apparaat);
     if (o_modus->count() > 0) {
         k.modus = modus_uit_naam(modus).value_or(Modus::ppm);
