@@ -60,16 +60,24 @@ TEST(Doel, RoodEnTolerantie)
     const Doel ebu = standaard_doelen()[0];
     const Doel atsc = standaard_doelen()[1];
     EXPECT_FALSE(boven_doel(ebu, -22.0));
-    EXPECT_TRUE(boven_doel(ebu, -21.99));
+    EXPECT_FALSE(boven_doel(ebu, -21.99)) << "shows -22.0";
+    EXPECT_TRUE(boven_doel(ebu, -21.94));
     EXPECT_FALSE(boven_doel(ebu, std::nullopt));
     EXPECT_TRUE(boven_doel(atsc, -22.9));
-    EXPECT_FALSE(boven_plafond(ebu, -1.01));
+    EXPECT_TRUE(boven_plafond(ebu, -1.01)) << "shows -1.0";
+    EXPECT_FALSE(boven_plafond(ebu, -1.06));
     EXPECT_TRUE(boven_plafond(ebu, -1.0));
     EXPECT_FALSE(boven_plafond(atsc, std::nullopt));
     EXPECT_TRUE(boven_plafond(atsc, -2.0));
     EXPECT_TRUE(binnen_tolerantie(ebu, -22.0));
     EXPECT_TRUE(binnen_tolerantie(ebu, -24.0));
-    EXPECT_FALSE(binnen_tolerantie(ebu, -24.05));
+    EXPECT_TRUE(binnen_tolerantie(ebu, -24.01)) << "shows -24.0";
+    EXPECT_TRUE(binnen_tolerantie(ebu, -21.96)) << "shows -22.0";
+    EXPECT_FALSE(binnen_tolerantie(ebu, -24.05)) << "shows -24.1";
+    EXPECT_TRUE(binnen_tolerantie(Doel{"eigen", -18.3, 1.0, -2.0}, -19.3));
+    EXPECT_FALSE(onder_band(Doel{"eigen", -18.3, 1.0, -2.0}, -19.3));
+    EXPECT_FALSE(onder_band(ebu, -24.04));
+    EXPECT_TRUE(onder_band(ebu, -24.06));
     EXPECT_TRUE(binnen_tolerantie(atsc, -26.0));
     EXPECT_FALSE(binnen_tolerantie(atsc, -21.9));
 }

@@ -30,7 +30,8 @@ TEST(Instellingswaarden, SleutelEnWaardeGevenWaardeOfMelding)
 {
     const std::vector<Geval> gevallen{
         {"span", &Instellingen::historie_min, 60, "60", ""},
-        {"span not offered", &Instellingen::historie_min, 7, "-", "historie_min 7 geweigerd (10, 1 of 60 minuten), 10 geldt"},
+        {"span not offered", &Instellingen::historie_min, 7, "-",
+         "historie_min 7 geweigerd (10, 1 of 60 minuten), 10 geldt"},
         {"span as text", &Instellingen::historie_min, "10", "-",
          "historie_min \"10\" geweigerd (10, 1 of 60 minuten), 10 geldt"},
         {"span as fraction", &Instellingen::historie_min, 1.5, "-",
@@ -55,6 +56,16 @@ TEST(Instellingswaarden, SleutelEnWaardeGevenWaardeOfMelding)
             EXPECT_EQ(t.meldingen.front(), g.melding) << g.naam;
         }
     }
+}
+
+// The command line's target wins over the saved one.
+TEST(Instellingswaarden, DoelVanDeOpdrachtregel)
+{
+    Instellingen w;
+    w.doel = "podcast";
+    const Instellingswaarden t = typeer_instellingen(w, true, false, std::string("ATSC A/85"));
+    EXPECT_EQ(t.doelen.doelen[t.doelen.gekozen].naam, "ATSC A/85");
+    EXPECT_TRUE(t.meldingen.empty());
 }
 
 TEST(Instellingswaarden, WatDeRunNietDoetWordtNietGelezen)

@@ -371,23 +371,24 @@ TEST_P(KanaalindelingUitMasker, Rollen)
     EXPECT_EQ(indeling_uit_masker(g.masker, g.kanalen), g.verwacht);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Maskers, KanaalindelingUitMasker,
-    ::testing::Values(
-        // stereo; 5.1 with back or with side speakers; 7.1 surround (0x63f)
-        Indeling{0x3, 2, {voor, voor}}, Indeling{0x3f, 6, {voor, voor, voor, lfe, surround, surround}},
-        Indeling{0x60f, 6, {voor, voor, voor, lfe, surround, surround}},
-        Indeling{0x63f, 8, {voor, voor, voor, lfe, surround, surround, surround, surround}},
-        // the old 7.1 with front left and right of centre; quad; 2.1
-        Indeling{0xff, 8, {voor, voor, voor, lfe, surround, surround, voor, voor}},
-        Indeling{0x33, 4, {voor, voor, surround, surround}}, Indeling{0xb, 3, {voor, voor, lfe}},
-        // a top speaker, and columns beyond the mask's speakers, are left out
-        Indeling{0x1003, 3, {voor, voor, buiten}}, Indeling{0x3, 4, {voor, voor, buiten, buiten}},
-        // no mask (a microphone array): the standard orders
-        Indeling{0, 4, {voor, voor, surround, surround}}, Indeling{0, 6, {voor, voor, voor, lfe, surround, surround}},
-        Indeling{0, 8, {voor, voor, voor, lfe, surround, surround, surround, surround}},
-        Indeling{0, 10, {voor, voor, buiten, buiten, buiten, buiten, buiten, buiten, buiten, buiten}},
-        Indeling{0, 1, {voor}}, Indeling{0, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(Maskers, KanaalindelingUitMasker,
+                         ::testing::Values(
+                             // stereo; 5.1 with back or with side speakers; 7.1 surround (0x63f)
+                             Indeling{0x3, 2, {voor, voor}}, Indeling{0x3f, 6, {voor, voor, voor, lfe, achter, achter}},
+                             Indeling{0x60f, 6, {voor, voor, voor, lfe, zij, zij}},
+                             Indeling{0x63f, 8, {voor, voor, voor, lfe, achter, achter, zij, zij}},
+                             // the old 7.1 with front left and right of centre; quad; 2.1; 6.1
+                             Indeling{0xff, 8, {voor, voor, voor, lfe, achter, achter, voor, voor}},
+                             Indeling{0x33, 4, {voor, voor, achter, achter}}, Indeling{0xb, 3, {voor, voor, lfe}},
+                             Indeling{0x70f, 7, {voor, voor, voor, lfe, achtermidden, zij, zij}},
+                             // a top speaker, and columns beyond the mask's speakers, are left out
+                             Indeling{0x1003, 3, {voor, voor, buiten}}, Indeling{0x3, 4, {voor, voor, buiten, buiten}},
+                             // no mask (a microphone array): the standard orders
+                             Indeling{0, 4, {voor, voor, zij, zij}}, Indeling{0, 6, {voor, voor, voor, lfe, zij, zij}},
+                             Indeling{0, 8, {voor, voor, voor, lfe, achter, achter, zij, zij}},
+                             Indeling{
+                                 0, 10, {voor, voor, buiten, buiten, buiten, buiten, buiten, buiten, buiten, buiten}},
+                             Indeling{0, 1, {voor}}, Indeling{0, 0, {}}));
 
 // Each column its own steady 1 kHz sine (peak in dBFS; -inf for silence),
 // through the display cycle's path.
@@ -414,7 +415,11 @@ Luidheidwaarden meet_kolommen(const std::vector<double>& dbfs, Kanaalindeling in
 }
 
 // The EBU's multichannel cases (Tech 3341): every set reads -23.0 LUFS; the
-// surround channels weigh 1.41, the LFE not at all, whatever plays on it.
+// side surrounds weigh 1.41, as does the back pair of a layout without side
+// channels (5.1's surrounds, which hosts often call back); 7.1's back
+// surrounds and a back centre weigh 1.0 (a -23 dBFS sine on one channel
+// reads -26.0 at 1.0, -24.5 at 1.41); the LFE not at all, whatever plays on
+// it.
 struct Meerkanaals {
     const char* naam;
     std::vector<double> dbfs;
@@ -436,19 +441,31 @@ constexpr double STIL = -HUGE_VAL;
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, LuidheidMeerkanaals,
-    ::testing::Values(Meerkanaals{"5.0 in vijf kolommen", {-28.0, -28.0, -24.0, -30.0, -30.0}, {}, -23.0},
-                      Meerkanaals{"5.0 in een 5.1-stroom", {-28.0, -28.0, -24.0, STIL, -30.0, -30.0}, {}, -23.0},
-                      Meerkanaals{"5.1 met een luide LFE", {-28.0, -28.0, -24.0, -6.0, -30.0, -30.0}, {}, -23.0},
-                      Meerkanaals{"7.1", {-28.0, -28.0, -24.0, -6.0, -33.0, -33.0, -33.0, -33.0}, {}, -23.0},
-                      Meerkanaals{"5.1 met zijluidsprekers uit een masker",
-                                  {-28.0, -28.0, -24.0, -6.0, -30.0, -30.0},
-                                  indeling_uit_masker(0x60f, 6),
-                                  -23.0},
-                      Meerkanaals{"alleen surround", {STIL, STIL, STIL, STIL, -23.0, STIL}, {}, -24.5},
-                      Meerkanaals{"tien kolommen: de eerste twee",
-                                  {-23.0, -23.0, -6.0, -6.0, -6.0, -6.0, -6.0, -6.0, -6.0, -6.0},
-                                  {},
-                                  -23.0}));
+    ::testing::Values(
+        Meerkanaals{"5.0 in vijf kolommen", {-28.0, -28.0, -24.0, -30.0, -30.0}, {}, -23.0},
+        Meerkanaals{"5.0 in een 5.1-stroom", {-28.0, -28.0, -24.0, STIL, -30.0, -30.0}, {}, -23.0},
+        Meerkanaals{"5.1 met een luide LFE", {-28.0, -28.0, -24.0, -6.0, -30.0, -30.0}, {}, -23.0},
+        Meerkanaals{"7.1, 5.0 op de zijkanalen", {-28.0, -28.0, -24.0, -6.0, STIL, STIL, -30.0, -30.0}, {}, -23.0},
+        Meerkanaals{"7.1, alleen een zijkanaal", {STIL, STIL, STIL, STIL, STIL, STIL, -23.0, STIL}, {}, -24.5},
+        Meerkanaals{"7.1, alleen een achterkanaal", {STIL, STIL, STIL, STIL, -23.0, STIL, STIL, STIL}, {}, -26.0},
+        Meerkanaals{"7.1 uit een masker, alleen achter",
+                    {STIL, STIL, STIL, STIL, STIL, -23.0, STIL, STIL},
+                    indeling_uit_masker(0x63f, 8),
+                    -26.0},
+        Meerkanaals{"6.1, alleen achtermidden", {STIL, STIL, STIL, STIL, -23.0, STIL, STIL}, {}, -26.0},
+        Meerkanaals{"5.1 met achterluidsprekers uit een masker",
+                    {-28.0, -28.0, -24.0, -6.0, -30.0, -30.0},
+                    indeling_uit_masker(0x3f, 6),
+                    -23.0},
+        Meerkanaals{"5.1 met zijluidsprekers uit een masker",
+                    {-28.0, -28.0, -24.0, -6.0, -30.0, -30.0},
+                    indeling_uit_masker(0x60f, 6),
+                    -23.0},
+        Meerkanaals{"alleen surround", {STIL, STIL, STIL, STIL, -23.0, STIL}, {}, -24.5},
+        Meerkanaals{"tien kolommen: de eerste twee",
+                    {-23.0, -23.0, -6.0, -6.0, -6.0, -6.0, -6.0, -6.0, -6.0, -6.0},
+                    {},
+                    -23.0}));
 
 TEST(Luidheid, TeltDeKanalenDieMeetellen)
 {

@@ -119,7 +119,7 @@ TEST(Luidheidsrun, VerlorenToontGeenMomentOfKortMaarWelDeRun)
 TEST(Luidheidsrun, WanneerEenNieuweRunBegint)
 {
     using enum Kanaalrol;
-    const Kanaalindeling vijf_een{voor, voor, voor, lfe, surround, surround};
+    const Kanaalindeling vijf_een{voor, voor, voor, lfe, zij, zij};
     struct Open {
         const char* wat;
         bool open;

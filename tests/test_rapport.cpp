@@ -1,5 +1,6 @@
 // The report's verdict, its reasons and its figures: within the tolerance and
-// below the ceiling meets the target, anything else says why.
+// below the ceiling, as the figures show, meets the target; anything else says
+// why.
 #include <gtest/gtest.h>
 
 #include "metering/rapport.h"
@@ -29,7 +30,10 @@ TEST(Rapport, Oordeel)
         std::vector<std::string> redenen;
     } gevallen[] = {
         {gegevens(-23.0, -3.0), true, {}},
-        {gegevens(-22.0, -1.01), true, {}},
+        {gegevens(-22.0, -1.06), true, {}},
+        // Judged as shown: -24.01 shows as -24.0, -1.01 as -1.0.
+        {gegevens(-24.01, -3.0), true, {}},
+        {gegevens(-22.0, -1.01), false, {"ware piek -1.0 dBTP bereikt het plafond van -1.0 dBTP"}},
         {gegevens(-21.9, -3.0), false, {"ge\u00efntegreerde luidheid -21.9 LUFS ligt buiten -23.0 \u00b1 1.0 LU"}},
         {gegevens(-23.0, -1.0), false, {"ware piek -1.0 dBTP bereikt het plafond van -1.0 dBTP"}},
         {gegevens(-26.0, -2.5, "ATSC A/85"), true, {}},

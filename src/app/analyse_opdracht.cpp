@@ -54,14 +54,16 @@ std::optional<Doel> kies_doel(const std::optional<std::string>& gevraagd)
     };
     std::optional<std::string> naam;
     if (gevraagd) {
-        naam = *gevraagd == EIGEN_DOEL ? std::string(EIGEN_DOEL) : doel_bij_naam().at(*gevraagd);
+        naam = doel_van_opdrachtnaam(*gevraagd);
     } else if (bewaard.doel) {
         naam = bewaard.doel->is_string() ? bewaard.doel->get<std::string>() : bewaard.doel->dump();
     }
     const Doelkeuze keuze = kies_doelen(naam, getal(bewaard.eigen_doel_lufs), getal(bewaard.eigen_plafond_dbtp));
     if (gevraagd && *gevraagd == EIGEN_DOEL && keuze.doelen[keuze.gekozen].naam != EIGEN_DOEL) {
         std::cerr << "fout: --target eigen: "
-                  << (keuze.melding.empty() ? std::string("geen eigen doel in ") + INSTELLINGEN_BESTAND
+                  << (keuze.melding.empty() ? std::string("geen eigen doel: zet \"eigen_doel_lufs\" en "
+                                                          "\"eigen_plafond_dbtp\" in ") +
+                                                  INSTELLINGEN_BESTAND
                                             : INSTELLINGEN_BESTAND + std::string(": ") + keuze.melding)
                   << "\n";
         return std::nullopt;
@@ -138,7 +140,8 @@ void toon_voortgang(double deel, std::size_t klaar, std::size_t aantal)
 class Werkverdeling {
 public:
     Werkverdeling(const Analyseverzoek& v, std::vector<Analyseopties> opties)
-        : verzoek(v), opties_(std::move(opties)), uitkomsten(v.bestanden.size()), voortgang(v.bestanden.size())
+        : verzoek(v), opties_(std::move(opties)), uitkomsten(v.bestanden.size()), voortgang(v.bestanden.size()),
+          gewicht(v.bestanden.size(), 1.0), af(v.bestanden.size(), false)
     {
         for (auto& vg : voortgang)
             vg = std::make_unique<Voortgang>();
@@ -150,7 +153,10 @@ public:
         for (unsigned i = 0; i < taken; ++i)
             draden.emplace_back([this] { werk(); });
         const bool balk = fout_naar_terminal();
-        if (balk) toon_voortgang(0.0, 0, uitkomsten.size());
+        if (balk) {
+            weeg();
+            toon_voortgang(0.0, 0, uitkomsten.size());
+        }
         {
             std::unique_lock slot(mutex);
             while (klaar < uitkomsten.size()) {
@@ -182,27 +188,53 @@ private:
             }
             std::lock_guard slot(mutex);
             uitkomsten[i] = std::move(u);
+            af[i] = true;
             ++klaar;
             klaar_cv.notify_one();
         }
     }
 
-    // The share done: files finished count whole, those under way by their frames.
+    // Each file weighs by its duration as its header gives it, so that a long
+    // file among short ones moves the bar as long as it runs; one that cannot
+    // be opened weighs nothing. Read before the work starts, for the bar only.
+    void weeg()
+    {
+        for (std::size_t i = 0; i < gewicht.size(); ++i) {
+            try {
+                const Geluidsbestand b(als_pad(verzoek.bestanden[i]));
+                gewicht[i] = static_cast<double>(b.frames()) / b.samplefrequentie();
+            } catch (const Leesfout&) {
+                gewicht[i] = 0.0;
+            }
+        }
+    }
+
+    // The share done: files finished count whole, those under way by their
+    // frames, each by its weight. Called with the mutex held.
     double deel() const
     {
-        double som = 0.0;
-        for (const auto& vg : voortgang) {
-            const auto totaal = vg->totaal.load(std::memory_order_relaxed);
-            if (totaal > 0)
-                som += std::min(1.0, static_cast<double>(vg->gelezen.load(std::memory_order_relaxed)) / totaal);
+        double som = 0.0, totaal = 0.0;
+        for (std::size_t i = 0; i < voortgang.size(); ++i) {
+            totaal += gewicht[i];
+            if (af[i]) {
+                som += gewicht[i];
+            } else if (const auto frames = voortgang[i]->totaal.load(std::memory_order_relaxed); frames > 0) {
+                som += gewicht[i] *
+                       std::min(1.0, static_cast<double>(voortgang[i]->gelezen.load(std::memory_order_relaxed)) /
+                                         static_cast<double>(frames));
+            }
         }
-        return std::clamp(som / static_cast<double>(voortgang.size()), 0.0, 1.0);
+        // Nothing to weigh (every file empty or unreadable): by count.
+        if (totaal <= 0.0) return static_cast<double>(klaar) / static_cast<double>(voortgang.size());
+        return std::clamp(som / totaal, 0.0, 1.0);
     }
 
     const Analyseverzoek& verzoek;
     std::vector<Analyseopties> opties_;
     std::vector<Uitkomst> uitkomsten;
     std::vector<std::unique_ptr<Voortgang>> voortgang;
+    std::vector<double> gewicht; // seconds per file
+    std::vector<bool> af;        // per file: measured, or failed
     std::atomic<std::size_t> volgende{0};
     std::mutex mutex;
     std::condition_variable klaar_cv;
@@ -210,6 +242,11 @@ private:
 };
 
 } // namespace
+
+std::string doel_van_opdrachtnaam(const std::string& naam)
+{
+    return naam == EIGEN_DOEL ? std::string(EIGEN_DOEL) : doel_bij_naam().at(naam);
+}
 
 const std::vector<std::string>& analyse_doelnamen()
 {

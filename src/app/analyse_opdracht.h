@@ -11,6 +11,9 @@
 // The names --target takes, and "eigen": the settings file's own target.
 const std::vector<std::string>& analyse_doelnamen();
 
+// The target's own name for one of analyse_doelnamen(): "ebu" is "EBU R128".
+std::string doel_van_opdrachtnaam(const std::string& naam);
+
 struct Analyseverzoek {
     std::vector<std::string> bestanden;       // UTF-8, as given
     std::optional<std::string> doel;          // one of analyse_doelnamen(); else the saved choice

@@ -149,7 +149,7 @@ void eis_volledig(SNDFILE* sf)
     }
 }
 
-// The role of a channel in libsndfile's map: front, surround, the LFE, or
+// The role of a channel in libsndfile's map: front, side, back, the LFE, or
 // none that counts in the loudness (top and ambisonic channels).
 Kanaalrol rol(int positie)
 {
@@ -165,11 +165,13 @@ Kanaalrol rol(int positie)
     case SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER:
         return Kanaalrol::voor;
     case SF_CHANNEL_MAP_REAR_CENTER:
+        return Kanaalrol::achtermidden;
     case SF_CHANNEL_MAP_REAR_LEFT:
     case SF_CHANNEL_MAP_REAR_RIGHT:
+        return Kanaalrol::achter;
     case SF_CHANNEL_MAP_SIDE_LEFT:
     case SF_CHANNEL_MAP_SIDE_RIGHT:
-        return Kanaalrol::surround;
+        return Kanaalrol::zij;
     case SF_CHANNEL_MAP_LFE:
         return Kanaalrol::lfe;
     default:

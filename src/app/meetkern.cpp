@@ -29,7 +29,7 @@ Meetkern::Meetkern(const Schalen& s, Startkeuzes k, QObject* ouder)
     : QObject(ouder), klok(k.klok ? std::move(k.klok) : monotone_ms),
       wandklok(k.wandklok ? std::move(k.wandklok) : systeemtijd_ms), keuzes(std::move(k)), schalen(s),
       instellingen(bij_begin.w),
-      waarden(typeer_instellingen(instellingen, keuzes.luidheid, keuzes.stilte.has_value())),
+      waarden(typeer_instellingen(instellingen, keuzes.luidheid, keuzes.stilte.has_value(), keuzes.doel)),
       weergave(instellingen.ballistiek.value_or(keuzes.modus), keuzes.proefbeeld),
       wacht(keuzes.stilte, waarden.stilte_drempel, keuzes.log)
 {

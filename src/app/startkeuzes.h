@@ -21,6 +21,7 @@ struct Startkeuzes {
     std::optional<std::filesystem::path> log; // --log
     std::optional<Luisteradres> metriek;      // --metrics: where the metrics endpoint listens
     bool zonder_venster = false;              // --headless
+    std::optional<std::string> doel;          // --target, as the target names itself ("EBU R128"); else the saved one
     // Whether the audio layer started. Empty: the engine starts it on the
     // audio thread and fills the input list once it is up, so that the
     // window is on the screen while the audio layer probes its devices.

@@ -101,13 +101,13 @@ Kanaalindeling alsa_deur_indeling(int kanalen)
     using enum Kanaalrol;
     switch (kanalen) {
     case 4:
-        return {voor, voor, surround, surround};
+        return {voor, voor, achter, achter};
     case 5:
-        return {voor, voor, surround, surround, voor};
+        return {voor, voor, achter, achter, voor};
     case 6:
-        return {voor, voor, surround, surround, voor, lfe};
+        return {voor, voor, achter, achter, voor, lfe};
     case 8:
-        return {voor, voor, surround, surround, voor, lfe, surround, surround};
+        return {voor, voor, achter, achter, voor, lfe, zij, zij};
     default:
         return {};
     }

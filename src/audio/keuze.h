@@ -73,8 +73,9 @@ int kanalen_voor(int max_invoer, bool alle_kanalen = false);
 
 // The layout of a capture stream of `kanalen` columns through ALSA's door to a
 // sound server: ALSA's own channel order (4: FL FR RL RR; 5: and FC; 6: and
-// LFE; 8: and SL SR), into which the server maps its source's channels. Empty
-// for a count that ALSA gives no such order here.
+// LFE; 8: and SL SR, the rear pair then the back surrounds beside the sides),
+// into which the server maps its source's channels. Empty for a count that
+// ALSA gives no such order here.
 Kanaalindeling alsa_deur_indeling(int kanalen);
 
 // Channels to open a door to a sound server with, so that the server hands

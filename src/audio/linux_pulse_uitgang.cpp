@@ -108,11 +108,13 @@ Kanaalrol rol_van(pa_channel_position_t plek)
     case PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER:
         return Kanaalrol::voor;
     case PA_CHANNEL_POSITION_REAR_CENTER:
+        return Kanaalrol::achtermidden;
     case PA_CHANNEL_POSITION_REAR_LEFT:
     case PA_CHANNEL_POSITION_REAR_RIGHT:
+        return Kanaalrol::achter;
     case PA_CHANNEL_POSITION_SIDE_LEFT:
     case PA_CHANNEL_POSITION_SIDE_RIGHT:
-        return Kanaalrol::surround;
+        return Kanaalrol::zij;
     case PA_CHANNEL_POSITION_LFE:
         return Kanaalrol::lfe;
     default:

@@ -14,7 +14,7 @@
 std::optional<std::string> pulse_standaard_uitgang();
 
 // The layout of the channels of source `naam`, from its channel map: front
-// speakers count, the LFE does not, side and rear speakers are surround, and
+// speakers count, the LFE does not, side and rear speakers by their own roles, and
 // auxiliary and top channels are left out. Empty when no server answers or
 // the source is unknown.
 Kanaalindeling pulse_bron_indeling(const std::string& naam);

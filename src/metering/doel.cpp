@@ -4,6 +4,16 @@
 
 #include "metering/getal.h"
 
+double getoond(double w) { return lees_getal(vast_getal(w, 1)).value_or(w); }
+
+namespace {
+
+// Shown figures and targets such as -18.3 compare as decimals: their sums in
+// binary may miss by a few units in the last place.
+constexpr double AFRONDING = 1e-9;
+
+} // namespace
+
 const std::vector<Doel>& standaard_doelen()
 {
     // EBU R128 allows 1 LU either side for live programmes (0.5 otherwise);
@@ -39,9 +49,15 @@ std::variant<Doel, std::string> eigen_doel(std::optional<double> lufs, std::opti
     return Doel{EIGEN_DOEL, *lufs, EIGEN_TOLERANTIE, *plafond};
 }
 
-bool boven_doel(const Doel& doel, std::optional<double> lufs) { return lufs && *lufs > doel.lufs + 1.0; }
+bool boven_doel(const Doel& doel, std::optional<double> lufs)
+{
+    return lufs && getoond(*lufs) > doel.lufs + 1.0 + AFRONDING;
+}
 
-bool onder_band(const Doel& doel, std::optional<double> lufs) { return lufs && *lufs < doel.lufs - doel.tolerantie; }
+bool onder_band(const Doel& doel, std::optional<double> lufs)
+{
+    return lufs && getoond(*lufs) < doel.lufs - doel.tolerantie - AFRONDING;
+}
 
 std::string doel_tekst(const Doel& doel)
 {
@@ -51,9 +67,15 @@ std::string doel_tekst(const Doel& doel)
     return doel.naam + " (" + getal + " LUFS)";
 }
 
-bool boven_plafond(const Doel& doel, std::optional<double> dbtp) { return dbtp && *dbtp >= doel.plafond; }
+bool boven_plafond(const Doel& doel, std::optional<double> dbtp)
+{
+    return dbtp && getoond(*dbtp) >= doel.plafond - AFRONDING;
+}
 
-bool binnen_tolerantie(const Doel& doel, double lufs) { return std::abs(lufs - doel.lufs) <= doel.tolerantie; }
+bool binnen_tolerantie(const Doel& doel, double lufs)
+{
+    return std::abs(getoond(lufs) - doel.lufs) <= doel.tolerantie + AFRONDING;
+}
 
 Doelkeuze kies_doelen(const std::optional<std::string>& naam, std::optional<double> lufs, std::optional<double> plafond)
 {

@@ -48,6 +48,12 @@ struct Doelkeuze {
 Doelkeuze kies_doelen(const std::optional<std::string>& naam, std::optional<double> lufs,
                       std::optional<double> plafond);
 
+// Every judgement below is made on the figure as the meter shows it, to one
+// decimal: a verdict must follow from the figures beside it (-24.01 LUFS
+// shows as -24.0 and lies within -23.0 +/- 1.0), and the second decimal is
+// finer than a loudness meter's accuracy of 0.1 LU.
+double getoond(double w);
+
 // Whether a loudness shows red: more than 1 LU above the target.
 bool boven_doel(const Doel& doel, std::optional<double> lufs);
 

@@ -10,8 +10,8 @@ using enum Kanaalrol;
 // The speakers of a WAVEFORMATEXTENSIBLE mask, by bit: front left, front
 // right, front centre, LFE, back left, back right, front left and right of
 // centre, back centre, side left, side right; from bit 11 on the top speakers.
-constexpr std::array<Kanaalrol, 11> MASKERBITS{voor, voor, voor,     lfe,      surround, surround,
-                                               voor, voor, surround, surround, surround};
+constexpr std::array<Kanaalrol, 11> MASKERBITS{voor, voor, voor,         lfe, achter, achter,
+                                               voor, voor, achtermidden, zij, zij};
 
 } // namespace
 
@@ -25,15 +25,15 @@ Kanaalindeling standaard_indeling(int kanalen)
     case 3:
         return {voor, voor, voor};
     case 4:
-        return {voor, voor, surround, surround};
+        return {voor, voor, zij, zij};
     case 5:
-        return {voor, voor, voor, surround, surround};
+        return {voor, voor, voor, zij, zij};
     case 6:
-        return {voor, voor, voor, lfe, surround, surround};
+        return {voor, voor, voor, lfe, zij, zij};
     case 7:
-        return {voor, voor, voor, lfe, surround, surround, surround};
+        return {voor, voor, voor, lfe, achtermidden, zij, zij};
     case 8:
-        return {voor, voor, voor, lfe, surround, surround, surround, surround};
+        return {voor, voor, voor, lfe, achter, achter, zij, zij};
     default:
         break;
     }
@@ -59,5 +59,22 @@ Kanaalindeling indeling_uit_masker(std::uint32_t masker, int kanalen)
 int gemeten_kanalen(const Kanaalindeling& indeling)
 {
     return static_cast<int>(
-        std::count_if(indeling.begin(), indeling.end(), [](Kanaalrol r) { return r == voor || r == surround; }));
+        std::count_if(indeling.begin(), indeling.end(), [](Kanaalrol r) { return r != lfe && r != buiten; }));
+}
+
+double gewicht(const Kanaalindeling& indeling, std::size_t kolom)
+{
+    switch (indeling[kolom]) {
+    case voor:
+    case achtermidden:
+        return 1.0;
+    case zij:
+        return 1.41;
+    case achter:
+        return std::ranges::find(indeling, zij) != indeling.end() ? 1.0 : 1.41;
+    case lfe:
+    case buiten:
+        break;
+    }
+    return 0.0;
 }

@@ -11,20 +11,6 @@ namespace {
 // extension); each lane computes as a plain double does.
 using Twee = double __attribute__((vector_size(16)));
 
-double gewicht(Kanaalrol rol)
-{
-    switch (rol) {
-    case Kanaalrol::voor:
-        return 1.0;
-    case Kanaalrol::surround:
-        return 1.41;
-    case Kanaalrol::lfe:
-    case Kanaalrol::buiten:
-        break;
-    }
-    return 0.0;
-}
-
 Twee lees(const double (&v)[2]) { return Twee{v[0], v[1]}; }
 void schrijf(double (&v)[2], Twee t)
 {
@@ -76,15 +62,15 @@ void Kweging::begin(const Kanaalindeling& indeling, unsigned long sr)
     kolommen_ = indeling.size();
     std::vector<std::size_t> tellend;
     for (std::size_t c = 0; c < indeling.size(); ++c)
-        if (gewicht(indeling[c]) > 0.0) tellend.push_back(c);
+        if (gewicht(indeling, c) > 0.0) tellend.push_back(c);
     paren_.clear();
     for (std::size_t i = 0; i < tellend.size(); i += 2) {
         Paar p;
         p.links = tellend[i];
         const bool alleen = i + 1 == tellend.size(); // the left lane alone; the right one weighs 0
         p.rechts = alleen ? p.links : tellend[i + 1];
-        p.gewicht[0] = gewicht(indeling[p.links]);
-        p.gewicht[1] = alleen ? 0.0 : gewicht(indeling[p.rechts]);
+        p.gewicht[0] = gewicht(indeling, p.links);
+        p.gewicht[1] = alleen ? 0.0 : gewicht(indeling, p.rechts);
         paren_.push_back(p);
     }
 }

@@ -27,12 +27,14 @@ std::string getal_tekst(double waarde)
 
 } // namespace
 
-Instellingswaarden typeer_instellingen(const Instellingen& w, bool luidheid, bool stilte)
+Instellingswaarden typeer_instellingen(const Instellingen& w, bool luidheid, bool stilte,
+                                       const std::optional<std::string>& doel)
 {
     Instellingswaarden t;
     if (luidheid) {
         std::optional<std::string> naam;
         if (w.doel) naam = w.doel->is_string() ? w.doel->get<std::string>() : w.doel->dump();
+        if (doel) naam = doel;
         t.doelen = kies_doelen(naam, getal(w.eigen_doel_lufs), getal(w.eigen_plafond_dbtp));
         if (!t.doelen.melding.empty()) t.meldingen.push_back(t.doelen.melding);
         if (const auto& min = w.historie_min) {
@@ -52,9 +54,9 @@ Instellingswaarden typeer_instellingen(const Instellingen& w, bool luidheid, boo
         if (waarde.is_number() && stilte_drempel_geldig(waarde.get<double>())) {
             t.stilte_drempel = waarde.get<double>();
         } else {
-            t.meldingen.push_back("stilte_drempel " + waarde.dump() + " geweigerd (" +
-                                  getal_tekst(STILTE_DREMPEL_MIN) + " tot " + getal_tekst(STILTE_DREMPEL_MAX) +
-                                  " dBFS), " + getal_tekst(STILTE_DREMPEL) + " dBFS geldt");
+            t.meldingen.push_back("stilte_drempel " + waarde.dump() + " geweigerd (" + getal_tekst(STILTE_DREMPEL_MIN) +
+                                  " tot " + getal_tekst(STILTE_DREMPEL_MAX) + " dBFS), " + getal_tekst(STILTE_DREMPEL) +
+                                  " dBFS geldt");
         }
     }
     return t;

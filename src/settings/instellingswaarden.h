@@ -21,4 +21,7 @@ struct Instellingswaarden {
 
 // luidheid and stilte: whether the run measures the loudness and watches for
 // silence; the keys of what it does not do are neither read nor refused.
-Instellingswaarden typeer_instellingen(const Instellingen& w, bool luidheid, bool stilte);
+// doel: the target the command line asks for (its own name, as "doel" holds
+// it), which the run starts with in place of the saved one.
+Instellingswaarden typeer_instellingen(const Instellingen& w, bool luidheid, bool stilte,
+                                       const std::optional<std::string>& doel = std::nullopt);

@@ -32,12 +32,13 @@ for args in (["--onbekend"], ["--mode", "peak"], ["--mode", "PPM"], ["--device",
     verwacht(r.returncode == 2, f"{args}: status {r.returncode}, expected 2")
     verwacht(r.stderr.startswith("fout: ") and "Gebruik" in r.stderr, f"{args}: no Dutch error and usage")
 
-# A repeated option: the last one counts. A device index is decimal.
-for args in (["--mode", "vu", "--mode", "ppm"], ["--scale", "A", "--scale", "B"], ["--device", "1", "--device", "2"],
-             ["--device", "08"], ["--device", "010"], ["--list", "--list"], ["--metrics", "x", "--metrics", "9477"],
-             ["--metrics", "[::1]:9477"]):
-    r = draai(*args, "--list")
-    verwacht(r.returncode == 0, f"{args}: status {r.returncode}: {r.stderr[:200]!r}")
+# The list only lists: it takes the loopback choice, and refuses what only a
+# measurement takes. (That the last of a repeated option counts, and the rest
+# of the table of command lines, is tests/test_opdrachtregel.cpp.)
+for args, status in ((["--list", "--list"], 0), (["--loopback", "--list"], 0), (["--mode", "vu", "--list"], 2),
+                     (["--list", "--metrics", "9477"], 2), (["--list", "a.wav"], 2)):
+    r = draai(*args)
+    verwacht(r.returncode == status, f"{args}: status {r.returncode}, expected {status}: {r.stderr[:200]!r}")
 
 # Columns are padded by characters: a device name with an accented letter
 # keeps the columns after it in line. The devices are ALSA's plug over its

@@ -25,7 +25,7 @@ with tempfile.TemporaryDirectory() as map:
     for args, status, moet_bevatten in (
         (["--help"], 0, "Gebruik"),
         (["--onzin"], 2, "onverwacht"),
-        (["--device", "x"], 2, "--device neemt een sleutel"),
+        (["--device", "x"], 2, "--device: neemt een sleutel"),
         (["--list=1"], 2, "--list neemt geen waarde"),
     ):
         uit = wine(exe, *args, cwd=map)
