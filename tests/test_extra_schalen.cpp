@@ -85,9 +85,10 @@ TEST_F(ExtraSchalen, FailuresPrintOneLineAndAddNothing)
         {"[1, 2]", "schalen.json overgeslagen: verwacht een object, gevonden: array\n"},
         {"\"Radio\"", "schalen.json overgeslagen: verwacht een object, gevonden: string\n"},
         {"\xEF\xBB\xBF{\"A\": 1}", "begint met een byte-order mark (BOM)\n"},
-        {"{\"A\": 1", "schalen.json overgeslagen: [json.exception.parse_error.101] parse error at line 1, column 8"},
-        {"{\"A\xFF\": 1}", "schalen.json overgeslagen: [json.exception.parse_error.101]"},
-        {"", "schalen.json overgeslagen: [json.exception.parse_error.101]"},
+        {"{\"A\": 1", "schalen.json: regel 1: onverwacht einde\n"},
+        {"{\n\"A\xFF\": 1}", "schalen.json: regel 2: geen geldige UTF-8\n"},
+        {"", "schalen.json: regel 1: onverwacht einde\n"},
+        {"{\"A\": " + std::string(100000, '['), "schalen.json: regel 1: dieper dan 64 niveaus\n"},
     };
     for (const auto& g : gevallen) {
         schalen = Schalen();

@@ -54,7 +54,7 @@ with tempfile.TemporaryDirectory() as map:
     lijst = subprocess.run([os.path.join(map, "korvel-meter"), "--list"], capture_output=True, text=True,
                            timeout=30, cwd=map)
     eerste = lijst.stdout.splitlines()[0] if lijst.stdout else ""
-    verwacht(eerste.startswith("schalen.json overgeslagen: [json.exception.parse_error."),
+    verwacht(eerste.startswith("schalen.json overgeslagen: ") and eerste.endswith("schalen.json: regel 1: onverwacht einde"),
              f"--list: first line {eerste!r}")
     verwacht(not os.path.exists(instellingen), "--list touched the settings file")
     os.remove(os.path.join(map, "schalen.json"))
