@@ -25,8 +25,8 @@ TEST(WindowsKanaalindeling, MaskerOfGelijkGewicht)
         WAVEFORMATEXTENSIBLE vorm;
         Kanaalindeling indeling;
     } gevallen[] = {
-        // 5.1 by its mask: the LFE left out, the back pair surround.
-        {mixformaat(6, KSAUDIO_SPEAKER_5POINT1), {voor, voor, voor, lfe, surround, surround}},
+        // 5.1 by its mask: the LFE left out, the back pair (without side channels, the surrounds at 1.41).
+        {mixformaat(6, KSAUDIO_SPEAKER_5POINT1), {voor, voor, voor, lfe, achter, achter}},
         // Four microphones: not L R Ls Rs.
         {mixformaat(4, 0), {voor, voor, voor, voor}},
         // Eight inputs: the fourth is no LFE.
