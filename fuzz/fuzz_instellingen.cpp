@@ -23,12 +23,14 @@ const QSize SCHERMEN[] = {{700, 250}, {1024, 768}, {1920, 1080}, {7680, 4320}};
 
 const Schalen SCHALEN;
 
-const std::vector<Ingang> APPARATEN = {
-    {0, "0: jack  [ALSA]"}, {3, "3: system  [JACK Audio Connection Kit]"}, {7, "7: pulse  [ALSA]"}};
+const std::vector<Ingang> APPARATEN = {{0, "alsa:jack", "jack", "ALSA", 2},
+                                       {3, "jack:system", "system", "JACK Audio Connection Kit", 2},
+                                       {7, "alsa:pulse", "pulse", "ALSA", 32}};
 
 // The start choices the window makes from the saved settings with "--mode vu":
 // the saved scale when it names one in the catalogue, the saved ballistics when they
-// are one of the three modes, and the saved input text.
+// are one of the three modes, and the saved input (a key, or an entry text of
+// earlier versions).
 struct StartKeuze {
     std::optional<std::string> schaal;
     Modus ballistiek = Modus::vu;
