@@ -4,34 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <vector>
 
 namespace {
 
-constexpr std::size_t TAPS = 48;    // per phase
-constexpr double KAISER_BETA = 7.0; // sidelobes about 70 dB down
-
-// The modified Bessel function of the first kind, order 0, by its series.
-double bessel_i0(double x)
-{
-    double som = 1.0, term = 1.0;
-    for (int k = 1; k < 50; ++k) {
-        const double f = x / (2.0 * k);
-        term *= f * f;
-        som += term;
-    }
-    return som;
-}
-
-// The filter at `d` input samples from its centre: a sinc cut off at the
-// Nyquist frequency in a Kaiser window `half` samples to either side.
-double kern(double d, double half)
-{
-    if (std::fabs(d) >= half) return 0.0;
-    const double sinc = d == 0.0 ? 1.0 : std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
-    const double r = d / half;
-    return sinc * bessel_i0(KAISER_BETA * std::sqrt(1.0 - r * r)) / bessel_i0(KAISER_BETA);
-}
+constexpr unsigned TAPS = 49;
 
 // Four floats side by side, one SSE register (GCC's and Clang's vector
 // extension); each lane computes as a plain float does.
@@ -49,68 +25,46 @@ Vier absoluut(Vier v) { return v < 0 ? -v : v; }
 // over, as libebur128 passes over such an output.
 Vier hoogste_van(Vier oud, Vier nieuw) { return nieuw > oud ? nieuw : oud; }
 
-// The highest magnitude between the samples, over frames x[0..n), x holding
-// L - 1 samples of history before it. The filter is symmetric, so taps t and
-// L - 1 - t work together on the sum and the difference of their two samples,
-// which halves the multiplications. coef holds, for each such pair t < L / 2,
-// K vectors of four equal lanes, ready to load: with K = 1 (oversampling
-// twice) the one phase between the samples, which is symmetric itself; with
-// K = 3 (four times) the even and odd parts of phase 1 (phase 3 is its
-// mirror image: the sum of the two parts is phase 1's output, the difference
-// phase 3's) and then phase 2, which is symmetric. 4 x H outputs of every
-// phase at a time stay in registers across the taps.
-template <std::size_t K, std::size_t L, std::size_t H>
+// The highest magnitude of the outputs of P phases of L taps each over frames
+// x[0..n), x holding L - 1 samples of history before it; coef[4 * (p * L + t)]
+// is phase p's tap on the sample t back, four times over, ready to load as a
+// vector. 4 x H outputs of every phase at a time
+// stay in registers across the taps, each tap's inputs loaded once for all
+// phases.
+template <std::size_t P, std::size_t L, std::size_t H>
 float tussenpiek(const float* coef, const float* x, std::size_t n)
 {
-    static_assert(K == 1 || K == 3);
     constexpr std::size_t STAP = 4 * H;
     Vier hoogste{};
     std::size_t i = 0;
     for (; i + STAP <= n; i += STAP) {
         // Unrolled, so that the sums live in registers, not on the stack.
-        Vier s[K][H] = {};
-        for (std::size_t t = 0; t < L / 2; ++t) {
-            Vier som[H], verschil[H];
+        Vier s[P][H] = {};
+        for (std::size_t t = 0; t < L; ++t) {
+            Vier v[H];
 #pragma GCC unroll 4
-            for (std::size_t h = 0; h < H; ++h) {
-                const Vier nieuw = lees_vier(x + i + 4 * h - t);
-                const Vier oud = lees_vier(x + i + 4 * h - (L - 1 - t));
-                som[h] = nieuw + oud;
-                verschil[h] = nieuw - oud;
-            }
+            for (std::size_t h = 0; h < H; ++h)
+                v[h] = lees_vier(x + i + 4 * h - t);
 #pragma GCC unroll 3
-            for (std::size_t k = 0; k < K; ++k) {
-                const Vier c = lees_vier(coef + 4 * (K * t + k));
+            for (std::size_t p = 0; p < P; ++p)
 #pragma GCC unroll 4
                 for (std::size_t h = 0; h < H; ++h)
-                    s[k][h] += c * (k == 1 ? verschil[h] : som[h]);
-            }
+                    s[p][h] += v[h] * lees_vier(coef + 4 * (p * L + t));
         }
+#pragma GCC unroll 3
+        for (std::size_t p = 0; p < P; ++p)
 #pragma GCC unroll 4
-        for (std::size_t h = 0; h < H; ++h) {
-            if constexpr (K == 3) {
-                hoogste = hoogste_van(hoogste, absoluut(s[0][h] + s[1][h]));
-                hoogste = hoogste_van(hoogste, absoluut(s[0][h] - s[1][h]));
-                hoogste = hoogste_van(hoogste, absoluut(s[2][h]));
-            } else {
-                hoogste = hoogste_van(hoogste, absoluut(s[0][h]));
-            }
-        }
+            for (std::size_t h = 0; h < H; ++h)
+                hoogste = hoogste_van(hoogste, absoluut(s[p][h]));
     }
     float rest = std::max({hoogste[0], hoogste[1], hoogste[2], hoogste[3]});
-    for (; i < n; ++i) {
-        float s[K] = {};
-        for (std::size_t t = 0; t < L / 2; ++t) {
-            const float nieuw = *(x + i - t), oud = *(x + i - (L - 1 - t));
-            for (std::size_t k = 0; k < K; ++k)
-                s[k] += coef[4 * (K * t + k)] * (k == 1 ? nieuw - oud : nieuw + oud);
+    for (; i < n; ++i)
+        for (std::size_t p = 0; p < P; ++p) {
+            float som = 0.0f;
+            for (std::size_t t = 0; t < L; ++t)
+                som += *(x + i - t) * coef[4 * (p * L + t)];
+            rest = std::max(rest, std::fabs(som));
         }
-        if constexpr (K == 3) {
-            rest = std::max({rest, std::fabs(s[0] + s[1]), std::fabs(s[0] - s[1]), std::fabs(s[2])});
-        } else {
-            rest = std::max(rest, std::fabs(s[0]));
-        }
-    }
     return rest;
 }
 
@@ -137,36 +91,19 @@ void Warepiek::begin(int kanalen, unsigned long sr)
     coef_.clear();
     taps_ = 0;
     if (factor_ > 0) {
-        // Phase p (1 to factor - 1) lies p / factor of a sample after the
-        // sample TAPS / 2 - 1 back from the newest. Each phase's taps are
-        // scaled to sum to 1, so that a steady level reads as itself.
-        taps_ = TAPS;
-        std::vector<std::vector<double>> c(factor_, std::vector<double>(taps_));
-        for (unsigned p = 1; p < factor_; ++p) {
-            double som = 0.0;
-            for (std::size_t t = 0; t < taps_; ++t) {
-                const double d =
-                    static_cast<double>(TAPS / 2 - 1) + static_cast<double>(p) / factor_ - static_cast<double>(t);
-                c[p][t] = kern(d, static_cast<double>(TAPS / 2));
-                som += c[p][t];
-            }
-            for (double& w : c[p])
-                w /= som;
+        // Tap j of the 49 belongs to phase j % factor and reads the sample
+        // j / factor back. Phase 0's taps are zeros of the sinc but for the
+        // centre, where sinc and window are both exactly 1.
+        taps_ = (TAPS - 1) / factor_;
+        coef_.assign((factor_ - 1) * taps_ * 4, 0.0f);
+        for (unsigned j = 0; j < TAPS; ++j) {
+            if (j % factor_ == 0) continue;
+            const double m = static_cast<double>(j) - static_cast<double>(TAPS - 1) / 2.0;
+            double c = std::sin(m * std::numbers::pi / factor_) / (m * std::numbers::pi / factor_);
+            c *= 0.5 * (1 - std::cos(2 * std::numbers::pi * j / (TAPS - 1)));
+            const std::size_t plek = 4 * ((j % factor_ - 1) * taps_ + j / factor_);
+            std::fill_n(coef_.begin() + static_cast<std::ptrdiff_t>(plek), 4, static_cast<float>(c));
         }
-        // Per pair of taps t and TAPS - 1 - t, the vectors tussenpiek loads.
-        std::vector<double> paren;
-        for (std::size_t t = 0; t < taps_ / 2; ++t) {
-            const std::size_t spiegel = taps_ - 1 - t;
-            if (factor_ == 2) {
-                paren.push_back(c[1][t]);
-            } else {
-                paren.push_back((c[1][t] + c[1][spiegel]) / 2.0);
-                paren.push_back((c[1][t] - c[1][spiegel]) / 2.0);
-                paren.push_back(c[2][t]);
-            }
-        }
-        for (double w : paren)
-            coef_.insert(coef_.end(), 4, static_cast<float>(w));
     }
     geschiedenis_ = taps_ > 0 ? taps_ - 1 : 0;
     invoer_.assign((geschiedenis_ + BLOK) * static_cast<std::size_t>(kanalen), 0.0f);
@@ -193,8 +130,8 @@ void Warepiek::voed(const float* blok, std::size_t frames)
                 x[geschiedenis_ + i] = blok[i * k + c];
             monsterpieken_[c] = std::max(monsterpieken_[c], static_cast<double>(hoogste_monster(x + geschiedenis_, n)));
             float hoogste = 0.0f;
-            if (factor_ == 4) hoogste = tussenpiek<3, TAPS, 2>(coef_.data(), x + geschiedenis_, n);
-            if (factor_ == 2) hoogste = tussenpiek<1, TAPS, 4>(coef_.data(), x + geschiedenis_, n);
+            if (factor_ == 4) hoogste = tussenpiek<3, 12, 2>(coef_.data(), x + geschiedenis_, n);
+            if (factor_ == 2) hoogste = tussenpiek<1, 24, 4>(coef_.data(), x + geschiedenis_, n);
             pieken_[c] = std::max(pieken_[c], static_cast<double>(hoogste));
             std::copy(x + n, x + n + geschiedenis_, x);
         }

@@ -1,25 +1,17 @@
 // Warepiek: the true peak of a stream, per channel: the highest magnitude of
-// the signal interpolated between its samples. Below 96 kHz it oversamples 4
-// times, below 192 kHz twice; from 192 kHz on nothing is oversampled and the
-// peak stays 0 (the sample peak is the true peak there).
-//
-// The interpolation filter is a Kaiser-windowed sinc cut off at the input's
-// Nyquist frequency, 48 taps per phase. The 12 taps per phase of the usual
-// 49-tap example roll off well below 20 kHz at 48 kHz, and a limited or
-// clipped master has its overs up there: on pink noise driven 6 to 12 dB into
-// clipping that filter reads 0.3 to 0.6 dB under a long resampler, this one
-// within 0.1 dB on most such signals (tests/test_warepiek.cpp). Where the
-// signal is loud right up to the Nyquist frequency, the reading depends on
-// how a filter treats the last kilohertz below it, where even long
-// resamplers differ by tenths of a decibel.
+// the signal interpolated between its samples. The interpolation filter is
+// libebur128's (1.2.6): a 49-tap Hann-windowed sinc that oversamples 4 times
+// below 96 kHz and twice below 192 kHz; from 192 kHz on nothing is
+// oversampled and the peak stays 0 (the sample peak is the true peak there).
 //
 // It works a block at a time, channel by channel, in single precision: the
 // phases that fall between the samples are computed together, 8 outputs at a
-// time in vector registers, each input sample loaded once for all of them,
-// and the filter's symmetry halves the multiplications. The phase that falls
-// on the samples is the samples themselves, which the sample peak already
-// holds, so it is left out. A stereo 48 kHz second costs about 0.6 ms of one
-// core (the 49-tap example filter 0.35 ms).
+// time in vector registers, each input sample loaded once for all of them.
+// The phase that falls on the samples has one tap of exactly 1 (the sample
+// itself), which the sample peak already holds, so it is left out. It reads
+// what libebur128 reads to within float rounding (a few parts in 10^7) at
+// about half the cost of the same filter in double precision, two to a
+// register (a stereo 48 kHz second costs about 0.3 ms of one core).
 #pragma once
 
 #include <cstddef>
@@ -48,7 +40,7 @@ private:
 
     unsigned factor_ = 0;          // oversampling, 0 for none
     std::size_t taps_ = 0;         // per phase between the samples
-    std::vector<float> coef_;      // per pair of taps, its vectors of 4 equal lanes (see tussenpiek)
+    std::vector<float> coef_;      // [phase - 1][tap][4 copies]: tap t reads the sample t back from the newest
     std::size_t geschiedenis_ = 0; // samples of history the phases reach back
     int kanalen_ = 0;
     std::vector<float> invoer_; // per channel: its history, then the block
