@@ -137,7 +137,6 @@ void Opname::klaar(const Openuitkomst& uitkomst)
 {
     open_bezig = false;
     is_demo = false;
-    laatste_uitkomst = uitkomst;
     const bool geopend = keten.open();
     ooit_geopend = ooit_geopend || geopend;
     QString tekst = opname_tekst(uitkomst);

@@ -62,8 +62,6 @@ public:
     // What the settings file saves as "ingang": the key of the user's
     // choice, also while a stand-in is measured because its device is away.
     std::string te_bewaren() const;
-    // Whether the last open found the sound server behind its door down.
-    bool server_weg() const { return laatste_uitkomst.soort == Openuitkomst::Soort::server_weg; }
 
     // A run that nobody may be watching (--headless, --silence, --log) tries
     // a failed open again by itself: after 2.5 s, then twice as long each
@@ -151,7 +149,6 @@ private:
     bool meet_nu() const;
 
     Opnameketen keten;
-    Openuitkomst laatste_uitkomst;
     bool audio = false;
     bool is_demo = false; // the demo picture runs: no audio, or no input ever found
     bool gestart = false; // start() has run: the list and the name are the audio layer's
