@@ -423,10 +423,11 @@ TEST_F(Bestandsanalyse, LogEnRapport)
     for (std::string r; std::getline(csv, r);)
         regels.push_back(r);
     ASSERT_EQ(regels.size(), 26u); // the header and one line per second
-    EXPECT_EQ(regels[0], "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg\r");
+    EXPECT_EQ(regels[0],
+              "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg,luidheid\r");
     // From 400 ms on M and I have a reading, S from 3 s.
     EXPECT_EQ(regels[1].substr(0, 36), "00:00:00,-40.0,-40.0,0,-40.0,,-40.0,");
-    EXPECT_EQ(regels[1].substr(regels[1].size() - a.size() - 3), "," + a + ",\r");
+    EXPECT_EQ(regels[1].substr(regels[1].size() - a.size() - 4), "," + a + ",,\r");
     EXPECT_EQ(regels[25].substr(0, 23), "00:00:24,-21.0,-21.0,0,");
     EXPECT_TRUE(fs::exists(map / "meting-b.wav.csv"));
 

@@ -93,12 +93,13 @@ TEST_F(Toezicht, LogEenRegelPerSecondeEnDeLaatsteBijHetSluiten)
     for (std::string r; std::getline(regels, r);)
         alle.push_back(r);
     ASSERT_EQ(alle.size(), 4u) << lees_bestand(map / "log.csv");
-    EXPECT_EQ(alle[0], "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg\r");
+    EXPECT_EQ(alle[0],
+              "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg,luidheid\r");
     // Nothing measured: empty peaks, the alarm off; the input named once.
     const auto tijd = [](std::int64_t s) { return log_tijd(s, QDateTime::fromSecsSinceEpoch(s).offsetFromUtc()); };
-    EXPECT_EQ(alle[1], tijd(begin) + ",,,,,,,,,0,\"geen audio, proefbeeld\",0\r");
-    EXPECT_EQ(alle[2], tijd(begin + 1) + ",,,,,,,,,0,,0\r");
-    EXPECT_EQ(alle[3], tijd(begin + 2) + ",,,,,,,,,0,,0\r");
+    EXPECT_EQ(alle[1], tijd(begin) + ",,,,,,,,,0,\"geen audio, proefbeeld\",0,\r");
+    EXPECT_EQ(alle[2], tijd(begin + 1) + ",,,,,,,,,0,,0,\r");
+    EXPECT_EQ(alle[3], tijd(begin + 2) + ",,,,,,,,,0,,0,\r");
 }
 
 TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
