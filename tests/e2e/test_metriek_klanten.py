@@ -25,8 +25,12 @@ PROGRAMMA = sys.argv[1]
 # loaded machine: a scrape that takes longer was kept waiting.
 SCRAPE_TERMIJN = 10.0
 REGEL = 256 << 20
-# Far below one huge line: the meter may grow a little while it is attacked.
-GROEI_MAX_KB = 64 << 10
+# Half of one huge line, and an eighth of the four: the meter may grow a
+# little while it is attacked (a sanitizer build keeps freed memory a while).
+GROEI_MAX_KB = 128 << 10
+# A sanitizer build holds up to 256 MiB of freed memory back by default; a
+# small hold keeps its peak near what the program itself uses.
+SANITIZER = {"ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "quarantine_size_mb=16"]))}
 
 
 def vrije_poort():
@@ -148,7 +152,7 @@ def beoordeel(naam, uitkomsten):
 
 poort = vrije_poort()
 with jack_server(f"korvel-e2e-metriek-{os.getpid()}") as jack, \
-        Meter(PROGRAMMA, jack, "--loudness", "--metrics", f"127.0.0.1:{poort}") as meter:
+        Meter(PROGRAMMA, jack, "--loudness", "--metrics", f"127.0.0.1:{poort}", extra_omgeving=SANITIZER) as meter:
     if not verwacht(meter.wacht_op(b"actief, 2 kanaal(en)"), f"the meter did not start: {meter.uit!r} {meter.fout!r}"):
         einde()
     eind = time.monotonic() + 20

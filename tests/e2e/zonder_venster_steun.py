@@ -46,7 +46,7 @@ class Meter:
     server's input headless. uit: the standard output so far (bytes); with
     stdout given, standard output goes there instead."""
 
-    def __init__(self, programma, jack, *args, map_=None, stdout=None):
+    def __init__(self, programma, jack, *args, map_=None, stdout=None, extra_omgeving=None):
         self._eigen_map = map_ is None
         self.map = map_ or tempfile.mkdtemp(prefix="korvel-zv-")
         self.programma = os.path.join(self.map, "korvel-meter")
@@ -55,7 +55,8 @@ class Meter:
         self.uit = b""
         self.fout = b""
         self.proces = subprocess.Popen([self.programma, "--headless", "--device", "jack:system", *args],
-                                       cwd=self.map, env=omgeving(jack), stdin=subprocess.DEVNULL,
+                                       cwd=self.map, env={**omgeving(jack), **(extra_omgeving or {})},
+                                       stdin=subprocess.DEVNULL,
                                        stdout=stdout if stdout is not None else subprocess.PIPE,
                                        stderr=subprocess.PIPE)
         self._lezers = []
