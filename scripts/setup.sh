@@ -20,8 +20,6 @@ BOUWEN=(
   # applies the patch of PortAudio's JACK host API (cmake/portaudio/)
   patch
   nlohmann-json3-dev libcli11-dev libebur128-dev
-  # the metrics endpoint's HTTP server
-  libcpp-httplib-dev
   # the decoder of --analyse (WAV/BWF, AIFF, FLAC, Ogg Vorbis, Opus, MP3)
   libsndfile1-dev
   # the icon's bitmaps (drawn at build time) and the Debian package
@@ -43,6 +41,8 @@ TESTEN=(
   # the file meters bench/naast_analyse.sh measures --analyse against
   ffmpeg bs1770gain loudgain ebumeter time
   locales desktop-file-utils appstream lintian e2fsprogs
+  # the HTTP client the metrics endpoint's tests scrape with
+  libcpp-httplib-dev
   # the metrics endpoint against the engine stations run, and its bench's load
   prometheus prometheus-alertmanager python3-yaml apache2-utils curl
 )

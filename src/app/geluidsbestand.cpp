@@ -2,11 +2,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include <sndfile.h>
+
+#include "bestand/systeemfout.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -96,21 +101,8 @@ std::FILE* open_bestand(const std::filesystem::path& pad)
 
 std::string openfout(int fout)
 {
-    switch (fout) {
-    case ENOENT:
-        return "bestaat niet";
-    case EACCES:
-    case EPERM:
-        return "geen toegang (niet te lezen)";
-    case ENOTDIR:
-        return "een deel van het pad is geen map";
-    case ENAMETOOLONG:
-        return "naam te lang";
-    case ELOOP:
-        return "te veel symbolische koppelingen";
-    default:
-        return "niet te openen (systeemfout " + std::to_string(fout) + ")";
-    }
+    if (fout == EACCES || fout == EPERM) return "geen toegang (niet te lezen)";
+    return systeemfout_tekst(fout);
 }
 
 std::string sndfile_fout(int fout)
@@ -147,6 +139,49 @@ void eis_volledig(SNDFILE* sf)
             throw Leesfout("afgebroken: de kop belooft " + std::to_string(belooft) +
                            " bytes geluid, het bestand heeft er " + std::to_string(is));
     }
+}
+
+void eis_samplefrequentie(long long sr)
+{
+    if (sr == 0) throw Leesfout("de kop noemt een samplefrequentie van 0 Hz");
+    if (sr < 0 || sr > BESTAND_SR_MAX)
+        throw Leesfout("de kop noemt een samplefrequentie van " + std::to_string(sr) + " Hz, " +
+                       std::to_string(BESTAND_SR_MAX) + " Hz is de hoogste die wordt gemeten");
+}
+
+void eis_kanalen(long long kanalen)
+{
+    if (kanalen <= 0) throw Leesfout("de kop noemt " + std::to_string(kanalen) + " kanalen");
+    if (kanalen > BESTAND_KANALEN_MAX)
+        throw Leesfout("de kop noemt " + std::to_string(kanalen) + " kanalen, ten hoogste " +
+                       std::to_string(BESTAND_KANALEN_MAX) + " (7.1) worden gemeten");
+}
+
+// The channels and the sample rate that the header of the file libsndfile
+// last refused gives, as its log of that header notes them
+// ("  Channels      : 0", "  Sample Rate   : 0"); each only when noted.
+std::pair<std::optional<long long>, std::optional<long long>> kop_van_geweigerd_bestand()
+{
+    char log[8192] = {};
+    sf_command(nullptr, SFC_GET_LOG_INFO, log, sizeof log);
+    std::istringstream regels(log);
+    std::string regel;
+    std::optional<long long> kanalen, sr;
+    const auto waarde = [&](const char* naam, std::optional<long long>& doel) {
+        const auto begin = regel.find_first_not_of(' ');
+        if (doel || begin == std::string::npos || regel.compare(begin, std::strlen(naam), naam) != 0) return;
+        const auto dubbelepunt = regel.find(':', begin);
+        long long w = 0;
+        if (dubbelepunt != std::string::npos &&
+            regel.find_first_not_of(' ', begin + std::strlen(naam)) == dubbelepunt &&
+            std::sscanf(regel.c_str() + dubbelepunt + 1, " %lld", &w) == 1)
+            doel = w;
+    };
+    while (std::getline(regels, regel)) {
+        waarde("Channels", kanalen);
+        waarde("Sample Rate", sr);
+    }
+    return {kanalen, sr};
 }
 
 // The role of a channel in libsndfile's map: front, side, back, the LFE, or
@@ -220,15 +255,22 @@ Geluidsbestand::Geluidsbestand(const std::filesystem::path& pad) : staat_(std::m
 
     SF_VIRTUAL_IO io{io_lengte, io_zoek, io_lees, io_schrijf, io_waar};
     SF_INFO info{};
+    // libsndfile keeps the error and the header's log of a refused open in
+    // globals: files opened side by side take turns, so each reads its own.
+    static std::mutex openen;
+    std::lock_guard slot(openen);
     staat_->sf = sf_open_virtual(&io, SFM_READ, &info, &staat_->stroom);
-    if (!staat_->sf) throw Leesfout(sndfile_fout(sf_error(nullptr)));
-    if (info.samplerate <= 0 || info.samplerate > BESTAND_SR_MAX)
-        throw Leesfout("de kop noemt een samplefrequentie van " + std::to_string(info.samplerate) + " Hz, " +
-                       std::to_string(BESTAND_SR_MAX) + " Hz is de hoogste die wordt gemeten");
-    if (info.channels <= 0) throw Leesfout("de kop noemt " + std::to_string(info.channels) + " kanalen");
-    if (info.channels > BESTAND_KANALEN_MAX)
-        throw Leesfout("de kop noemt " + std::to_string(info.channels) + " kanalen, ten hoogste " +
-                       std::to_string(BESTAND_KANALEN_MAX) + " (7.1) worden gemeten");
+    if (!staat_->sf) {
+        const int fout = sf_error(nullptr);
+        // A header libsndfile read but refused (0 channels, 0 Hz, too many
+        // channels) is said with its figure.
+        const auto [kanalen, sr] = kop_van_geweigerd_bestand();
+        if (kanalen) eis_kanalen(*kanalen);
+        if (sr) eis_samplefrequentie(*sr);
+        throw Leesfout(sndfile_fout(fout));
+    }
+    eis_samplefrequentie(info.samplerate);
+    eis_kanalen(info.channels);
     eis_volledig(staat_->sf);
     kanalen_ = info.channels;
     indeling_ = lees_indeling(staat_->sf, kanalen_);

@@ -13,6 +13,7 @@
 #include "app/luidheidsrun.h"
 #include "app/meetkern.h"
 #include "audio/opname.h"
+#include "bestand/padtekst.h"
 #include "ui/bedieningstips.h"
 #include "ui/indeling.h"
 #include "ui/korrelatiebalk.h"
@@ -88,7 +89,8 @@ void Meter::verbind()
 {
     connect(motor, &Meetkern::getikt, this, &Meter::laat_zien);
     connect(motor, &Meetkern::voor_terminal, this, [](const QString& regel) {
-        std::printf("%s\n", regel.toUtf8().constData());
+        // A line may hold a device's name: nothing in it reaches the terminal as a command.
+        std::printf("%s\n", zichtbare_tekst(regel.toStdString()).c_str());
         std::fflush(stdout);
     });
     connect(motor, &Meetkern::status_gewijzigd, status, &Statusregel::zet_tekst);
