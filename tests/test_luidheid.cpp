@@ -726,4 +726,20 @@ TEST(LuidTekst, VijfBreedMetPunt)
         EXPECT_EQ(luid_tekst(g.waarde), g.tekst);
 }
 
+// Momentary and short-term loudness stop at the absolute gate, as a level
+// readout stops at its scale's bottom.
+TEST(LuidTekst, MetVloer)
+{
+    struct Geval {
+        std::optional<double> lufs;
+        const char* tekst;
+    };
+    const Geval gevallen[] = {
+        {-23.04, "-23.0"}, {-69.96, "-70.0"},     {-70.0, "<-70"},    {-70.04, "<-70"},
+        {-137.7, "<-70"},  {std::nullopt, "  -"}, {-HUGE_VAL, "  -"},
+    };
+    for (const Geval& g : gevallen)
+        EXPECT_EQ(luid_tekst_met_vloer(g.lufs), g.tekst);
+}
+
 } // namespace
