@@ -1,8 +1,9 @@
 // Loudness of the captured input: momentary, short-term and integrated
 // loudness, loudness range and (when asked for) true peak, as BS.1770 and EBU
-// R 128 measure them: the K-weighting by Kweging, the range by Bereikmeter,
-// the true peak by Warepiek, each reading what libebur128 (1.2.6) reads to
-// within rounding, at a fraction of its cost.
+// R 128 measure them: the K-weighting by Kweging and the range by
+// Bereikmeter, each reading what libebur128 (1.2.6) reads to within rounding
+// at a fraction of its cost, and the true peak by Warepiek, whose longer
+// interpolator reads the overs of loud masters that libebur128's misses.
 //
 // Threads: voed() runs in the capture callback and only copies the block into
 // a lock-free ring. Everything else (begin, verwerk, lees, wis) runs on one
