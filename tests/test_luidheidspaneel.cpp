@@ -172,6 +172,10 @@ TEST(Luidheidspaneel, UitlezingenEnHunKleur)
     w.geintegreerd = -24.05;
     p.laat_zien(&w);
     EXPECT_EQ(tekstkleur(kind<QWidget>(&p, "luid_i")), thema::ONDER_BAND);
+    // A second into silence: the floor, not the filters' decay.
+    w.momentaan = -137.7;
+    p.laat_zien(&w);
+    EXPECT_EQ(tekst_van(&p, "luid_m"), "<-70");
     p.laat_zien(nullptr);
     EXPECT_EQ(tekst_van(&p, "luid_m"), "  -");
     EXPECT_EQ(tekstkleur(kind<QWidget>(&p, "luid_m")), thema::AAN_AMBER);

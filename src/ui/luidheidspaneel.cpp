@@ -109,9 +109,8 @@ Luidheidspaneel::Luidheidspaneel(const Historie& h, QStyle* knopstijl, QWidget* 
     zet_doelen(doelen, 0);
 }
 
-void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, const QColor& kleur)
+void Luidheidspaneel::zet(Veld& veld, const std::string& tekst, const QColor& kleur)
 {
-    const std::string tekst = luid_tekst(waarde);
     if (tekst != veld.tekst) {
         veld.label->laat_zien(QString::fromStdString(tekst));
         veld.tekst = tekst;
@@ -136,11 +135,11 @@ void Luidheidspaneel::laat_zien(const Luidheidwaarden* w)
     static const Luidheidwaarden geen{};
     const Luidheidwaarden& v = w ? *w : geen;
     const Doel& d = doel();
-    zet(velden[0], v.momentaan, luid_kleur(v.momentaan));
-    zet(velden[1], v.kort, luid_kleur(v.kort));
-    zet(velden[2], v.geintegreerd, luid_kleur(v.geintegreerd));
-    zet(velden[3], v.bereik, thema::AAN_AMBER);
-    zet(velden[4], v.ware_piek, boven_plafond(d, v.ware_piek) ? thema::AAN_ROOD : thema::AAN_AMBER);
+    zet(velden[0], luid_tekst_met_vloer(v.momentaan), luid_kleur(v.momentaan));
+    zet(velden[1], luid_tekst_met_vloer(v.kort), luid_kleur(v.kort));
+    zet(velden[2], luid_tekst(v.geintegreerd), luid_kleur(v.geintegreerd));
+    zet(velden[3], luid_tekst(v.bereik), thema::AAN_AMBER);
+    zet(velden[4], luid_tekst(v.ware_piek), boven_plafond(d, v.ware_piek) ? thema::AAN_ROOD : thema::AAN_AMBER);
     balk->laat_zien(v.kort);
 }
 

@@ -72,7 +72,7 @@ private:
         std::string tekst = "  -";
         std::optional<QRgb> kleur; // colour shown; none before the first cycle
     };
-    void zet(Veld& veld, std::optional<double> waarde, const QColor& kleur);
+    void zet(Veld& veld, const std::string& tekst, const QColor& kleur);
     // The colour of a loudness reading against the target.
     QColor luid_kleur(std::optional<double> lufs) const;
     void kies_doel(int index);
