@@ -111,10 +111,15 @@ Luidheidspaneel::Luidheidspaneel(const Historie& h, QStyle* knopstijl, QWidget* 
 
 void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, const QColor& kleur)
 {
-    const std::string tekst = luid_tekst(waarde);
-    if (tekst != veld.tekst) {
-        veld.label->laat_zien(QString::fromStdString(tekst));
-        veld.tekst = tekst;
+    // The same value makes the same text: a steady reading is not formatted
+    // again; a new one is, and is drawn only when its digits change.
+    if (waarde != veld.waarde) {
+        veld.waarde = waarde;
+        std::string tekst = luid_tekst(waarde);
+        if (tekst != veld.tekst) {
+            veld.label->laat_zien(QString::fromStdString(tekst));
+            veld.tekst = std::move(tekst);
+        }
     }
     if (kleur.rgb() != veld.kleur) {
         QPalette pal = veld.label->palette();

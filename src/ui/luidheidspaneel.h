@@ -69,6 +69,7 @@ signals:
 private:
     struct Veld {
         Uitlezing* label = nullptr;
+        std::optional<double> waarde; // the value the text was made of
         std::string tekst = "  -";
         std::optional<QRgb> kleur; // colour shown; none before the first cycle
     };
