@@ -220,6 +220,15 @@ TEST(Luidheidsbalk, BlokkenTotDeMetingRoodBovenHetDoelPlusEen)
     EXPECT_NE(stroom.pixelColor(4 + 296 - 1, 10), thema::DOEL);
     EXPECT_EQ(stroom.pixelColor(4 + 55 * 592 / 72 + 2, 10), thema::AAN_AMBER);
     EXPECT_EQ(stroom.pixelColor(4 + 56 * 592 / 72 + 2, 10), thema::AAN_ROOD);
+
+    // A reading unchanged over a new layout and a new target is shown again.
+    for (const double doel : {-23.0, -18.0}) {
+        b.zet_doel(doel);
+        b.resize(b.width() == 600 ? 500 : 600, 34);
+        b.laat_zien(-12.0);
+        for (int i = 0; i < b.aantal_blokken(); ++i)
+            ASSERT_EQ(b.kleur_van(i), luid_blok_kleur(i, luid_blokken_aan(-12.0), doel)) << doel << " " << i;
+    }
 }
 
 // A target chosen in the panel decides the red and is saved; the next run

@@ -185,7 +185,7 @@ void Meter::_bouw_bediening()
     auto* ingangen = new Ingangenlijst(bediening);
     // The list of inputs gives way where a scaled screen leaves the row short
     // of room, so that the controls after it stay whole.
-    keuze = keuzelijst(bediening, 44, ingangen, 30);
+    keuze = keuzelijst(bediening, 44, ingangen, 26);
     keuze->setObjectName("ingang");
     r->voeg_toe(keuze, Kant::links, {6, 16, 0, 0}, false, true);
     // activated, not currentIndexChanged: choosing the input that is already
