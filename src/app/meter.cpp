@@ -60,9 +60,7 @@ Meter::Meter(const Schalen& schalen, Startkeuzes keuzes, QWidget* ouder) : QWidg
     pal.setColor(QPalette::Window, thema::VENSTER);
     setPalette(pal);
     setAutoFillBackground(true);
-    // Not even its minimum may take the window past the screen's free area
-    // (200 % on a screen 1920 pixels wide leaves 960).
-    setMinimumSize(past_op_scherm({VENSTER_MIN_BREEDTE, VENSTER_MIN_HOOGTE}));
+    setMinimumSize(VENSTER_MIN_BREEDTE, VENSTER_MIN_HOOGTE);
     resize(past_op_scherm({1200, 270}));
 
     _bouw_paneel();
