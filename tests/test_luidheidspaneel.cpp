@@ -137,6 +137,43 @@ TEST(Luidheidspaneel, ProefbeeldEnToonOpDeMeterTonenStreepjes)
     }
 }
 
+// A still picture (no input, every bar at the floor, the loudness unlit)
+// paints nothing once it is shown: no canvas, readout or strip of the window
+// is drawn again in the cycles within a second.
+TEST(Luidheidspaneel, StilBeeldSchildertNiets)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    auto m = maak(klok, true);
+    for (int i = 0; i < 3; ++i) {
+        klok.nu += 20;
+        m->tik();
+    }
+    QApplication::processEvents();
+    struct Teller : QObject {
+        QStringList geschilderd;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) geschilderd << o->objectName() + "/" + o->metaObject()->className();
+            return false;
+        }
+    } teller;
+    for (QWidget* w : m->findChildren<QWidget*>())
+        w->installEventFilter(&teller);
+    m->installEventFilter(&teller);
+    // The history strip moves on whole seconds; these cycles stay within one.
+    klok.nu = (klok.nu / 1000 + 1) * 1000 + 20;
+    m->tik();
+    QApplication::processEvents();
+    teller.geschilderd.clear();
+    for (int i = 0; i < 40; ++i) {
+        klok.nu += 20;
+        m->tik();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(teller.geschilderd.isEmpty()) << teller.geschilderd.join(", ").toStdString();
+}
+
 // Readings as the panel shows them: one decimal, right-aligned, red for
 // loudness more than 1 LU above -23 LUFS and a true peak at or above -1 dBTP,
 // whatever the range.
