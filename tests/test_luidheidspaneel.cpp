@@ -174,6 +174,43 @@ TEST(Luidheidspaneel, StilBeeldSchildertNiets)
     EXPECT_TRUE(teller.geschilderd.isEmpty()) << teller.geschilderd.join(", ").toStdString();
 }
 
+// A moving picture (the demo: bars, readouts and the correlation every
+// cycle) never asks for a new layout of the window.
+TEST(Luidheidspaneel, BewegendBeeldVraagtGeenIndeling)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    auto m = maak(klok, true, true);
+    ASSERT_TRUE(m->opname().demo());
+    // The first cycles give the readouts their first texts and mark the bars.
+    for (int i = 0; i < 3; ++i) {
+        klok.nu += 20;
+        m->tik();
+        QApplication::processEvents();
+    }
+    struct Teller : QObject {
+        QStringList gevraagd;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::LayoutRequest) gevraagd << o->objectName() + "/" + o->metaObject()->className();
+            return false;
+        }
+    } teller;
+    for (QWidget* w : m->findChildren<QWidget*>())
+        w->installEventFilter(&teller);
+    m->installEventFilter(&teller);
+    const QString voor = tekst_van(m.get(), "piek_l");
+    bool bewogen = false;
+    for (int i = 0; i < 100; ++i) {
+        klok.nu += 20;
+        m->tik();
+        QApplication::processEvents();
+        bewogen = bewogen || tekst_van(m.get(), "piek_l") != voor;
+    }
+    EXPECT_TRUE(bewogen) << "the demo picture moved no readout";
+    EXPECT_TRUE(teller.gevraagd.isEmpty()) << teller.gevraagd.join(", ").toStdString();
+}
+
 // Readings as the panel shows them: one decimal, right-aligned, red for
 // loudness more than 1 LU above -23 LUFS and a true peak at or above -1 dBTP,
 // whatever the range.
