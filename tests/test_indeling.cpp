@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 #include "steun/eigen_mappen.h"
@@ -47,10 +48,16 @@ std::vector<QWidget*> bedieningen(const QWidget* venster)
     return uit;
 }
 
-// Every label that shows a text has the width its text needs.
+// Every label that shows a text has the width its text needs; a button's
+// text keeps at least half a digit clear of each edge.
 void verwacht_heel(const std::vector<QWidget*>& alle, double schaal)
 {
     for (QWidget* w : alle) {
+        if (const auto* k = qobject_cast<const QPushButton*>(w); k && !k->text().isEmpty()) {
+            const QFontMetrics fm = k->fontMetrics();
+            EXPECT_GE(k->width(), fm.horizontalAdvance(k->text()) + fm.horizontalAdvance(QLatin1Char('0')))
+                << naam_van(w) << ": its text touches its edges at scale " << schaal;
+        }
         const auto* l = qobject_cast<const QLabel*>(w);
         if (!l || l->text().isEmpty() || l->wordWrap()) continue;
         EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
