@@ -131,6 +131,7 @@ void Meter::laat_zien(const Beeldwijziging& w, std::int64_t)
         luidpaneel->laat_zien(getoond);
         luidpaneel->volg(getoond ? getoond->geintegreerd : std::nullopt);
     }
+    balken->zet_proefbeeld(motor->beeld().bron() == Bron::demo);
     balken->laat_zien(stand.db(), stand.piek());
 }
 
