@@ -106,9 +106,11 @@ void Meter::verbind()
     }
     status->zet_tekst(motor->status());
     // A session that ends (log off, shut down) sends the window no close
-    // request: Windows ends the process once the session's end is answered,
-    // so the end of the run happens here.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &Meter::sluit);
+    // request. Its first question (commitDataRequest) may still be called off,
+    // by another program or the user, and then the run goes on; the end that
+    // goes ahead (Windows' WM_ENDSESSION with TRUE) comes as aboutToQuit,
+    // after which the process may end at any moment: the run ends there.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Meter::sluit);
 }
 
 void Meter::laat_zien(const Beeldwijziging& w, std::int64_t)
