@@ -57,6 +57,7 @@ Meetkern::Meetkern(const Schalen& s, Startkeuzes k, QObject* ouder, Kerndelen d)
     connect(invoer, &Opname::status, this, &Meetkern::zet_status);
     connect(invoer, &Opname::open_klaar, this, &Meetkern::open_geeindigd);
     connect(invoer, &Opname::verversen_begint, &toon, &Toon::pauzeer);
+    connect(invoer, &Opname::gemeten_gewijzigd, this, &Meetkern::ingangen_gewijzigd);
     connect(invoer, &Opname::ingangen_vernieuwd, this, [this] {
         emit ingangen_gewijzigd();
         toon.hervat();
@@ -414,20 +415,27 @@ void Meetkern::sluit(std::optional<QSize> venster)
     if (is_gesloten) return;
     is_gesloten = true;
     cyclustimer.stop();
-    metriek = nullptr;
-    eigen_metriek.reset();
     // A file that could not be read stays as it is until the user changes a choice.
     const Instellingen nu = te_bewaren(venster);
-    if (keuzes.bewaar_instellingen && (!bij_begin.kapot || andere_keuzes(bij_begin.w, nu)) &&
-        !schrijf_instellingen(instellingen_pad(), nu))
-        std::fprintf(stderr, "instellingen niet bewaard in %s\n", pad_tekst(instellingen_pad()).c_str());
-    wacht.sluit();
+    if (keuzes.bewaar_instellingen && (!bij_begin.kapot || andere_keuzes(bij_begin.w, nu))) {
+        if (const auto bewaard = schrijf_instellingen(instellingen_pad(), nu); !bewaard)
+            std::fprintf(stderr, "instellingen niet bewaard in %s (%s)\n", pad_tekst(instellingen_pad()).c_str(),
+                         bewaard.reden.c_str());
+    }
+    if (const auto verlies = wacht.sluit()) {
+        zet_status(*verlies);
+        emit voor_terminal(*verlies);
+    }
     // A logged run leaves its report beside the log.
     if (const auto* log = wacht.log(); log && run) {
         const QString melding = ::schrijf_rapport(*run, luid_getoond, invoer->ingang_naam(), wandklok(), &log->pad());
         emit bericht(melding);
         emit voor_terminal(melding);
     }
+    // The endpoint serves the last figures until the last line and the report
+    // are written; a shared one is its owner's to stop.
+    metriek = nullptr;
+    eigen_metriek.reset();
     toon.stop();
     invoer->sluit();
 }

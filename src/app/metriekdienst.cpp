@@ -36,7 +36,6 @@ namespace {
 using Sok = SOCKET;
 constexpr Sok GEEN_SOK = INVALID_SOCKET;
 constexpr int ZONDER_SIGNAAL = 0;
-constexpr int SCHRIJFKANT = SD_SEND;
 void sluit_sok(Sok s) { closesocket(s); }
 int wacht_op(pollfd* p, std::size_t n, int ms) { return WSAPoll(p, static_cast<ULONG>(n), ms); }
 int laatste_fout() { return WSAGetLastError(); }
@@ -50,7 +49,6 @@ void zonder_blokkeren(Sok s)
 using Sok = int;
 constexpr Sok GEEN_SOK = -1;
 constexpr int ZONDER_SIGNAAL = MSG_NOSIGNAL;
-constexpr int SCHRIJFKANT = SHUT_WR;
 void sluit_sok(Sok s) { close(s); }
 int wacht_op(pollfd* p, std::size_t n, int ms) { return poll(p, n, ms); }
 int laatste_fout() { return errno; }
@@ -224,10 +222,14 @@ struct Metriekdienst::Binnenkant {
             if (n < 0) return zou_blokkeren(laatste_fout());
             v.verstuurd += static_cast<std::size_t>(n);
         }
-        // All is sent: the client reads it to the end once it sees ours end,
-        // and what it still sends is read and dropped, so that closing does
-        // not reset the connection under an answer it has not read yet.
-        shutdown(v.sok, SCHRIJFKANT);
+        // All is sent, with its length and "Connection: close": the client
+        // closes once it has read it, and what it still sends is read and
+        // dropped until then, so that closing does not reset the connection
+        // under an answer it has not read yet. The side that closes first
+        // keeps the connection in TIME_WAIT for minutes, and Windows counts
+        // those on the port of a listener with SO_EXCLUSIVEADDRUSE: left to
+        // the client, a restarted meter gets its port back at once. A client
+        // that has not closed by the time-out is closed here.
         v.uit = std::string();
         v.fase = Verbinding::Fase::uitlopen;
         v.termijn = Klok::now() + TERMIJN;

@@ -42,10 +42,7 @@ std::optional<QString> Toezicht::stap(const Toezichtstap& s)
     return logboek->stap(s.wand, c);
 }
 
-void Toezicht::sluit()
-{
-    if (logboek) logboek->sluit();
-}
+std::optional<QString> Toezicht::sluit() { return logboek ? logboek->sluit() : std::nullopt; }
 
 QString alarmtekst(int seconden, bool weg) { return QString::fromStdString(stilte_tekst(seconden, weg)); }
 

@@ -51,8 +51,9 @@ public:
     const std::optional<Luidheidswacht>& luidheid() const { return luidwacht; }
 
     const Logboek* log() const { return logboek.get(); }
-    // The end of the run: the second under way is written too.
-    void sluit();
+    // The end of the run: the second under way is written too. A text for
+    // the user when lines could not be written (Logboek::sluit).
+    std::optional<QString> sluit();
 
 private:
     std::optional<Stiltewacht> wacht;

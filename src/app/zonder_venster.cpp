@@ -12,6 +12,7 @@
 #include "audio/audiodraad.h"
 #include "audio/geluidsbibliotheek.h"
 #include "audio/ingangenbeheer.h"
+#include "bestand/padtekst.h"
 #include "metering/logregel.h"
 
 namespace {
@@ -20,7 +21,8 @@ void schrijf_regel(const QString& tekst)
 {
     const std::int64_t nu = QDateTime::currentSecsSinceEpoch();
     const int verschuiving = QDateTime::fromSecsSinceEpoch(nu).offsetFromUtc();
-    std::printf("%s %s\n", log_tijd(nu, verschuiving).c_str(), tekst.toUtf8().constData());
+    // Names in the text (devices, files) are shown with their control characters visible.
+    std::printf("%s %s\n", log_tijd(nu, verschuiving).c_str(), zichtbare_tekst(tekst.toStdString()).c_str());
     std::fflush(stdout);
 }
 

@@ -68,6 +68,7 @@ void Opname::kies(const std::string& sleutel)
     const auto positie = zoek_ingang(lijst, sleutel);
     if (!positie || is_index(sleutel)) return;
     wens = lijst[*positie].sleutel;
+    wens_in_run = true;
     opnieuw_om.reset();
     if (open_bezig) {
         na_open = positie;
@@ -91,24 +92,24 @@ std::string Opname::ingang_naam() const
     if (afwezig()) return *gevraagd;
     if (!gestart) return bewaard;
     if (lijst.empty()) return audio ? "geen ingang gevonden" : "geen audio, proefbeeld";
-    return ingang_omschrijving(lijst[positie_open]);
+    return ingang_omschrijving(lijst[geopend()]);
 }
 
 std::string Opname::sleutel() const
 {
     if (afwezig()) return *gevraagd;
-    return lijst.empty() ? std::string() : lijst[positie_open].sleutel;
+    return lijst.empty() ? std::string() : lijst[geopend()].sleutel;
 }
 
 std::string Opname::te_bewaren() const
 {
-    if (gestart && !wens.empty()) return wens;
-    return lijst.empty() ? bewaard : lijst[positie_open].sleutel;
+    return gestart ? te_bewaren_ingang(lijst, geopend(), wens, bewaard) : bewaard;
 }
 
 void Opname::zoek_ingangen()
 {
     lijst.clear();
+    positie_gemeten.reset();
     if (!audio) {
         emit status(QStringLiteral("proefbeeld, geen audio"));
         return;
@@ -134,8 +135,14 @@ void Opname::open(std::size_t positie)
     na_open.reset();
     emit status(QStringLiteral("bron openen"));
     positie_open = positie < lijst.size() ? positie : 0;
-    const bool uitdrukkelijk = !gevraagde_sleutel.empty() && lijst[positie_open].sleutel == gevraagde_sleutel;
-    keten.open(lijst[positie_open].index, uitdrukkelijk);
+    positie_gemeten.reset();
+    Keuzegrond grond = Keuzegrond::start;
+    if (!gevraagde_sleutel.empty() && lijst[positie_open].sleutel == gevraagde_sleutel) {
+        grond = Keuzegrond::opdrachtregel;
+    } else if (wens_in_run && noemt(lijst[positie_open], wens)) {
+        grond = Keuzegrond::gebruiker;
+    }
+    keten.open(lijst[positie_open].index, grond);
 }
 
 void Opname::klaar(const Openuitkomst& uitkomst)
@@ -144,6 +151,8 @@ void Opname::klaar(const Openuitkomst& uitkomst)
     is_demo = false;
     const bool geopend = keten.open();
     ooit_geopend = ooit_geopend || geopend;
+    positie_gemeten = gemeten_ingang(lijst, positie_open, uitkomst.apparaat);
+    if (*positie_gemeten != positie_open) emit gemeten_gewijzigd();
     QString tekst = opname_tekst(uitkomst);
     if (geopend) {
         opnieuw_om.reset();
@@ -191,6 +200,7 @@ void Opname::lijst_gelezen(bool heeft_audio, const std::vector<Ingang>& nieuw)
         if (const auto positie = zoek_ingang(lijst, *gevraagd)) gevraagde_sleutel = lijst[*positie].sleutel;
     }
     positie_open = 0;
+    positie_gemeten.reset();
     if (lijst.empty()) {
         emit ingangen_vernieuwd();
         // The demo picture belongs to a run that never had an input; once one

@@ -46,9 +46,10 @@ public:
     void kies(const std::string& sleutel);
 
     // The inputs, in device order, and the position of the one measured or
-    // being opened (0 when the list is empty).
+    // being opened (0 when the list is empty): with --loopback, once an open
+    // has ended, the entry of the device it opened or tried (gemeten_ingang).
     const std::vector<Ingang>& ingangen() const { return lijst; }
-    std::size_t geopend() const { return positie_open; }
+    std::size_t geopend() const { return positie_gemeten.value_or(positie_open); }
     bool bezig() const override { return open_bezig; }
 
     // The input's name without its position in the list ("{name}  [{host
@@ -139,6 +140,9 @@ signals:
     // The list has been read (at start or again): ingangen() holds it, and
     // the entry at geopend() is being opened.
     void ingangen_vernieuwd();
+    // An open ended on another entry than the one chosen (--loopback
+    // redirected it): geopend() names it now.
+    void gemeten_gewijzigd();
 
 private:
     void zoek_ingangen();
@@ -160,13 +164,15 @@ private:
     bool ooit_geopend = false;
     std::vector<Ingang> lijst;
     bool open_bezig = false;
-    std::size_t positie_open = 0;
-    std::optional<std::size_t> na_open;  // the user's choice made while an open ran
-    double hervat_klok = 0.0;            // monotonic time of the watchdog's last restart
-    std::string wens;                    // the user's choice: a key (or a saved entry text of old)
-    std::string bewaard;                 // the saved text, for the start rules
-    std::optional<std::string> gevraagd; // --device: a key or an index
-    std::string gevraagde_sleutel;       // the key of its entry, once a list had it
+    std::size_t positie_open = 0;               // the entry chosen
+    std::optional<std::size_t> positie_gemeten; // the entry the last open opened or tried, once it ended
+    bool wens_in_run = false;                   // `wens` was picked in the list during this run
+    std::optional<std::size_t> na_open;         // the user's choice made while an open ran
+    double hervat_klok = 0.0;                   // monotonic time of the watchdog's last restart
+    std::string wens;                           // the user's choice: a key (or a saved entry text of old)
+    std::string bewaard;                        // the saved text, for the start rules
+    std::optional<std::string> gevraagd;        // --device: a key or an index
+    std::string gevraagde_sleutel;              // the key of its entry, once a list had it
     // Tries after a failed open, for runs that watch.
     bool herhalen = false;
     bool streng = false;

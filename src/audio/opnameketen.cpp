@@ -99,12 +99,9 @@ Openuitkomst mislukt(std::string oorzaak)
     return u;
 }
 
-// Opens and starts the stream of device `gekozen` (with --loopback, of the
-// device that measures its output; `uitdrukkelijk`: the user named it with
-// --device).
-Openuitkomst open_apparaat(Opnamestaat& s, int gekozen, bool uitdrukkelijk)
+// Opens and starts the stream of device `index`.
+Openuitkomst open_stream(Opnamestaat& s, int index)
 {
-    const int index = s.terugluisteren ? s.terugluisteren->te_openen(gekozen, uitdrukkelijk) : gekozen;
     const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
     if (!info) return mislukt(pa_fouttekst(paInvalidDevice));
     if (is_jack(info) && jack_verloren.load()) return uitkomst_van(Openuitkomst::Soort::jack_weg);
@@ -185,6 +182,16 @@ Openuitkomst open_apparaat(Opnamestaat& s, int gekozen, bool uitdrukkelijk)
     return uitkomst;
 }
 
+// Opens and starts the stream of device `gekozen` or, with --loopback, of
+// the device that measures its output; the outcome names the device.
+Openuitkomst open_apparaat(Opnamestaat& s, int gekozen, Keuzegrond grond)
+{
+    const int index = s.terugluisteren ? s.terugluisteren->te_openen(gekozen, grond) : gekozen;
+    Openuitkomst uitkomst = open_stream(s, index);
+    uitkomst.apparaat = index;
+    return uitkomst;
+}
+
 // Lets go of the stream open now. Waits for it as long as its server lives:
 // PortAudio's abort returns once a frozen server resumes or dies, and at once
 // for a server that is already gone.
@@ -215,12 +222,12 @@ Opnameketen::Opnameketen(Modus modus, bool loopback, QObject* ouder) : QObject(o
 
 Opnameketen::~Opnameketen() { sluit(); }
 
-void Opnameketen::open(int index, bool uitdrukkelijk)
+void Opnameketen::open(int index, Keuzegrond grond)
 {
     staat->luid_voeden.store(nullptr);
-    audiodraad::doe([s = staat, index, uitdrukkelijk, eigenaar = QPointer<Opnameketen>(this)] {
+    audiodraad::doe([s = staat, index, grond, eigenaar = QPointer<Opnameketen>(this)] {
         laat_oud_los(s);
-        const Openuitkomst uitkomst = open_apparaat(*s, index, uitdrukkelijk);
+        const Openuitkomst uitkomst = open_apparaat(*s, index, grond);
         terug_naar(
             eigenaar, [uitkomst](Opnameketen& k) { emit k.geopend(uitkomst); },
             [s] {

@@ -14,11 +14,10 @@
 #include <portaudio.h>
 
 #include "audio/openuitkomst.h"
+#include "audio/terugluisteren.h"
 #include "metering/blokanalyse.h"
 #include "metering/kanaalindeling.h"
 #include "metering/luidheid.h"
-
-class Terugluisteren;
 
 // What the callback and the open share with the GUI thread; every value
 // that crosses threads is one atomic.
@@ -57,10 +56,11 @@ public:
     ~Opnameketen() override;
 
     // Lets go of the stream open now, and opens PortAudio device `index`
-    // (with --loopback, the device that measures its output; `uitdrukkelijk`:
-    // the user named it with --device) on the audio thread. geopend follows,
-    // whatever the outcome. One open at a time: its owner waits for geopend.
-    void open(int index, bool uitdrukkelijk);
+    // (with --loopback, the device that measures its output, by why it was
+    // chosen) on the audio thread. geopend follows, whatever the outcome,
+    // naming the device opened or tried. One open at a time: its owner waits
+    // for geopend.
+    void open(int index, Keuzegrond grond);
 
     // On the audio thread, before PortAudio starts anew for a list read
     // again: the stream let go, and what the last list taught forgotten.

@@ -108,12 +108,6 @@ public:
 
     // The PortAudio device to open for the chosen capture device `apparaat`.
     int te_openen(int apparaat, Keuzegrond grond) const;
-    // The same, where only a device named with --device is told apart
-    // (`uitdrukkelijk`): any other choice counts as the user's.
-    int te_openen(int apparaat, bool uitdrukkelijk) const
-    {
-        return te_openen(apparaat, uitdrukkelijk ? Keuzegrond::opdrachtregel : Keuzegrond::gebruiker);
-    }
     // The capture stream of `apparaat` (as te_openen gives it) measures the output.
     bool meet_uitgang(int apparaat) const;
 

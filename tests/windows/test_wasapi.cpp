@@ -116,6 +116,14 @@ TEST_F(Wasapi, MmeInputGivesWayUnlessNamed)
     open(*mme, true);
     const std::string s = status();
     EXPECT_TRUE(s.starts_with("ingang mislukt: ") || s.ends_with(", meet de uitgang")) << s;
+    // The input is the device measured (or tried), in the list, the log and
+    // the report as in the settings: never the MME input it stands in for.
+    const Opname& o = m->opname();
+    const Ingang& gemeten = o.ingangen()[o.geopend()];
+    EXPECT_EQ(gemeten.naam, uitgang + " [Loopback]");
+    EXPECT_EQ(o.sleutel(), gemeten.sleutel);
+    EXPECT_EQ(o.ingang_naam(), ingang_omschrijving(gemeten));
+    EXPECT_EQ(kind<QComboBox>(m.get(), "ingang")->currentText().toStdString(), ingang_tekst(gemeten));
     m->opname().sluit();
 
     open(*mme, true, true);
