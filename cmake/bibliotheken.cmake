@@ -41,7 +41,7 @@ else()
   find_package(CLI11 CONFIG REQUIRED)
   find_package(PkgConfig REQUIRED)
   foreach(naam_module EBUR128:libebur128 SNDFILE:sndfile ALSA:alsa JACK:jack PULSE:libpulse XCB:xcb WAYLAND:wayland-client
-    HTTPLIB:cpp-httplib)
+    HTTPLIB:cpp-httplib AVFORMAT:libavformat AVCODEC:libavcodec SWRESAMPLE:libswresample AVUTIL:libavutil)
     string(REPLACE ":" ";" paar ${naam_module})
     list(GET paar 0 naam)
     list(GET paar 1 module)
