@@ -236,3 +236,183 @@ TEST_F(Stroom, IcecastMp3EnOpus)
     EXPECT_EQ(mp3_luisteraar.titels.back(), QString::fromUtf8("Nieuws van één uur"));
     EXPECT_EQ(mp3_luisteraar.keten.titel(), QString::fromUtf8("Nieuws van één uur"));
 }
+
+// A source that drops for a few seconds and comes back: the chain says so,
+// connects again by itself, and the same loudness run goes on.
+TEST_F(Stroom, BronValtWegEnKomtTerug)
+{
+    const int poort = vrije_poort();
+    const auto icecast = start_icecast(poort);
+    auto bron = bron_naar_icecast(poort, "proef.mp3", sinus(-14.0), MP3);
+    Luisteraar l;
+    l.keten.open("http://127.0.0.1:" + std::to_string(poort) + "/proef.mp3");
+    ASSERT_TRUE(l.meet_luid(4));
+    bron->stop();
+    ASSERT_TRUE(wacht_tot([&] { return !l.keten.gezondheid().verbonden; }, 20)) << "het verlies werd niet gezien";
+    EXPECT_TRUE(l.keten.stilgevallen());
+    ASSERT_FALSE(l.uitkomsten.empty());
+    EXPECT_EQ(l.uitkomsten.back().soort, Openuitkomst::Soort::stroom_weg);
+    EXPECT_NE(opname_tekst(l.uitkomsten.back()).indexOf("nieuwe poging over"), -1);
+    draai(3);
+    bron = bron_naar_icecast(poort, "proef.mp3", sinus(-14.0), MP3);
+    const double terug = monotone_tijd();
+    ASSERT_TRUE(wacht_tot([&] { return l.actief() == 2; }, 30)) << "niet opnieuw verbonden";
+    std::printf("opnieuw verbonden %.1f s na de terugkeer van de bron\n", monotone_tijd() - terug);
+    EXPECT_EQ(l.keten.gezondheid().herverbonden, 1u);
+    ASSERT_TRUE(l.meet_luid(4));
+    EXPECT_FALSE(l.keten.stilgevallen());
+    // One run across the gap: the silence between is not measured.
+    EXPECT_NEAR(l.i(), -14.0, 0.3);
+}
+
+// HLS segments from a plain HTTP server, and an SRT feed from ffmpeg's listener.
+TEST_F(Stroom, HlsEnSrt)
+{
+    fs::create_directories(map / "hls");
+    Proces maak("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", sinus(-20.0, 48000) + ":d=12", "-c:a", "aac", "-b:a",
+                           "192k", "-f", "hls", "-hls_time", "2", "-hls_list_size", "0", "-hls_playlist_type", "vod",
+                           QString::fromStdString((map / "hls" / "lijst.m3u8").string())});
+    ASSERT_TRUE(wacht_tot([&] { return fs::exists(map / "hls" / "lijst.m3u8"); }, 30));
+    draai(1);
+    const int http = vrije_poort();
+    Proces server("python3", {"-m", "http.server", "--bind", "127.0.0.1", QString::number(http)}, map / "hls");
+    ASSERT_TRUE(wacht_tot([&] { return luistert(http); }, 10));
+    Luisteraar hls;
+    hls.keten.open("http://127.0.0.1:" + std::to_string(http) + "/lijst.m3u8");
+    ASSERT_TRUE(hls.meet_luid(5));
+    EXPECT_EQ(hls.eerste_actief().rate, 48000);
+    EXPECT_NEAR(hls.i(), -20.0, 0.3);
+
+    const int srt = vrije_poort(SOCK_DGRAM);
+    Proces zender("ffmpeg", {"-v", "error", "-re", "-f", "lavfi", "-i", sinus(-18.0, 48000), "-c:a", "aac", "-b:a",
+                             "192k", "-f", "mpegts", QStringLiteral("srt://127.0.0.1:%1?mode=listener").arg(srt)});
+    Luisteraar srt_luisteraar;
+    srt_luisteraar.keten.open("srt://127.0.0.1:" + std::to_string(srt));
+    ASSERT_TRUE(srt_luisteraar.meet_luid(5));
+    EXPECT_NEAR(srt_luisteraar.i(), -18.0, 0.3);
+}
+
+// What cannot be had is told in Dutch, and the chain tries again by itself.
+TEST_F(Stroom, FoutenInHetNederlands)
+{
+    std::ofstream(map / "pagina.html") << "<!DOCTYPE html><html><head><title>Radio</title></head><body>"
+                                       << std::string(4000, 'x') << "</body></html>";
+    // A server that sends an MP3 stream's head and a few frames, then nothing;
+    // and one with a certificate that no one signed.
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", sinus(-14.0) + ":d=1", "-c:a",
+                                           "libmp3lame", QString::fromStdString((map / "kort.mp3").string())}),
+              0);
+    std::ofstream(map / "servers.py") << R"(import socket, ssl, sys, threading, time
+def stil(poort):
+    s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind(("127.0.0.1", poort)); s.listen(8)
+    while True:
+        c, _ = s.accept()
+        c.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" + open("kort.mp3", "rb").read())
+        threading.Thread(target=lambda c=c: time.sleep(3600), daemon=True).start()
+def tls(poort):
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER); ctx.load_cert_chain("cert.pem", "sleutel.pem")
+    s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind(("127.0.0.1", poort)); s.listen(8)
+    while True:
+        c, _ = s.accept()
+        try:
+            t = ctx.wrap_socket(c, server_side=True)
+            t.recv(4096); t.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" + open("kort.mp3", "rb").read()); t.close()
+        except Exception:
+            c.close()
+threading.Thread(target=stil, args=(int(sys.argv[1]),), daemon=True).start()
+tls(int(sys.argv[2]))
+)";
+    ASSERT_EQ(QProcess::execute("openssl",
+                                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                 "/CN=127.0.0.1", "-keyout", QString::fromStdString((map / "sleutel.pem").string()),
+                                 "-out", QString::fromStdString((map / "cert.pem").string())}),
+              0);
+    const int http = vrije_poort(), stil = vrije_poort(), tls = vrije_poort(), dicht = vrije_poort();
+    Proces web("python3", {"-m", "http.server", "--bind", "127.0.0.1", QString::number(http)}, map);
+    Proces servers("python3", {"servers.py", QString::number(stil), QString::number(tls)}, map);
+    ASSERT_TRUE(wacht_tot([&] { return luistert(http) && luistert(stil) && luistert(tls); }, 10));
+
+    const std::string hier = "http://127.0.0.1:";
+    const struct {
+        std::string adres;
+        const char* reden;
+    } gevallen[] = {
+        {hier + std::to_string(dicht) + "/stroom", "verbinding geweigerd"},
+        {hier + std::to_string(http) + "/bestaat-niet.mp3", "niet gevonden op de server (HTTP 404)"},
+        {hier + std::to_string(http) + "/pagina.html", "geen geluid in een bekend formaat"},
+        {"https://127.0.0.1:" + std::to_string(tls) + "/stroom", "certificaat van de server is niet te vertrouwen"},
+        {hier + std::to_string(stil) + "/stroom", "geen antwoord binnen de wachttijd"},
+        {"http://naam.ongeldig/stroom", "de naam van de server is niet te vinden"},
+    };
+    for (const auto& g : gevallen) {
+        Luisteraar l(2.0);
+        l.keten.open(g.adres);
+        ASSERT_TRUE(wacht_tot(
+            [&] {
+                return std::any_of(l.uitkomsten.begin(), l.uitkomsten.end(),
+                                   [](const Openuitkomst& u) { return u.soort == Openuitkomst::Soort::stroom_weg; });
+            },
+            30))
+            << g.adres;
+        const Openuitkomst& weg = *std::find_if(l.uitkomsten.begin(), l.uitkomsten.end(), [](const Openuitkomst& u) {
+            return u.soort == Openuitkomst::Soort::stroom_weg;
+        });
+        EXPECT_NE(weg.oorzaak.find(g.reden), std::string::npos) << g.adres << ": " << weg.oorzaak;
+        EXPECT_EQ(weg.opnieuw_over_s, 1.0) << g.adres;
+        // Closing never waits on a server that does not answer.
+        const double voor = monotone_tijd();
+        l.keten.sluit();
+        EXPECT_LT(monotone_tijd() - voor, 3.0) << g.adres;
+    }
+}
+
+TEST(Stroomregels, Adressen)
+{
+    for (const char* ja : {"http://radio.example/live.mp3", "https://a/b.m3u8", "rtsp://cam/1", "rtp://239.0.0.1:5004",
+                           "udp://:1234", "srt://127.0.0.1:9000"})
+        EXPECT_TRUE(is_stroomadres(ja)) << ja;
+    for (const char* nee : {"alsa:pipewire", "http://", "file:///etc/passwd", "ftp://a/b", "HTTP:x", "1"})
+        EXPECT_FALSE(is_stroomadres(nee)) << nee;
+}
+
+TEST(Stroomregels, WachttijdGroeitTotTienSeconden)
+{
+    const double verwacht[] = {1, 2, 4, 8, 10, 10, 10, 10};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(wachttijd_voor(i + 1), verwacht[i]) << i + 1;
+}
+
+TEST(Stroomregels, IcyTitel)
+{
+    const struct {
+        std::string pakket;
+        std::optional<std::string> titel;
+    } gevallen[] = {
+        {"StreamTitle='Artiest - Titel';StreamUrl='';", "Artiest - Titel"},
+        {"StreamTitle='Rock 'n' roll';", "Rock 'n' roll"},
+        {std::string("StreamTitle='';\0\0\0", 18), ""},
+        {"StreamTitle='Caf\xe9';", "Caf\xc3\xa9"},     // Latin-1 from an old source
+        {"StreamTitle='Caf\xc3\xa9';", "Caf\xc3\xa9"}, // UTF-8 as it is
+        {"StreamUrl='http://x';", std::nullopt},
+        {"StreamTitle='afgebroken", "afgebroken"},
+    };
+    for (const auto& g : gevallen)
+        EXPECT_EQ(icy_titel(g.pakket), g.titel) << g.pakket;
+}
+
+TEST(Stroomregels, Bytesnelheid)
+{
+    Bytesnelheid b(5.0);
+    b.meet(100.0, 1000);
+    EXPECT_EQ(b.per_seconde(), 0.0);
+    b.meet(102.0, 33000);
+    EXPECT_DOUBLE_EQ(b.per_seconde(), 16000.0);
+    b.meet(106.0, 97000);
+    EXPECT_DOUBLE_EQ(b.per_seconde(), 16000.0);
+    // A new connection counts from nought again.
+    b.meet(107.0, 100);
+    b.meet(108.0, 8100);
+    EXPECT_DOUBLE_EQ(b.per_seconde(), 8000.0);
+}

@@ -6,7 +6,7 @@
 double wachttijd_voor(int poging)
 {
     if (poging <= 1) return 1.0;
-    return std::min(30.0, std::ldexp(1.0, std::min(poging - 1, 5)));
+    return std::min(10.0, std::ldexp(1.0, std::min(poging - 1, 4)));
 }
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 // Seconds to wait before connection attempt `poging` (1 for the first retry
-// after a loss): doubling from 1 s up to 30 s, so that a server that is back
-// is met soon and one that stays away is not hammered.
+// after a loss): doubling from 1 s up to 10 s, so that a server that is back
+// is met within seconds and one that stays away is asked six times a minute.
 double wachttijd_voor(int poging);
 
 // The StreamTitle of an ICY metadata packet ("StreamTitle='Artiest - Titel';
