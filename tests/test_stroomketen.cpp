@@ -265,8 +265,9 @@ TEST_F(Stroom, BronValtWegEnKomtTerug)
     EXPECT_NEAR(l.i(), -14.0, 0.3);
 }
 
-// HLS segments from a plain HTTP server, and an SRT feed from ffmpeg's listener.
-TEST_F(Stroom, HlsEnSrt)
+// HLS segments from a plain HTTP server, an SRT feed from ffmpeg's listener,
+// and MPEG-TS over UDP.
+TEST_F(Stroom, HlsSrtEnUdp)
 {
     fs::create_directories(map / "hls");
     Proces maak("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", sinus(-20.0, 48000) + ":d=12", "-c:a", "aac", "-b:a",
@@ -284,12 +285,22 @@ TEST_F(Stroom, HlsEnSrt)
     EXPECT_NEAR(hls.i(), -20.0, 0.3);
 
     const int srt = vrije_poort(SOCK_DGRAM);
-    Proces zender("ffmpeg", {"-v", "error", "-re", "-f", "lavfi", "-i", sinus(-18.0, 48000), "-c:a", "aac", "-b:a",
+    // (Quiet: it complains on its way out when the chain hangs up.)
+    Proces zender("ffmpeg", {"-v", "fatal", "-re", "-f", "lavfi", "-i", sinus(-18.0, 48000), "-c:a", "aac", "-b:a",
                              "192k", "-f", "mpegts", QStringLiteral("srt://127.0.0.1:%1?mode=listener").arg(srt)});
     Luisteraar srt_luisteraar;
     srt_luisteraar.keten.open("srt://127.0.0.1:" + std::to_string(srt));
     ASSERT_TRUE(srt_luisteraar.meet_luid(5));
     EXPECT_NEAR(srt_luisteraar.i(), -18.0, 0.3);
+
+    // MPEG-TS over UDP, as a contribution feed comes: the chain listens on the port.
+    const int udp = vrije_poort(SOCK_DGRAM);
+    Luisteraar udp_luisteraar;
+    udp_luisteraar.keten.open("udp://127.0.0.1:" + std::to_string(udp));
+    Proces udp_zender("ffmpeg", {"-v", "error", "-re", "-f", "lavfi", "-i", sinus(-16.0, 48000), "-c:a", "mp2", "-b:a",
+                                 "384k", "-f", "mpegts", QStringLiteral("udp://127.0.0.1:%1?pkt_size=1316").arg(udp)});
+    ASSERT_TRUE(udp_luisteraar.meet_luid(5));
+    EXPECT_NEAR(udp_luisteraar.i(), -16.0, 0.3);
 }
 
 // What cannot be had is told in Dutch, and the chain tries again by itself.

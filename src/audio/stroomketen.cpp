@@ -161,6 +161,8 @@ void draai(std::shared_ptr<Stroomstaat> s, std::string adres, double wachttijd_s
             oorzaak = e.what();
         } catch (const std::bad_alloc&) {
             oorzaak = "te weinig geheugen";
+        } catch (const std::exception& e) {
+            oorzaak = std::string("fout: ") + e.what();
         }
         // The loudness is no longer fed: its owner starts it anew, or
         // continues it, after the next connection.
