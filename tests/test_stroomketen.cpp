@@ -252,6 +252,8 @@ TEST_F(Stroom, BronValtWegEnKomtTerug)
     EXPECT_TRUE(l.keten.stilgevallen());
     ASSERT_FALSE(l.uitkomsten.empty());
     EXPECT_EQ(l.uitkomsten.back().soort, Openuitkomst::Soort::stroom_weg);
+    EXPECT_NE(l.uitkomsten.back().oorzaak.find("de verbinding viel weg"), std::string::npos)
+        << l.uitkomsten.back().oorzaak;
     EXPECT_NE(opname_tekst(l.uitkomsten.back()).indexOf("nieuwe poging over"), -1);
     draai(3);
     bron = bron_naar_icecast(poort, "proef.mp3", sinus(-14.0), MP3);

@@ -111,8 +111,8 @@ Mediafout fout_van(int code, bool netwerk, bool onderbroken, bool gestopt)
     // getaddrinfo's failures come back as plain I/O errors with their own log line.
     if (log.find("failed to resolve") != std::string::npos)
         return {S::geen_antwoord, "de naam van de server is niet te vinden"};
-    if (netwerk && (log.find("connection reset") != std::string::npos || code == AVERROR(ECONNRESET)))
-        return {S::afgebroken, "de server verbrak de verbinding"};
+    if (netwerk && (code == AVERROR(EIO) || code == AVERROR(ECONNRESET) || code == AVERROR(EPIPE)))
+        return {S::afgebroken, "de verbinding viel weg (de server sloot haar, of zijn bron hield op)"};
     return {S::overig, "niet te lezen (" + libav_tekst(code) + ")"};
 }
 
@@ -235,6 +235,9 @@ Mediabron::Mediabron(const std::string& adres, const Bronopties& opties) : s_(st
         // Connect and read timeouts below the interrupt's own, in microseconds.
         av_dict_set_int(&d, "rw_timeout", static_cast<std::int64_t>(opties.wachttijd_s * 1e6), 0);
         av_dict_set(&d, "icy", "1", 0);
+        // A second of a live stream tells its codec; the default five would
+        // make every connection wait that long on a mount just begun.
+        av_dict_set(&d, "analyzeduration", "1000000", 0);
     } else {
         av_dict_set(&d, "protocol_whitelist", "file", 0);
     }
