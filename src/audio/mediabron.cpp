@@ -297,12 +297,6 @@ std::uint64_t Mediabron::frames() const
     return static_cast<std::uint64_t>(seconden * s_->sr);
 }
 
-std::string Mediabron::beschrijving() const
-{
-    const AVCodec* c = s_->dec->codec;
-    return std::string(s_->fmt->iformat->name) + ", " + (c ? c->name : "?");
-}
-
 std::size_t Mediabron::lees(float* doel, std::size_t aantal)
 {
     Staat& s = *s_;

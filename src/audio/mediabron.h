@@ -66,8 +66,6 @@ public:
     const Kanaalindeling& indeling() const;
     // Frames from the container's duration (for progress); 0 when unknown.
     std::uint64_t frames() const;
-    // The container and the codec, as the libraries name them ("mp3, mp3").
-    std::string beschrijving() const;
 
     // Reads up to `aantal` frames into `doel` (room for aantal x kanalen());
     // 0 at the end. A packet the decoder refuses is passed over; a read that

@@ -53,6 +53,13 @@ struct Stroomstaat {
     std::atomic<double> laatste_pakket{0.0};
     std::atomic<double> bytes_per_s{0.0};
     std::shared_ptr<Luidheid> luidheid;
+    // The loudness is fed only by the connection its owner has seen: each
+    // connection has a number, and the owner publishes the number of the
+    // one whose geopend it handled, after begin() or hervat() for it. A
+    // connection made since, whose outcome still waits in the queue, feeds
+    // nothing, so begin() for it never meets a feeding thread.
+    std::atomic<std::uint64_t> verbinding{0};
+    std::atomic<std::uint64_t> voeden_voor{0}; // 0: none
     std::atomic<Luidheid*> luid_voeden{nullptr};
     std::promise<void> klaar;
     std::future<void> klaar_f = klaar.get_future();
@@ -61,7 +68,7 @@ struct Stroomstaat {
 // The thread's hand-backs to the chain, on the GUI thread.
 struct Stroomdraad {
     static void ontvang(Stroomketen& keten, const std::shared_ptr<Stroomstaat>& van, const Openuitkomst& uitkomst,
-                        Kanaalindeling indeling);
+                        Kanaalindeling indeling, std::uint64_t verbinding);
     static void titel(Stroomketen& keten, const std::shared_ptr<Stroomstaat>& van, const QString& titel);
 };
 
@@ -75,7 +82,7 @@ bool wacht(Stroomstaat& s, double seconden)
 }
 
 void meld(const QPointer<Stroomketen>& eigenaar, const std::shared_ptr<Stroomstaat>& s, Openuitkomst uitkomst,
-          Kanaalindeling indeling);
+          Kanaalindeling indeling = {}, std::uint64_t verbinding = 0);
 
 // One connection: open, then blocks until the stream breaks off or the
 // chain stops. Throws Mediafout for a loss.
@@ -104,11 +111,12 @@ void verbind(const std::shared_ptr<Stroomstaat>& sp, const std::string& adres, d
     s.laatste_pakket.store(nu);
     s.verbonden.store(true);
     if (na_verlies) s.herverbonden.fetch_add(1);
+    const std::uint64_t deze = s.verbinding.fetch_add(1) + 1;
     Openuitkomst actief;
     actief.soort = Openuitkomst::Soort::actief;
     actief.kanalen = k;
     actief.rate = static_cast<int>(sr);
-    meld(eigenaar, sp, actief, bron.indeling());
+    meld(eigenaar, sp, actief, bron.indeling(), deze);
 
     std::vector<float> blok(BLOK * static_cast<std::size_t>(k));
     const std::uint64_t bytes_voor = s.bytes.load();
@@ -136,7 +144,8 @@ void verbind(const std::shared_ptr<Stroomstaat>& sp, const std::string& adres, d
         geleverd += n;
         s.laatste_audio.store(monotone_tijd());
         analyseer_blok(s.meting, blok.data(), n, k, sr, s.modus);
-        if (Luidheid* l = s.luid_voeden.load(std::memory_order_acquire)) l->voed(blok.data(), n, k);
+        if (s.voeden_voor.load(std::memory_order_acquire) == deze)
+            if (Luidheid* l = s.luid_voeden.load()) l->voed(blok.data(), n, k);
         titel_na -= static_cast<double>(n) / sr;
         if (titel_na <= 0.0) {
             titel_na = TITEL_ELKE_S;
@@ -164,9 +173,6 @@ void draai(std::shared_ptr<Stroomstaat> s, std::string adres, double wachttijd_s
         } catch (const std::exception& e) {
             oorzaak = std::string("fout: ") + e.what();
         }
-        // The loudness is no longer fed: its owner starts it anew, or
-        // continues it, after the next connection.
-        s->luid_voeden.store(nullptr);
         if (s->verbonden.exchange(false)) {
             ooit_verbonden = true;
             poging = 0;
@@ -176,28 +182,33 @@ void draai(std::shared_ptr<Stroomstaat> s, std::string adres, double wachttijd_s
         weg.soort = Openuitkomst::Soort::stroom_weg;
         weg.oorzaak = oorzaak;
         weg.opnieuw_over_s = wachttijd_voor(++poging);
-        meld(eigenaar, s, weg, {});
+        meld(eigenaar, s, weg);
         if (!wacht(*s, weg.opnieuw_over_s)) break;
     }
     s->klaar.set_value();
 }
 
 void meld(const QPointer<Stroomketen>& eigenaar, const std::shared_ptr<Stroomstaat>& s, Openuitkomst uitkomst,
-          Kanaalindeling indeling)
+          Kanaalindeling indeling, std::uint64_t verbinding)
 {
-    terug_naar(eigenaar, [s, uitkomst, indeling = std::move(indeling)](Stroomketen& keten) mutable {
-        Stroomdraad::ontvang(keten, s, uitkomst, std::move(indeling));
+    terug_naar(eigenaar, [s, uitkomst, indeling = std::move(indeling), verbinding](Stroomketen& keten) mutable {
+        Stroomdraad::ontvang(keten, s, uitkomst, std::move(indeling), verbinding);
     });
 }
 
 } // namespace
 
 void Stroomdraad::ontvang(Stroomketen& keten, const std::shared_ptr<Stroomstaat>& van, const Openuitkomst& uitkomst,
-                          Kanaalindeling indeling)
+                          Kanaalindeling indeling, std::uint64_t verbinding)
 {
     // An outcome of a thread stopped since is no longer this chain's.
     if (keten.staat_ != van) return;
-    if (uitkomst.geopend()) keten.indeling_ = std::move(indeling);
+    if (uitkomst.geopend()) {
+        keten.indeling_ = std::move(indeling);
+        keten.gezien_ = verbinding;
+    } else {
+        keten.gezien_ = 0;
+    }
     emit keten.geopend(uitkomst);
 }
 
@@ -223,6 +234,7 @@ void Stroomketen::open(const std::string& adres)
     staat_->luidheid = luidheid_;
     titel_.clear();
     indeling_.clear();
+    gezien_ = 0;
     std::thread(&draai, staat_, adres, wachttijd_s_, QPointer<Stroomketen>(this)).detach();
 }
 
@@ -253,19 +265,19 @@ void Stroomketen::zet_luidheid(std::shared_ptr<Luidheid> luidheid)
     if (staat_) staat_->luidheid = luidheid_;
 }
 
-// As with a device's callback: the thread is the ring's one producer. It
-// unpublishes the pointer itself when a connection is lost, before it
-// connects anew; the owner publishes it again after the geopend that follows
-// (and after begin() or continuing the run), on the GUI thread.
+// As with a device's callback: the thread is the ring's one producer, and
+// feeds only the connection whose geopend was handled last (see
+// Stroomstaat::voeden_voor); a lost connection stops the feeding by itself.
 void Stroomketen::laat_luidheid_voeden()
 {
-    if (staat_ && staat_->verbonden.load() && staat_->luidheid)
-        staat_->luid_voeden.store(staat_->luidheid.get(), std::memory_order_release);
+    if (!staat_ || !staat_->luidheid || gezien_ == 0) return;
+    staat_->luid_voeden.store(staat_->luidheid.get());
+    staat_->voeden_voor.store(gezien_, std::memory_order_release);
 }
 
 void Stroomketen::stop_luidheid_voeden()
 {
-    if (staat_) staat_->luid_voeden.store(nullptr);
+    if (staat_) staat_->voeden_voor.store(0);
 }
 
 const Stroomstaat& Stroomketen::lezen() const { return staat_ ? *staat_ : *oud_; }

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -53,7 +54,8 @@ public:
     // The loudness measurement the thread feeds, set before the first open;
     // its owner starts or continues it after each geopend that is actief and
     // then lets the stream feed it. A lost connection stops the feeding by
-    // itself, so begin() never meets a feeding thread.
+    // itself, and a new one feeds only once its geopend was handled, so
+    // begin() never meets a feeding thread.
     void zet_luidheid(std::shared_ptr<Luidheid> luidheid);
     void laat_luidheid_voeden();
     void stop_luidheid_voeden();
@@ -92,4 +94,5 @@ private:
     std::shared_ptr<Stroomstaat> oud_;   // the last stopped thread's, for what is read after
     Kanaalindeling indeling_;
     QString titel_;
+    std::uint64_t gezien_ = 0; // the connection whose geopend (actief) was handled last; 0: none
 };

@@ -20,7 +20,6 @@ const Kanaalindeling& Mediabron::indeling() const
     return geen;
 }
 std::uint64_t Mediabron::frames() const { return 0; }
-std::string Mediabron::beschrijving() const { return {}; }
 std::size_t Mediabron::lees(float*, std::size_t) { return 0; }
 std::uint64_t Mediabron::bytes() const { return 0; }
 std::optional<std::string> Mediabron::neem_titel() { return std::nullopt; }
