@@ -6,8 +6,9 @@ const char* const MEDIA_FORMATEN = "WAV/BWF, RF64, AIFF, FLAC, Ogg (Vorbis, Opus
 
 struct Mediabron::Staat {};
 
-Mediabron::Mediabron(const std::string&, const Bronopties&)
+Mediabron::Mediabron(const std::string&, const Bronopties& opties)
 {
+    if (opties.netwerk) throw Mediafout(Mediafout::Soort::adres, "deze bouw leest geen netwerkstromen (zonder FFmpeg)");
     throw Mediafout(Mediafout::Soort::geen_geluid, "geen geluid in een bekend formaat");
 }
 
