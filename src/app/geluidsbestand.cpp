@@ -250,7 +250,7 @@ Geluidsbestand::Geluidsbestand(const std::filesystem::path& pad, std::optional<i
         staat_->sf = sf_open_virtual(&io, SFM_READ, &info, &staat_->stroom);
         if (!staat_->sf) sndfile_reden = sf_error(nullptr);
         const int soort = info.format & SF_FORMAT_TYPEMASK;
-        if (staat_->sf && (soort == SF_FORMAT_OGG || soort == SF_FORMAT_MPEG)) {
+        if (staat_->sf && MEDIA_MET_FFMPEG && (soort == SF_FORMAT_OGG || soort == SF_FORMAT_MPEG)) {
             sf_close(staat_->sf);
             staat_->sf = nullptr;
         }

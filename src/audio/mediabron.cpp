@@ -17,6 +17,7 @@ extern "C" {
 
 const char* const MEDIA_FORMATEN = "WAV/BWF, RF64, AIFF, FLAC, Ogg (Vorbis, Opus), MP3, M4A/AAC, ALAC, MP4/MOV, "
                                    "MKV/WebM, WMA, AC-3 en andere die FFmpeg leest";
+const bool MEDIA_MET_FFMPEG = true;
 
 namespace {
 

@@ -52,6 +52,8 @@ struct Bronopties {
 
 // The names of the formats read, for a text that tells the user.
 extern const char* const MEDIA_FORMATEN;
+// Whether this build has FFmpeg's libraries (the Windows build has none yet).
+extern const bool MEDIA_MET_FFMPEG;
 
 class Mediabron {
 public:

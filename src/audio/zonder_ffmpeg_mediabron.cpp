@@ -3,6 +3,7 @@
 #include "audio/mediabron.h"
 
 const char* const MEDIA_FORMATEN = "WAV/BWF, RF64, AIFF, FLAC, Ogg (Vorbis, Opus) en MP3";
+const bool MEDIA_MET_FFMPEG = false;
 
 struct Mediabron::Staat {};
 
