@@ -18,6 +18,8 @@ constexpr std::size_t BLOK = 256;
 // that the seconds a server sends ahead on connecting (Icecast's burst, an
 // HLS segment) are worked off, and the chain then waits on the stream.
 constexpr double TEMPO = 1.02;
+// How far the blocks may run ahead of their time before the thread waits.
+constexpr double VOORSPRONG_S = 0.02;
 // How often the title is asked for, in seconds of programme.
 constexpr double TITEL_ELKE_S = 1.0;
 // How long closing waits for the thread. A name lookup cannot be interrupted;
@@ -132,10 +134,12 @@ void verbind(const std::shared_ptr<Stroomstaat>& sp, const std::string& adres, d
         s.bytes.store(bytes_voor + bron.bytes());
         snelheid.meet(t, bron.bytes());
         s.bytes_per_s.store(snelheid.per_seconde());
-        // At the programme's pace: a block due later is waited for; one that
-        // comes late sets the clock anew, as a device's would.
+        // At the programme's pace: a block due later is waited for, in steps
+        // of a display cycle rather than one per block, so that a stream
+        // wakes its thread 50 times a second; one that comes late sets the
+        // clock anew, as a device's would.
         const double klaar_om = begin + static_cast<double>(geleverd) / (sr * TEMPO);
-        if (klaar_om > t) {
+        if (klaar_om > t + VOORSPRONG_S) {
             if (!wacht(s, klaar_om - t)) break;
         } else if (t - klaar_om > 0.5) {
             begin = t;
