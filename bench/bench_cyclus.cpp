@@ -1,6 +1,8 @@
-// The cost of one display cycle on the GUI thread, with the demo picture
-// moving both bars: the step, the recolouring and the repaint into the
-// window's backing store (offscreen, so without the X server's share).
+// The cost of one display cycle on the GUI thread: the step, the recolouring
+// and the repaint. Offscreen by default (into the window's backing store,
+// without a display server's share); with QT_QPA_PLATFORM=xcb under an X
+// server the cycle's requests go to it as in a run (the server's own work is
+// not counted).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,12 +11,17 @@
 #include "scales/schalen.h"
 #include "ui/luidheidspaneel.h"
 
-static void BM_cyclus(benchmark::State& state)
+// Argument 1: the demo picture moving both bars and the correlation; 0: a
+// still picture, no input and the bars at the floor; with --loudness
+// (BM_cyclus_luid) its panel too, unlit.
+static void cyclus(benchmark::State& state, bool luidheid)
 {
     std::int64_t nu = 0;
     Startkeuzes keuzes;
     keuzes.klok = [&nu] { return nu; };
     keuzes.cyclus = false;
+    keuzes.proefbeeld = state.range(0) != 0;
+    keuzes.luidheid = luidheid;
     Meter m(Schalen(), keuzes);
     m.show();
     QApplication::processEvents();
@@ -24,7 +31,10 @@ static void BM_cyclus(benchmark::State& state)
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_cyclus)->Unit(benchmark::kMicrosecond);
+static void BM_cyclus(benchmark::State& state) { cyclus(state, false); }
+BENCHMARK(BM_cyclus)->ArgName("beweegt")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+static void BM_cyclus_luid(benchmark::State& state) { cyclus(state, true); }
+BENCHMARK(BM_cyclus_luid)->ArgName("beweegt")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The loudness panel's share of a cycle with a moving reading: the readouts
 // and the bar alone (0), and with the history strip following (1), whose
@@ -56,7 +66,7 @@ BENCHMARK(BM_luidpaneel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,11 +5,13 @@
 # from Debian's packages, in one run on the same files and on one core
 # (taskset), so that none profits from a second one.
 #
-#   bench/naast_analyse.sh [-m MINUTES] [-n RUNS] [-p PROGRAM] [-k]
+#   bench/naast_analyse.sh [-m MINUTES] [-n RUNS] [-p PROGRAM] [-b PROGRAM] [-k]
 #
 #   -m  length of the programme files (default 30)
 #   -n  runs per program and file (default 1); the median counts
 #   -p  the program (default build/korvel-meter)
+#   -b  another build of it, measured in the same run as "voor" (before and
+#       after a change)
 #   -k  keep the work folder and print its path
 #
 # The files: stereo 48 kHz 24-bit FLAC and WAV, a 5.1 48 kHz 24-bit WAV, and
@@ -26,15 +28,17 @@ set -euo pipefail
 minuten=30
 runs=1
 programma=build/korvel-meter
+voor=""
 bewaar=0
-while getopts "m:n:p:k" optie; do
+while getopts "m:n:p:b:k" optie; do
     case $optie in
     m) minuten=$OPTARG ;;
     n) runs=$OPTARG ;;
     p) programma=$OPTARG ;;
+    b) voor=$(realpath "$OPTARG") ;;
     k) bewaar=1 ;;
     *)
-        sed -n '2,22p' "$0" >&2
+        sed -n '2,24p' "$0" >&2
         exit 2
         ;;
     esac
@@ -81,6 +85,10 @@ declare -A opdracht=(
     [ebur128]="ebur128 BESTAND"
 )
 volgorde=(korvel ffmpeg bs1770gain loudgain ebur128)
+if [[ -n $voor ]]; then
+    opdracht[voor]="$voor --analyse BESTAND --json -j 1"
+    volgorde=(voor "${volgorde[@]}")
+fi
 declare -A opmerking=([ebur128]="geen ware piek; opent geen 5.1" [bs1770gain]="meldt fouten van zijn upsampler op de ware-piekgevallen")
 
 # CPU seconds (user + system) of one run on core 0, its output in uit.txt. CPU time, not
@@ -97,7 +105,7 @@ mediaan() { tr ' ' '\n' | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}
 # The true peak a program printed, dBTP.
 ware_piek() {
     case $1 in
-    korvel) python3 -c 'import json,sys; print(json.load(open("uit.txt"))["bestanden"][0]["tp_dbtp"])' ;;
+    korvel | voor) python3 -c 'import json,sys; print(json.load(open("uit.txt"))["bestanden"][0]["tp_dbtp"])' ;;
     ffmpeg) sed -n 's/^ *Peak: *\(-\?[0-9.]*\) dBFS.*/\1/p' uit.txt | tail -1 ;;
     bs1770gain) sed -n 's/.*true peak: *\(-\?[0-9.]*\) TPFS.*/\1/p' uit.txt | tail -1 ;;
     loudgain) awk -F'\t' 'NR == 2 {print $5}' uit.txt | sed 's/ dBTP//' ;;
@@ -129,9 +137,16 @@ for p in "${volgorde[@]}"; do
 done
 
 # Our time over the fastest peer's that reads the true peak.
-printf '\n%-12s' "verhouding"
-for b in "${bestanden[@]}"; do
-    snelste=$(for p in ffmpeg bs1770gain loudgain; do echo "${tijden[$p,$b]}"; done | sort -g | head -1)
-    printf '%14s' "$(awk -v a="${tijden[korvel,$b]}" -v b="$snelste" 'BEGIN {printf "%.2f", a / b}')"
+eigen=(korvel)
+if [[ -n $voor ]]; then eigen=(voor korvel); fi
+echo
+for k in "${eigen[@]}"; do
+    label=verhouding
+    if [[ -n $voor ]]; then label="verh. $k"; fi
+    printf "%-12s" "$label"
+    for b in "${bestanden[@]}"; do
+        snelste=$(for p in ffmpeg bs1770gain loudgain; do echo "${tijden[$p,$b]}"; done | sort -g | head -1)
+        printf '%14s' "$(awk -v a="${tijden[$k,$b]}" -v b="$snelste" 'BEGIN {printf "%.2f", a / b}')"
+    done
+    printf '   (Korvel-meter / snelste met ware piek; doel <= 0.33)\n'
 done
-printf '   (Korvel-meter / snelste met ware piek; doel <= 0.33)\n'

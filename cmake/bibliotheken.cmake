@@ -30,18 +30,26 @@ if(WIN32)
   add_library(CLI11::CLI11 INTERFACE IMPORTED)
   target_include_directories(CLI11::CLI11 INTERFACE ${KORVEL_KOP_CLI/CLI.hpp})
 
-  # The HTTP client the metrics endpoint's tests scrape with: cpp-httplib's single header, on Winsock.
-  find_path(KORVEL_HTTPLIB_KOP httplib.h REQUIRED)
-  add_library(korvel_httplib INTERFACE)
-  target_include_directories(korvel_httplib INTERFACE ${KORVEL_HTTPLIB_KOP})
-  target_link_libraries(korvel_httplib INTERFACE ws2_32)
-  add_library(korvel::httplib ALIAS korvel_httplib)
+  # The HTTP client the metrics endpoint's tests scrape with (the program has
+  # a server of its own): cpp-httplib's single header, on Winsock.
+  if(KORVEL_TESTS)
+    find_path(KORVEL_HTTPLIB_KOP httplib.h REQUIRED)
+    add_library(korvel_httplib INTERFACE)
+    target_include_directories(korvel_httplib INTERFACE ${KORVEL_HTTPLIB_KOP})
+    target_link_libraries(korvel_httplib INTERFACE ws2_32)
+    add_library(korvel::httplib ALIAS korvel_httplib)
+  endif()
 else()
   find_package(nlohmann_json REQUIRED)
   find_package(CLI11 CONFIG REQUIRED)
   find_package(PkgConfig REQUIRED)
-  foreach(naam_module EBUR128:libebur128 SNDFILE:sndfile ALSA:alsa JACK:jack PULSE:libpulse XCB:xcb WAYLAND:wayland-client
-    HTTPLIB:cpp-httplib AVFORMAT:libavformat AVCODEC:libavcodec SWRESAMPLE:libswresample AVUTIL:libavutil)
+  set(modules EBUR128:libebur128 SNDFILE:sndfile ALSA:alsa JACK:jack PULSE:libpulse XCB:xcb WAYLAND:wayland-client
+    AVFORMAT:libavformat AVCODEC:libavcodec SWRESAMPLE:libswresample AVUTIL:libavutil)
+  # The HTTP client the metrics endpoint's tests scrape with; the program has a server of its own.
+  if(KORVEL_TESTS)
+    list(APPEND modules HTTPLIB:cpp-httplib)
+  endif()
+  foreach(naam_module ${modules})
     string(REPLACE ":" ";" paar ${naam_module})
     list(GET paar 0 naam)
     list(GET paar 1 module)

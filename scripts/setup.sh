@@ -20,8 +20,6 @@ BOUWEN=(
   # applies the patch of PortAudio's JACK host API (cmake/portaudio/)
   patch
   nlohmann-json3-dev libcli11-dev libebur128-dev
-  # the metrics endpoint's HTTP server
-  libcpp-httplib-dev
   # the decoders of --analyse: libsndfile for PCM and FLAC, FFmpeg's
   # libraries for the other formats and containers, and for network streams
   libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
@@ -46,6 +44,8 @@ TESTEN=(
   # the streaming server the stream input's tests feed with ffmpeg
   icecast2
   locales desktop-file-utils appstream lintian e2fsprogs
+  # the HTTP client the metrics endpoint's tests scrape with
+  libcpp-httplib-dev
   # the metrics endpoint against the engine stations run, and its bench's load
   prometheus prometheus-alertmanager python3-yaml apache2-utils curl
 )

@@ -151,7 +151,7 @@ if ! klaar koppen "$vingerafdruk_koppen"; then
 fi
 
 if ! klaar httplib "header"; then
-  # The metrics endpoint's HTTP server: Debian's package builds cpp-httplib as a library for
+  # The HTTP client of the metrics endpoint's tests: Debian's package builds cpp-httplib as a library for
   # Linux; its source holds the single header that upstream ships, which the cross build takes.
   HTTPLIB=$(bron_van_debian cpp-httplib) || exit 1
   mkdir -p "$PREFIX/include"

@@ -66,6 +66,17 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (opdracht.soort == Soort::zonder_venster && keuzes.feeds) {
+        // A feeds file with a fault is refused whole, before anything starts.
+        auto feeds = lees_feeds(*keuzes.feeds);
+        if (const auto* fout = std::get_if<std::string>(&feeds)) {
+            std::cerr << "fout: --feeds " << *fout << "\n";
+            return 2;
+        }
+        kies_platform_zonder_venster();
+        QGuiApplication app(argc, argv);
+        return draai_feeds(schalen, std::move(keuzes), std::get<std::vector<Feed>>(feeds), geluidsbibliotheek_hint());
+    }
     if (opdracht.soort == Soort::zonder_venster) {
         kies_platform_zonder_venster();
         QGuiApplication app(argc, argv);

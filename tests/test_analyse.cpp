@@ -288,9 +288,9 @@ TEST_F(Bestandsanalyse, OnleesbareInvoer)
         {"leeg.wav", "", "leeg bestand"},
         {"afgebroken.wav", wav.substr(0, wav.size() / 2), "afgebroken"},
         {"tekst.wav", std::string(2000, 'x'), "geen geluidsbestand"},
-        {"nul_hz.wav", zet_sr(0), ""},
-        {"nul_kanalen.wav", met(22, 0), ""},
-        {"4096_kanalen.wav", met(22, 4096), ""},
+        {"nul_hz.wav", zet_sr(0), "de kop noemt een samplefrequentie van 0 Hz"},
+        {"nul_kanalen.wav", met(22, 0), "de kop noemt 0 kanalen"},
+        {"4096_kanalen.wav", met(22, 4096), "de kop noemt 4096 kanalen, ten hoogste 8"},
     };
     for (const auto& g : gevallen) {
         {
@@ -305,7 +305,16 @@ TEST_F(Bestandsanalyse, OnleesbareInvoer)
             EXPECT_FALSE(std::string(e.what()).empty()) << g.naam;
         }
     }
-    for (const float slecht : {NAN, INFINITY, -INFINITY}) {
+    // A sample that is no number, or too large to be audio: its sums would
+    // overflow the figures.
+    const std::pair<float, const char*> slechte[] = {
+        {NAN, "ongeldig sample (geen getal of oneindig) bij 00:00:01"},
+        {INFINITY, "ongeldig sample (geen getal of oneindig) bij 00:00:01"},
+        {-INFINITY, "ongeldig sample (geen getal of oneindig) bij 00:00:01"},
+        {3e38f, "sample buiten bereik (boven +60 dBFS) bij 00:00:01"},
+        {-1001.0f, "sample buiten bereik (boven +60 dBFS) bij 00:00:01"},
+    };
+    for (const auto& [slecht, reden] : slechte) {
         const fs::path pad = schrijf(map / "slecht.wav", 48000, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000 * 2,
                                      [&](std::int64_t n, int) { return n == 60000 ? slecht : 0.1f; });
         EXPECT_THROW(
@@ -313,15 +322,35 @@ TEST_F(Bestandsanalyse, OnleesbareInvoer)
                 try {
                     analyseer_bestand(pad, opties());
                 } catch (const Leesfout& e) {
-                    EXPECT_STREQ(e.what(), "ongeldig sample (geen getal of oneindig) bij 00:00:01");
+                    EXPECT_STREQ(e.what(), reden);
                     throw;
                 }
             },
             Leesfout);
     }
+    // Up to +60 dBFS a float file is measured as it is.
+    const fs::path heet = schrijf(map / "heet.wav", 48000, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000 * 2,
+                                  [&](std::int64_t n, int) { return n == 60000 ? 999.0f : 0.1f; });
+    EXPECT_NEAR(analyseer_bestand(heet, opties()).sample_piek_db[0], 20.0 * std::log10(999.0), 0.01);
     EXPECT_THROW(analyseer_bestand(map, opties()), Leesfout);
     EXPECT_THROW(analyseer_bestand(map / "bestaat-niet.wav", opties()), Leesfout);
 #ifndef _WIN32
+    // Failures of the path itself, each said in words.
+    fs::create_symlink("lus-b.wav", map / "lus-a.wav");
+    fs::create_symlink("lus-a.wav", map / "lus-b.wav");
+    const std::pair<fs::path, const char*> paden[] = {
+        {map / std::string(300, 'a'), "naam te lang"},
+        {map / "lus-a.wav", "te veel symbolische koppelingen"},
+        {goed / "x.wav", "een deel van het pad is geen map"},
+    };
+    for (const auto& [pad, reden] : paden) {
+        try {
+            analyseer_bestand(pad, opties());
+            ADD_FAILURE() << reden;
+        } catch (const Leesfout& e) {
+            EXPECT_STREQ(e.what(), reden);
+        }
+    }
     // A FIFO is refused at once, not waited on for a writer that never comes.
     ASSERT_EQ(mkfifo((map / "fifo.wav").c_str(), 0600), 0);
     EXPECT_THROW(
@@ -423,10 +452,11 @@ TEST_F(Bestandsanalyse, LogEnRapport)
     for (std::string r; std::getline(csv, r);)
         regels.push_back(r);
     ASSERT_EQ(regels.size(), 26u); // the header and one line per second
-    EXPECT_EQ(regels[0], "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg\r");
+    EXPECT_EQ(regels[0],
+              "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg,luidheid\r");
     // From 400 ms on M and I have a reading, S from 3 s.
     EXPECT_EQ(regels[1].substr(0, 36), "00:00:00,-40.0,-40.0,0,-40.0,,-40.0,");
-    EXPECT_EQ(regels[1].substr(regels[1].size() - a.size() - 3), "," + a + ",\r");
+    EXPECT_EQ(regels[1].substr(regels[1].size() - a.size() - 4), "," + a + ",,\r");
     EXPECT_EQ(regels[25].substr(0, 23), "00:00:24,-21.0,-21.0,0,");
     EXPECT_TRUE(fs::exists(map / "meting-b.wav.csv"));
 

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <cmath>
+#include <vector>
 
+#include "app/meetkern.h"
 #include "audio/opname.h"
 #include "metering/decibel.h"
 #include "steun/eigen_mappen.h"
@@ -203,6 +206,121 @@ TEST_F(BalkTest, AlleenVeranderdeSegmentenWordenOpnieuwGeschilderd)
     laat_zien(-20.0, -20.0);
     QApplication::processEvents();
     EXPECT_EQ(teller.verven, 0);
+}
+
+// The lit count agrees with segment_kleur's own test, at and around the
+// segments' centres, at the ends and past them, and for a level that is no number.
+TEST(SegmentenAan, AlsSegmentKleur)
+{
+    for (const int n : {1, 10, 99, 250}) {
+        std::vector<double> posities{-1.0, 0.0, 1.0, 2.0, std::nan(""), -HUGE_VAL, HUGE_VAL};
+        for (int i = 0; i < n; ++i)
+            for (const double d : {-1e-12, 0.0, 1e-12, 0.3 / n})
+                posities.push_back(segment_midden(i, n) + d);
+        for (const double p : posities) {
+            int verwacht = 0;
+            while (verwacht < n && segment_kleur(verwacht, n, p, -1, 2.0) == LIT)
+                ++verwacht;
+            EXPECT_EQ(segmenten_aan(p, n), verwacht) << "n " << n << " p " << p;
+        }
+    }
+}
+
+// Only the segments between the old and the new state are recoloured: after
+// every step of a run of levels and peaks, up and down, each segment still
+// shows what a full recolouring would give it, a new layout included.
+TEST_F(BalkTest, NaElkeStapDeKleurVanEenVolleBerekening)
+{
+    struct Stap {
+        double db, piek;
+    };
+    const Stap stappen[] = {{-20, -20},  {-20, -20}, {-30, -20},   {-10, -10}, {-3, -1},   {-40, -1},
+                            {-60, -200}, {-5, -200}, {-5, -4},     {-59, -59}, {0.0, 0.0}, {-200, -200},
+                            {-25, -12},  {-25, -14}, {-24.9, -14}, {-12, -12}};
+    const int n = balken.aantal();
+    for (std::size_t s = 0; s < std::size(stappen); ++s) {
+        if (s == 8) balken.resize(808, 92); // a new layout between two steps
+        const Stap& st = stappen[s];
+        // The upper bar takes the step, the lower one the step's mirror.
+        balken.laat_zien({st.db, -65.0 - st.db}, {st.piek, -65.0 - st.db});
+        const int m = balken.aantal();
+        for (int r = 0; r < 2; ++r) {
+            const double db = r == 0 ? st.db : -65.0 - st.db;
+            const double piek = r == 0 ? st.piek : db;
+            const int k = piek > tv.db_min ? piek_segment(tv.plaats(piek), m) : -1;
+            for (int i = 0; i < m; ++i)
+                ASSERT_EQ(balken.kleur_van(r, i), segment_kleur(i, m, tv.plaats(db), k, tv.rood_plaats))
+                    << "step " << s << " bar " << r << " segment " << i;
+        }
+    }
+    EXPECT_NE(balken.aantal(), n);
+}
+
+// While the demo picture moves the bars, each says so in its middle: the word
+// stands where no segment is, and the segments around it go on showing the
+// level. Without it every segment is back.
+TEST_F(BalkTest, ProefbeeldStaatOpDeBalken)
+{
+    const auto woorden = [&] {
+        int n = 0;
+        for (int i = 0; i < balken.aantal_items(); ++i)
+            n += balken.item(i).soort == Doek::Soort::tekst && balken.item(i).tekst == Niveaubalken::PROEFBEELD_TEKST;
+        return n;
+    };
+    const auto gaten = [&](int r) {
+        int n = 0;
+        for (int i = 0; i < balken.aantal(); ++i)
+            n += balken.segment(r, i) < 0;
+        return n;
+    };
+    balken.zet_proefbeeld(true);
+    laat_zien(0.0, 0.0);
+    EXPECT_EQ(woorden(), 2);
+    const int midden = balken.aantal() / 2;
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_GT(gaten(r), 10) << r;
+        EXPECT_LT(balken.segment(r, midden), 0) << r;
+        EXPECT_EQ(balken.kleur_van(r, 0), LIT) << r;
+        EXPECT_EQ(balken.kleur_van(r, balken.aantal() - 1), ROOD) << r;
+    }
+    // The gap's middle row of pixels holds the word's text, not a segment.
+    const QImage beeld = balken.grab().toImage();
+    for (const int y : {5, 73}) {
+        for (int x = balken.width() / 2 - 30; x < balken.width() / 2 + 30; ++x) {
+            const QColor c = beeld.pixelColor(x, y);
+            EXPECT_NE(c, AAN_AMBER) << x << "," << y;
+            EXPECT_NE(c, AAN_ROOD) << x << "," << y;
+        }
+    }
+
+    balken.zet_proefbeeld(false);
+    laat_zien(0.0, 0.0);
+    EXPECT_EQ(woorden(), 0);
+    EXPECT_EQ(gaten(0) + gaten(1), 0);
+    EXPECT_EQ(balken.kleur_van(0, midden), LIT);
+}
+
+// The window marks the bars while its demo picture runs, and not while the
+// needles show anything else.
+TEST(Proefbeeld, DeVensterBalkenZeggenHet)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    Startkeuzes keuzes = testkeuzes(klok);
+    keuzes.proefbeeld = true;
+    Meter m(Schalen(), keuzes);
+    m.show();
+    QApplication::processEvents();
+    auto* balken = kind<Niveaubalken>(&m, "niveaubalken");
+    m.tik();
+    EXPECT_EQ(m.kern().beeld().bron() == Bron::demo, balken->proefbeeld());
+    ASSERT_TRUE(balken->proefbeeld()) << "no audio: the demo picture runs";
+
+    Meter stil(Schalen(), testkeuzes(klok));
+    stil.show();
+    QApplication::processEvents();
+    stil.tik();
+    EXPECT_FALSE(kind<Niveaubalken>(&stil, "niveaubalken")->proefbeeld());
 }
 
 // A scale chosen in the window lays the bars out anew and restarts the held peaks.

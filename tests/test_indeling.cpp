@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
@@ -44,6 +46,23 @@ std::vector<QWidget*> bedieningen(const QWidget* venster)
             uit.push_back(w);
     }
     return uit;
+}
+
+// Every label that shows a text has the width its text needs; a button's
+// text keeps at least half a digit clear of each edge.
+void verwacht_heel(const std::vector<QWidget*>& alle, double schaal)
+{
+    for (QWidget* w : alle) {
+        if (const auto* k = qobject_cast<const QPushButton*>(w); k && !k->text().isEmpty()) {
+            const QFontMetrics fm = k->fontMetrics();
+            EXPECT_GE(k->width(), fm.horizontalAdvance(k->text()) + fm.horizontalAdvance(QLatin1Char('0')))
+                << naam_van(w) << ": its text touches its edges at scale " << schaal;
+        }
+        const auto* l = qobject_cast<const QLabel*>(w);
+        if (!l || l->text().isEmpty() || l->wordWrap()) continue;
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+            << naam_van(w) << " is cut at scale " << schaal;
+    }
 }
 
 bool voorouder(const QWidget* a, const QWidget* b)
@@ -98,6 +117,7 @@ TEST_F(Indeling, OpDeKleinsteMaatPastAlles)
         }
         EXPECT_GT(w->height(), 0) << naam_van(w);
     }
+    verwacht_heel(alle, schaal);
     for (std::size_t a = 0; a < alle.size(); ++a) {
         for (std::size_t b = a + 1; b < alle.size(); ++b) {
             if (voorouder(alle[a], alle[b]) || voorouder(alle[b], alle[a])) continue;
@@ -105,6 +125,32 @@ TEST_F(Indeling, OpDeKleinsteMaatPastAlles)
                 << naam_van(alle[a]) << " overlaps " << naam_van(alle[b]) << " at scale " << schaal;
         }
     }
+}
+
+// The first window, at the size it opens with, stays within the screen's
+// free area, with every control whole: at 150 % a 1600 pixels wide screen
+// holds less than the 1200 pixels the window asks for.
+TEST_F(Indeling, HetEersteVensterPastOpHetScherm)
+{
+    Startkeuzes k;
+    k.luidheid = true;
+    m = std::make_unique<Meter>(Schalen(), testkeuzes(klok, k));
+    m->show();
+    QApplication::processEvents();
+    const QRect vrij = m->screen()->availableGeometry();
+    const double schaal = m->devicePixelRatioF();
+    // Never below the minimum at which every control fits, even on a screen
+    // whose free area is narrower.
+    EXPECT_LE(m->width(), std::max(VENSTER_MIN_BREEDTE, vrij.width())) << "at scale " << schaal;
+    EXPECT_LE(m->height(), vrij.height()) << "at scale " << schaal;
+    const std::vector<QWidget*> alle = bedieningen(m.get());
+    for (QWidget* w : alle) {
+        EXPECT_TRUE(m->rect().contains(in_venster(w, m.get()))) << naam_van(w) << " leaves the window";
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) {
+            EXPECT_GE(w->width(), w->minimumWidth()) << naam_van(w) << " is squeezed at scale " << schaal;
+        }
+    }
+    verwacht_heel(alle, schaal);
 }
 
 TEST_F(Indeling, DeStatusregelLeestDeLangsteTekstenHeel)

@@ -318,6 +318,38 @@ TEST(OpenInstellingen, OnbruikbaarBestandBlijftZoalsHetIs)
     EXPECT_FALSE(std::filesystem::exists(kapot_pad(pad)));
 }
 
+// A save that fails says why, in words: a folder that cannot be made, a
+// write the system cuts short. The old file stays as it was.
+TEST(SchrijfInstellingen, ZegtWaaromNiet)
+{
+    QTemporaryDir tmp;
+    const std::filesystem::path map = tmp.path().toStdString();
+    schrijf_bestand(map / "bestand", "x");
+    const auto door_bestand = schrijf_instellingen(map / "bestand" / "map" / "i.json", {});
+    EXPECT_FALSE(door_bestand);
+#ifndef _WIN32
+    EXPECT_EQ(door_bestand.reden, "map niet te maken (een deel van het pad is geen map)");
+#endif
+    EXPECT_FALSE(door_bestand.reden.empty());
+
+    const std::filesystem::path pad = map / "i.json";
+    schrijf_bestand(pad, "{}");
+    Instellingen w;
+    w.schaal = std::string(100, 'R');
+    Bewaaruitkomst afgebroken;
+    {
+        const Schrijffout fout(pad);
+        afgebroken = schrijf_instellingen(pad, w);
+    }
+    EXPECT_FALSE(afgebroken);
+#ifndef _WIN32
+    EXPECT_EQ(afgebroken.reden, "bestand te groot"); // the file size limit that cuts it
+#endif
+    EXPECT_FALSE(afgebroken.reden.empty());
+    EXPECT_EQ(lees_bestand(pad), "{}");
+    EXPECT_TRUE(schrijf_instellingen(pad, w));
+}
+
 // The window starts on the defaults, says why, and leaves the file as it is
 // when the user changed nothing.
 TEST_F(MetMap, OnbruikbaarBestandWordtNietOverschreven)

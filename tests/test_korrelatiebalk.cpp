@@ -122,4 +122,19 @@ TEST_F(KorrBalkTest, SmalleDoeken)
     EXPECT_EQ(balk.kleur_van(60), AAN_AMBER.rgb());
 }
 
+// The blocks change only with the marker's block or the sign; after every
+// step each block shows what a full recolouring gives it, a new layout included.
+TEST_F(KorrBalkTest, NaElkeStapDeKleurVanEenVolleBerekening)
+{
+    const double waarden[] = {0.5, 0.5, 0.51, -0.5, -0.001, 0.0, 1.0, 1.0, -1.0, 0.2};
+    for (std::size_t s = 0; s < std::size(waarden); ++s) {
+        if (s == 7) balk.resize(700, 34);
+        balk.laat_zien(waarden[s]);
+        const int n = balk.aantal_blokken();
+        const int m = korr_marker(waarden[s], n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(balk.kleur_van(i), korr_blok_kleur(i, n, m, waarden[s])) << "step " << s << " block " << i;
+    }
+}
+
 } // namespace

@@ -32,7 +32,8 @@ TEST(Logregel, TijdMetVerschuiving)
 
 TEST(Logregel, Kop)
 {
-    EXPECT_EQ(log_kop(), "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg\r\n");
+    EXPECT_EQ(log_kop(),
+              "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg,luidheid\r\n");
 }
 
 Cyclusmeting meting(double l_db, double r_db, std::string ingang = "2: system (JACK Audio Connection Kit)")
@@ -52,19 +53,19 @@ TEST(Logregel, EenRegelPerSeconde)
     EXPECT_EQ(v.stap(t0 + 500, meting(-30.0, -40.0)), std::nullopt);
     EXPECT_EQ(v.stap(t0 + 980, meting(-23.04, -41.0)), std::nullopt);
     EXPECT_EQ(v.stap(t0 + 1000, meting(-10.0, 0.0)),
-              "2026-12-17T01:40:00+01:00,-23.0,-40.0,0,,,,,,,2: system (JACK Audio Connection Kit),\r\n");
+              "2026-12-17T01:40:00+01:00,-23.0,-40.0,0,,,,,,,2: system (JACK Audio Connection Kit),,\r\n");
     // A full-scale sample is an over; the same input is not named again.
-    EXPECT_EQ(v.stap(t0 + 2000, meting(-90.0, -90.0)), "2026-12-17T01:40:01+01:00,-10.0,0.0,1,,,,,,,,\r\n");
+    EXPECT_EQ(v.stap(t0 + 2000, meting(-90.0, -90.0)), "2026-12-17T01:40:01+01:00,-10.0,0.0,1,,,,,,,,,\r\n");
     // A cycle that measured nothing leaves the peaks of its second; a second
     // without any measured cycle has empty peak and over fields.
     Cyclusmeting niets;
     niets.ingang = "2: system (JACK Audio Connection Kit)";
-    EXPECT_EQ(v.stap(t0 + 3000, niets), "2026-12-17T01:40:02+01:00,-90.0,-90.0,0,,,,,,,,\r\n");
-    EXPECT_EQ(v.stap(t0 + 4000, niets), "2026-12-17T01:40:03+01:00,,,,,,,,,,,\r\n");
+    EXPECT_EQ(v.stap(t0 + 3000, niets), "2026-12-17T01:40:02+01:00,-90.0,-90.0,0,,,,,,,,,\r\n");
+    EXPECT_EQ(v.stap(t0 + 4000, niets), "2026-12-17T01:40:03+01:00,,,,,,,,,,,,\r\n");
     // Digital silence is the floor; the end of the run gives the second under way.
-    EXPECT_EQ(v.stap(t0 + 5000, Cyclusmeting{std::array{0.0, 0.0}, {}, {}, {}, niets.ingang}),
-              "2026-12-17T01:40:04+01:00,,,,,,,,,,,\r\n");
-    EXPECT_EQ(v.sluit(), "2026-12-17T01:40:05+01:00,-140.0,-140.0,0,,,,,,,,\r\n");
+    EXPECT_EQ(v.stap(t0 + 5000, Cyclusmeting{std::array{0.0, 0.0}, {}, {}, {}, niets.ingang, {}}),
+              "2026-12-17T01:40:04+01:00,,,,,,,,,,,,\r\n");
+    EXPECT_EQ(v.sluit(), "2026-12-17T01:40:05+01:00,-140.0,-140.0,0,,,,,,,,,\r\n");
     EXPECT_EQ(v.sluit(), std::nullopt);
 }
 
@@ -84,11 +85,11 @@ TEST(Logregel, LuidheidStilteEnIngang)
     v.stap(t0 + 20, c);
     c.stilte = false;
     EXPECT_EQ(v.stap(t0 + 1000, c), "2026-12-17T00:40:00+00:00,-23.0,-23.0,0,-23.0,-23.0,-23.0,0.0,-22.9,1,"
-                                    "\"HDA Intel: ALC \"\"3246\"\" (hw:0,0)\",\r\n");
+                                    "\"HDA Intel: ALC \"\"3246\"\" (hw:0,0)\",,\r\n");
     c.ingang = "3: pulse (ALSA)";
     v.stap(t0 + 1500, c);
     EXPECT_EQ(v.stap(t0 + 2000, c),
-              "2026-12-17T00:40:01+00:00,-23.0,-23.0,0,-23.5,-23.0,-23.0,0.0,-22.9,0,3: pulse (ALSA),\r\n");
+              "2026-12-17T00:40:01+00:00,-23.0,-23.0,0,-23.5,-23.0,-23.0,0.0,-22.9,0,3: pulse (ALSA),,\r\n");
     // A live run's loss has its own column: 1 when any cycle of the second
     // had the input lost, whose peaks are then empty; 0 with the input there.
     c.weg = false;
@@ -98,9 +99,16 @@ TEST(Logregel, LuidheidStilteEnIngang)
     weg.stilte = false;
     weg.ingang = c.ingang;
     v.stap(t0 + 2700, weg);
-    EXPECT_EQ(v.stap(t0 + 3000, weg), "2026-12-17T00:40:02+00:00,-23.0,-23.0,0,-23.5,,,,,0,,1\r\n");
-    EXPECT_EQ(v.stap(t0 + 4000, c), "2026-12-17T00:40:03+00:00,,,,,,,,,0,,1\r\n");
-    EXPECT_EQ(v.sluit(), "2026-12-17T00:40:04+00:00,-23.0,-23.0,0,-23.5,-23.0,-23.0,0.0,-22.9,0,,0\r\n");
+    EXPECT_EQ(v.stap(t0 + 3000, weg), "2026-12-17T00:40:02+00:00,-23.0,-23.0,0,-23.5,,,,,0,,1,\r\n");
+    EXPECT_EQ(v.stap(t0 + 4000, c), "2026-12-17T00:40:03+00:00,,,,,,,,,0,,1,\r\n");
+    EXPECT_EQ(v.sluit(), "2026-12-17T00:40:04+00:00,-23.0,-23.0,0,-23.5,-23.0,-23.0,0.0,-22.9,0,,0,\r\n");
+    // A feed's loudness alarm likewise: 1 when it was on in any cycle of the second.
+    c.luidheid = false;
+    v.stap(t0 + 5000, c);
+    c.luidheid = true;
+    v.stap(t0 + 5500, c);
+    c.luidheid = false;
+    EXPECT_EQ(v.stap(t0 + 6000, c), "2026-12-17T00:40:05+00:00,-23.0,-23.0,0,-23.5,-23.0,-23.0,0.0,-22.9,0,,0,1\r\n");
 }
 
 // The longest line a second can give stays under 10 MB a day.

@@ -32,11 +32,13 @@ struct Stuk {
 };
 
 // Plays a list of stretches, block by block, with a continuous phase,
-// optionally faded in over the first inloop seconds.
+// optionally faded in over the first inloop seconds; the columns after the
+// first stay silent for the first `later` frames, as a port connected after
+// the first one.
 class Signaal {
 public:
-    Signaal(std::vector<Stuk> stukken, int kolommen, double inloop = 0.0)
-        : stukken_(std::move(stukken)), kolommen_(kolommen), inloop_(inloop * SR)
+    Signaal(std::vector<Stuk> stukken, int kolommen, double inloop = 0.0, std::size_t later = 0)
+        : stukken_(std::move(stukken)), kolommen_(kolommen), inloop_(inloop * SR), later_(later)
     {
         fase_ = stukken_.empty() ? 0.0 : stukken_[0].fase;
     }
@@ -59,7 +61,7 @@ public:
             ++gespeeld_;
             const float x = static_cast<float>(amp * std::sin(fase_));
             for (int c = 0; c < kolommen_; ++c)
-                blok[n * kolommen_ + c] = x;
+                blok[n * kolommen_ + c] = c > 0 && gespeeld_ <= later_ ? 0.0f : x;
             fase_ = std::fmod(fase_ + 2.0 * std::numbers::pi * s.hz / SR, 2.0 * std::numbers::pi);
             ++in_stuk_;
             ++n;
@@ -71,6 +73,7 @@ private:
     std::vector<Stuk> stukken_;
     int kolommen_;
     double inloop_;
+    double later_;
     double gespeeld_ = 0.0; // frames
     std::size_t i_ = 0;
     std::uint64_t in_stuk_ = 0;
@@ -316,21 +319,57 @@ TEST(Luidheid, HerstartMiddenInEenToon)
 }
 
 // A stream starts before its ports are connected: digital silence, then the
-// input in mid-wave. The true peak reads the sine's own from the first
-// second, whatever the lead-in and the phase of the jump (a jump at the crest
-// rang to -22.0 dBTP).
+// input in mid-wave, and its ports are connected one after the other, so the
+// second channel may come in a block or more after the first. The true peak
+// reads the sine's own from the first second, whatever the lead-in, the
+// phase of the jump and the second channel's lag (a jump at the crest rang to
+// -22.0 dBTP; a second channel that came in a block late, unfaded, to -22.8).
 TEST(Luidheid, StilteVoorDeToon)
 {
     for (const double stil : {0.0, 0.002, 256 / SR, 0.5}) {
-        for (const double graden : {0.0, 60.0, 90.0, 135.0, 270.0}) {
-            // The phase runs on through the silence, so start it back by that much.
-            const double fase =
-                graden * std::numbers::pi / 180.0 - 2.0 * std::numbers::pi * 1000.0 * std::round(stil * SR) / SR;
-            Luidheid l;
-            l.begin(2, SR, true);
-            speel(l, Signaal({{-HUGE_VAL, stil, 1000.0, fase}, {-23.0, 1.0}}, 2), 2);
-            EXPECT_NEAR(waarde(l.lees().ware_piek), -23.0, 0.05) << stil << " s stil, " << graden << " graden";
+        for (const double graden : {0.0, 60.0, 90.0, 135.0, 240.0, 270.0}) {
+            for (const std::size_t later : {0ul, 16ul, 256ul, 4800ul}) {
+                // The phase runs on through the silence, so start it back by that much.
+                const double fase =
+                    graden * std::numbers::pi / 180.0 - 2.0 * std::numbers::pi * 1000.0 * std::round(stil * SR) / SR;
+                Luidheid l;
+                l.begin(2, SR, true);
+                speel(l, Signaal({{-HUGE_VAL, stil, 1000.0, fase}, {-23.0, 1.0}}, 2, 0.0, later), 2);
+                EXPECT_NEAR(waarde(l.lees().ware_piek), -23.0, 0.05)
+                    << stil << " s stil, " << graden << " graden, " << later << " frames later";
+            }
         }
+    }
+}
+
+// A channel silent for longer than half a second after the others came in
+// is taken as it comes: its jump is the input's own and shows in the true
+// peak.
+TEST(Luidheid, LaatKanaalKomtBinnenZoalsHetIs)
+{
+    Luidheid l;
+    l.begin(2, SR, true);
+    // The second channel jumps in 0.6 s (whole cycles) after the first, at the crest.
+    speel(l, Signaal({{-23.0, 1.0, 1000.0, std::numbers::pi / 2}}, 2, 0.0, 28800), 2);
+    EXPECT_GT(waarde(l.lees().ware_piek), -22.9);
+}
+
+// After a gap the same measurement goes on with a new stream: the tone that
+// broke off at its crest and the silence before the new stream's ports are
+// connected do not ring in the true peak.
+TEST(Luidheid, HervatNaEenGat)
+{
+    for (const double graden : {90.0, 240.0}) {
+        const double fase = graden * std::numbers::pi / 180.0;
+        Luidheid l;
+        l.begin(2, SR, true);
+        // 1.25 s of whole cycles, so the tone stops where it started, at the crest.
+        speel(l, Signaal({{-23.0, 1.25, 1000.0, fase}}, 2, 0.01), 2);
+        ASSERT_TRUE(l.hervat(SR));
+        // 10 ms (whole cycles) of silence, then the first channel, and the
+        // second a block after it.
+        speel(l, Signaal({{-HUGE_VAL, 0.01, 1000.0, fase}, {-23.0, 1.0}}, 2, 0.0, 480 + 256), 2);
+        EXPECT_NEAR(waarde(l.lees().ware_piek), -23.0, 0.05) << graden << " graden";
     }
 }
 
@@ -685,6 +724,22 @@ TEST(LuidTekst, VijfBreedMetPunt)
     };
     for (const Geval& g : gevallen)
         EXPECT_EQ(luid_tekst(g.waarde), g.tekst);
+}
+
+// Momentary and short-term loudness stop at the absolute gate, as a level
+// readout stops at its scale's bottom.
+TEST(LuidTekst, MetVloer)
+{
+    struct Geval {
+        std::optional<double> lufs;
+        const char* tekst;
+    };
+    const Geval gevallen[] = {
+        {-23.04, "-23.0"}, {-69.96, "-70.0"},     {-70.0, "<-70"},    {-70.04, "<-70"},
+        {-137.7, "<-70"},  {std::nullopt, "  -"}, {-HUGE_VAL, "  -"},
+    };
+    for (const Geval& g : gevallen)
+        EXPECT_EQ(luid_tekst_met_vloer(g.lufs), g.tekst);
 }
 
 } // namespace

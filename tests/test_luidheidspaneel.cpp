@@ -137,6 +137,80 @@ TEST(Luidheidspaneel, ProefbeeldEnToonOpDeMeterTonenStreepjes)
     }
 }
 
+// A still picture (no input, every bar at the floor, the loudness unlit)
+// paints nothing once it is shown: no canvas, readout or strip of the window
+// is drawn again in the cycles within a second.
+TEST(Luidheidspaneel, StilBeeldSchildertNiets)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    auto m = maak(klok, true);
+    for (int i = 0; i < 3; ++i) {
+        klok.nu += 20;
+        m->tik();
+    }
+    QApplication::processEvents();
+    struct Teller : QObject {
+        QStringList geschilderd;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) geschilderd << o->objectName() + "/" + o->metaObject()->className();
+            return false;
+        }
+    } teller;
+    for (QWidget* w : m->findChildren<QWidget*>())
+        w->installEventFilter(&teller);
+    m->installEventFilter(&teller);
+    // The history strip moves on whole seconds; these cycles stay within one.
+    klok.nu = (klok.nu / 1000 + 1) * 1000 + 20;
+    m->tik();
+    QApplication::processEvents();
+    teller.geschilderd.clear();
+    for (int i = 0; i < 40; ++i) {
+        klok.nu += 20;
+        m->tik();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(teller.geschilderd.isEmpty()) << teller.geschilderd.join(", ").toStdString();
+}
+
+// A moving picture (the demo: bars, readouts and the correlation every
+// cycle) never asks for a new layout of the window.
+TEST(Luidheidspaneel, BewegendBeeldVraagtGeenIndeling)
+{
+    EigenMappen mappen;
+    Testklok klok;
+    auto m = maak(klok, true, true);
+    ASSERT_TRUE(m->opname().demo());
+    // The first cycles give the readouts their first texts and mark the bars.
+    for (int i = 0; i < 3; ++i) {
+        klok.nu += 20;
+        m->tik();
+        QApplication::processEvents();
+    }
+    struct Teller : QObject {
+        QStringList gevraagd;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::LayoutRequest) gevraagd << o->objectName() + "/" + o->metaObject()->className();
+            return false;
+        }
+    } teller;
+    for (QWidget* w : m->findChildren<QWidget*>())
+        w->installEventFilter(&teller);
+    m->installEventFilter(&teller);
+    const QString voor = tekst_van(m.get(), "piek_l");
+    bool bewogen = false;
+    for (int i = 0; i < 100; ++i) {
+        klok.nu += 20;
+        m->tik();
+        QApplication::processEvents();
+        bewogen = bewogen || tekst_van(m.get(), "piek_l") != voor;
+    }
+    EXPECT_TRUE(bewogen) << "the demo picture moved no readout";
+    EXPECT_TRUE(teller.gevraagd.isEmpty()) << teller.gevraagd.join(", ").toStdString();
+}
+
 // Readings as the panel shows them: one decimal, right-aligned, red for
 // loudness more than 1 LU above -23 LUFS and a true peak at or above -1 dBTP,
 // whatever the range.
@@ -172,6 +246,10 @@ TEST(Luidheidspaneel, UitlezingenEnHunKleur)
     w.geintegreerd = -24.05;
     p.laat_zien(&w);
     EXPECT_EQ(tekstkleur(kind<QWidget>(&p, "luid_i")), thema::ONDER_BAND);
+    // A second into silence: the floor, not the filters' decay.
+    w.momentaan = -137.7;
+    p.laat_zien(&w);
+    EXPECT_EQ(tekst_van(&p, "luid_m"), "<-70");
     p.laat_zien(nullptr);
     EXPECT_EQ(tekst_van(&p, "luid_m"), "  -");
     EXPECT_EQ(tekstkleur(kind<QWidget>(&p, "luid_m")), thema::AAN_AMBER);
@@ -220,6 +298,15 @@ TEST(Luidheidsbalk, BlokkenTotDeMetingRoodBovenHetDoelPlusEen)
     EXPECT_NE(stroom.pixelColor(4 + 296 - 1, 10), thema::DOEL);
     EXPECT_EQ(stroom.pixelColor(4 + 55 * 592 / 72 + 2, 10), thema::AAN_AMBER);
     EXPECT_EQ(stroom.pixelColor(4 + 56 * 592 / 72 + 2, 10), thema::AAN_ROOD);
+
+    // A reading unchanged over a new layout and a new target is shown again.
+    for (const double doel : {-23.0, -18.0}) {
+        b.zet_doel(doel);
+        b.resize(b.width() == 600 ? 500 : 600, 34);
+        b.laat_zien(-12.0);
+        for (int i = 0; i < b.aantal_blokken(); ++i)
+            ASSERT_EQ(b.kleur_van(i), luid_blok_kleur(i, luid_blokken_aan(-12.0), doel)) << doel << " " << i;
+    }
 }
 
 // A target chosen in the panel decides the red and is saved; the next run

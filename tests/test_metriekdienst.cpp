@@ -305,4 +305,29 @@ TEST(Metriekdienst, StopSluitDePoort)
     EXPECT_EQ(weer.start({"127.0.0.1", poort}), std::nullopt);
 }
 
+// A meter that was scraped and is started again at once (a restart of its
+// service) gets its port back: the scrapes' connections ended on its port
+// must not hold it.
+TEST(Metriekdienst, NaScrapesMeteenWeerOpDezelfdePoort)
+{
+    int poort = 0;
+    {
+        Metriekdienst dienst("9.9");
+        ASSERT_EQ(dienst.start({"127.0.0.1", 0}), std::nullopt);
+        poort = dienst.poort();
+        for (int i = 0; i < 3; ++i) {
+            httplib::Client k("127.0.0.1", poort);
+            const auto a = k.Get("/metrics");
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->status, 200);
+        }
+    }
+    Metriekdienst weer("9.9");
+    EXPECT_EQ(weer.start({"127.0.0.1", poort}), std::nullopt);
+    httplib::Client k("127.0.0.1", poort);
+    const auto a = k.Get("/metrics");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->status, 200);
+}
+
 } // namespace

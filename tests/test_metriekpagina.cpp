@@ -239,7 +239,39 @@ TEST(Metriekpagina, VijandigeNamen)
         EXPECT_NE(metriekpagina(w, "0.1.0").find("korvel_input_info{input=\"" + g.label + "\"} 1\n"), std::string::npos)
             << g.naam;
     }
-    EXPECT_NE(metriekpagina({}, "1.0\"x").find("korvel_build_info{version=\"1.0\\\"x\"} 1\n"), std::string::npos);
+    EXPECT_NE(metriekpagina(Metriekwaarden{}, "1.0\"x").find("korvel_build_info{version=\"1.0\\\"x\"} 1\n"),
+              std::string::npos);
+}
+
+TEST(Metriekpagina, ElkeFeedMetZijnNaam)
+{
+    // Three feeds on one page: each metric's help and type once, each sample
+    // with its feed first among its labels, and the process's own figures once.
+    Metriekwaarden fm = gemeten(), am = gemeten(), web;
+    fm.feed = "FM";
+    am.feed = "AM \"1\"";
+    am.luidheidsalarm = true;
+    am.luidheidsalarmen = 1;
+    web.feed = "Web";
+    const std::string pagina = metriekpagina({fm, am, web}, "0.1.0", 1766040000.0);
+    for (const char* regel :
+         {"korvel_sample_peak_dbfs{feed=\"FM\",channel=\"L\"} -14\n", "korvel_input_up{feed=\"FM\"} 1\n",
+          "korvel_input_up{feed=\"AM \\\"1\\\"\"} 1\n", "korvel_input_up{feed=\"Web\"} 0\n",
+          "korvel_loudness_alarm{feed=\"AM \\\"1\\\"\"} 1\n", "korvel_loudness_alarms_total{feed=\"AM \\\"1\\\"\"} 1\n",
+          "korvel_input_info{feed=\"FM\",input=\"system\"} 1\n", "korvel_last_cycle_timestamp_seconds 1766040000\n",
+          "korvel_build_info{version=\"0.1.0\"} 1\n"})
+        EXPECT_NE(pagina.find(regel), std::string::npos) << regel << pagina;
+    const auto tel = [&](const std::string& t) {
+        std::size_t n = 0;
+        for (auto i = pagina.find(t); i != std::string::npos; i = pagina.find(t, i + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(tel("# TYPE korvel_input_up "), 1U);
+    EXPECT_EQ(tel("korvel_input_up{"), 3U);
+    EXPECT_EQ(tel("korvel_build_info{"), 1U);
+    // A feed that measured nothing has no sample where nothing was measured.
+    EXPECT_EQ(pagina.find("korvel_sample_peak_dbfs{feed=\"Web\""), std::string::npos);
 }
 
 } // namespace

@@ -114,7 +114,10 @@ TEST(Opdrachtregel, Geweigerd)
         {{"--", "a.wav"}, {"een bestand hoort bij --analyse"}},
         {{"--analyse"}, {"--analyse mist een bestand"}},
         {{"--analyse", "--", "--json"}, {}}, // a file named "--json": accepted, see below
-        {{"--target", "ebu"}, {"--target hoort bij --analyse of --loudness"}},
+        {{"--target", "ebu"}, {"--target hoort bij --analyse, --loudness of --feeds"}},
+        {{"--feeds", "f.json"}, {"--feeds", "--headless"}},
+        {{"--headless", "--feeds", "f.json", "--device", "1"}, {"--feeds", "--device", "gaan niet samen"}},
+        {{"--headless", "--feeds", "f.json", "--log", "x.csv"}, {"--feeds", "--log", "gaan niet samen"}},
         {{"--analyse", "a.wav", "--target", "r128"}, {"--target: neemt \"ebu\", \"atsc\"", "of \"eigen\""}},
         {{"--mode", "peak"}, {"--mode: neemt \"ppm\" of \"vu\""}},
         {{"--device", "twee"}, {"--device: neemt een sleutel (zie --list"}},

@@ -42,4 +42,20 @@ TEST(Padtekst, NamenAlsTekst)
         EXPECT_EQ(pad_tekst(std::filesystem::path(naam)), tekst) << tekst;
 }
 
+// Texts from outside (a device's name) are shown the same way on every
+// platform, and showing a shown text again changes nothing.
+TEST(Padtekst, AndereTekstenAlsTekst)
+{
+    const std::pair<std::string, std::string> gevallen[] = {
+        {"caf\xC3\xA9 \xF0\x9F\x8E\xA4", "caf\xC3\xA9 \xF0\x9F\x8E\xA4"},
+        {"rood\x1b[31m\tx", "rood\\x1B[31m\\x09x"},
+        {"a\xFF", "a\\xFF"},
+        {std::string("a\0b", 3), "a\\x00b"},
+    };
+    for (const auto& [tekst, getoond] : gevallen) {
+        EXPECT_EQ(zichtbare_tekst(tekst), getoond) << getoond;
+        EXPECT_EQ(zichtbare_tekst(getoond), getoond) << getoond;
+    }
+}
+
 } // namespace

@@ -17,9 +17,9 @@
 #include "settings/instellingen.h"
 #include "steun/eigen_mappen.h"
 #include "steun/venster.h"
-#include "ui/indeling.h"
 #include "steun/wacht.h"
 #include "ui/doek.h"
+#include "ui/indeling.h"
 #include "ui/logo.h"
 #include "ui/niveaubalken.h"
 #include "ui/thema.h"
@@ -70,16 +70,23 @@ TEST_F(SchermTest, DeCyclusLooptOpEenPreciezeTimer)
     EXPECT_EQ(timer->interval(), 20);
 }
 
-TEST_F(SchermTest, HetEindVanDeSessieBewaartDeInstellingen)
+TEST_F(SchermTest, HetEindVanDeSessieSluitPasAlsHetDoorgaat)
 {
-    // A session that ends sends no close request; the window platform asks
-    // the application to commit its data (Windows: WM_QUERYENDSESSION), and
-    // the process may be ended right after.
+    // A session that ends sends no close request. The window platform first
+    // asks the application to commit its data (Windows: WM_QUERYENDSESSION);
+    // that end may still be called off, and the run goes on. The end that
+    // goes ahead (Windows: WM_ENDSESSION with TRUE) comes as aboutToQuit,
+    // the way Qt's Windows platform sends it, and the process may be ended
+    // right after.
     bouw();
     m->resize(1060, 300);
     QApplication::processEvents();
     static_cast<QGuiApplicationPrivate*>(QObjectPrivate::get(qApp))->commitData();
-    QFile bestand(QString::fromStdWString(instellingen_pad().wstring()));
+    const QString pad = QString::fromStdWString(instellingen_pad().wstring());
+    EXPECT_FALSE(QFile::exists(pad)) << "the run ended at a question that may be called off";
+    qApp->qt_metacall(QMetaObject::InvokeMetaMethod, QCoreApplication::staticMetaObject.indexOfSignal("aboutToQuit()"),
+                      nullptr);
+    QFile bestand(pad);
     ASSERT_TRUE(bestand.open(QIODevice::ReadOnly)) << "no settings file written";
     EXPECT_TRUE(bestand.readAll().contains("\"venster\": \"1060x300\""));
 }

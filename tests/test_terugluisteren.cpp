@@ -4,6 +4,7 @@
 // output plays beside it.
 #include <gtest/gtest.h>
 
+#include "audio/keuze.h"
 #include "audio/terugluisteren.h"
 
 namespace {
@@ -82,34 +83,73 @@ const std::vector<WasapiApparaat> WASAPI{
 // The default output as the system has it now counts; the one PortAudio found
 // at its start serves only while the new one is not among its devices yet.
 // Every input that cannot loop back gives way to it (a WASAPI input, and MME,
-// DirectSound or WDM-KS ones, which are not in the WASAPI list), unless the
-// user named it with --device.
+// DirectSound or WDM-KS ones, which are not in the WASAPI list), and so does
+// a loopback device of another endpoint that only the start rules chose;
+// a device named with --device is measured itself.
 TEST(Terugluisteren, InputThatCannotLoopBackGivesWayToTheDefaultOutputsLoopback)
 {
     const std::string nieuw = "{0.0.0.00000000}.{d4}"; // plugged in after the start
+    using enum Keuzegrond;
     const struct {
         int gekozen;
-        bool uitdrukkelijk;
+        Keuzegrond grond;
         std::string nu, bij_start;
         int verwacht;
     } gevallen[] = {
-        {7, false, LUIDSPREKERS, LUIDSPREKERS, 8}, // a WASAPI input: what goes to the default output
-        {7, false, SCHERM, LUIDSPREKERS, 9},       // the default changed since the start
-        {7, false, nieuw, LUIDSPREKERS, 8},        // the new default is not listed yet
-        {7, false, "", SCHERM, 9},                 // the system did not answer
-        {9, false, LUIDSPREKERS, LUIDSPREKERS, 9}, // a loopback device measures its own endpoint
-        {0, false, LUIDSPREKERS, LUIDSPREKERS, 8}, // MME's Sound Mapper, the first entry of a fresh start
-        {3, false, SCHERM, LUIDSPREKERS, 9},       // DirectSound or WDM-KS alike
-        {0, true, LUIDSPREKERS, LUIDSPREKERS, 0},  // named with --device: measured itself
-        {7, true, LUIDSPREKERS, LUIDSPREKERS, 7},  // a WASAPI input too
-        {9, true, LUIDSPREKERS, LUIDSPREKERS, 9},  // a loopback device named with --device
-        {5, false, LUIDSPREKERS, LUIDSPREKERS, 5}, // an output device is no capture device
-        {7, false, "", "", 7},                     // no default output
-        {0, false, MICROFOON, MICROFOON, 0},       // the default has no loopback device
+        {7, start, LUIDSPREKERS, LUIDSPREKERS, 8},         // a WASAPI input: what goes to the default output
+        {7, gebruiker, LUIDSPREKERS, LUIDSPREKERS, 8},     // picked in the list alike
+        {7, start, SCHERM, LUIDSPREKERS, 9},               // the default changed since the start
+        {7, start, nieuw, LUIDSPREKERS, 8},                // the new default is not listed yet
+        {7, start, "", SCHERM, 9},                         // the system did not answer
+        {9, gebruiker, LUIDSPREKERS, LUIDSPREKERS, 9},     // a loopback device picked measures its own endpoint
+        {9, start, SCHERM, LUIDSPREKERS, 9},               // the default's own loopback device
+        {9, start, LUIDSPREKERS, LUIDSPREKERS, 8},         // no microphone: the first entry, another endpoint's
+        {9, start, MICROFOON, MICROFOON, 9},               // ... kept when the default has no loopback device
+        {0, start, LUIDSPREKERS, LUIDSPREKERS, 8},         // MME's Sound Mapper, the first entry of a fresh start
+        {3, gebruiker, SCHERM, LUIDSPREKERS, 9},           // DirectSound or WDM-KS alike
+        {0, opdrachtregel, LUIDSPREKERS, LUIDSPREKERS, 0}, // named with --device: measured itself
+        {7, opdrachtregel, LUIDSPREKERS, LUIDSPREKERS, 7}, // a WASAPI input too
+        {9, opdrachtregel, LUIDSPREKERS, LUIDSPREKERS, 9}, // a loopback device named with --device
+        {5, start, LUIDSPREKERS, LUIDSPREKERS, 5},         // an output device is no capture device
+        {7, start, "", "", 7},                             // no default output
+        {0, start, MICROFOON, MICROFOON, 0},               // the default has no loopback device
     };
     for (const auto& g : gevallen)
-        EXPECT_EQ(wasapi_terugluister_keuze(WASAPI, g.gekozen, g.uitdrukkelijk, g.nu, g.bij_start), g.verwacht)
-            << g.gekozen << " " << g.uitdrukkelijk << " " << g.nu << " " << g.bij_start;
+        EXPECT_EQ(wasapi_terugluister_keuze(WASAPI, g.gekozen, g.grond, g.nu, g.bij_start), g.verwacht)
+            << g.gekozen << " " << static_cast<int>(g.grond) << " " << g.nu << " " << g.bij_start;
+}
+
+// What a redirected stream is called: the list, the log, the report, the
+// metrics and the settings name the loopback device measured, never the
+// input chosen ("Microsoft Sound Mapper - Input" while the output is measured).
+TEST(Terugluisteren, TheDeviceMeasuredNamesTheInput)
+{
+    const std::vector<Ingang> lijst{
+        {0, "mme:Microsoft Sound Mapper - Input", "Microsoft Sound Mapper - Input", "MME", 2},
+        {7, "wasapi:Microfoon", "Microfoon", "Windows WASAPI", 2},
+        {8, "wasapi:Luidsprekers [Loopback]", "Luidsprekers [Loopback]", "Windows WASAPI", 2},
+    };
+    const struct {
+        std::size_t gekozen;
+        int geopend;
+        std::size_t verwacht;
+    } gevallen[] = {
+        {0, 8, 2}, // the Sound Mapper gave way to the default output's loopback device
+        {1, 8, 2}, // a WASAPI input alike
+        {2, 8, 2}, // a loopback device measured itself
+        {1, 7, 1}, // without --loopback
+        {0, 4, 0}, // a device the list does not hold: the entry chosen
+        {0, -1, 0},
+    };
+    for (const auto& g : gevallen)
+        EXPECT_EQ(gemeten_ingang(lijst, g.gekozen, g.geopend), g.verwacht) << g.gekozen << " " << g.geopend;
+
+    // Saved: what was measured, unless the user's choice is away and a stand-in runs.
+    EXPECT_EQ(te_bewaren_ingang(lijst, 2, "", "oud"), "wasapi:Luidsprekers [Loopback]");
+    EXPECT_EQ(te_bewaren_ingang(lijst, 2, "mme:Microsoft Sound Mapper - Input", ""), "wasapi:Luidsprekers [Loopback]");
+    EXPECT_EQ(te_bewaren_ingang(lijst, 2, "wasapi:USB", ""), "wasapi:USB");
+    EXPECT_EQ(te_bewaren_ingang({}, 0, "", "oud"), "oud");
+    EXPECT_EQ(te_bewaren_ingang({}, 0, "wasapi:USB", "oud"), "wasapi:USB");
 }
 
 // A loopback capture keeps its own endpoint playing, through that endpoint's

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <sstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "app/logboek.h"
 #include "metering/logregel.h"
 #include "settings/instellingen.h"
@@ -93,12 +97,13 @@ TEST_F(Toezicht, LogEenRegelPerSecondeEnDeLaatsteBijHetSluiten)
     for (std::string r; std::getline(regels, r);)
         alle.push_back(r);
     ASSERT_EQ(alle.size(), 4u) << lees_bestand(map / "log.csv");
-    EXPECT_EQ(alle[0], "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg\r");
+    EXPECT_EQ(alle[0],
+              "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg,luidheid\r");
     // Nothing measured: empty peaks, the alarm off; the input named once.
     const auto tijd = [](std::int64_t s) { return log_tijd(s, QDateTime::fromSecsSinceEpoch(s).offsetFromUtc()); };
-    EXPECT_EQ(alle[1], tijd(begin) + ",,,,,,,,,0,\"geen audio, proefbeeld\",0\r");
-    EXPECT_EQ(alle[2], tijd(begin + 1) + ",,,,,,,,,0,,0\r");
-    EXPECT_EQ(alle[3], tijd(begin + 2) + ",,,,,,,,,0,,0\r");
+    EXPECT_EQ(alle[1], tijd(begin) + ",,,,,,,,,0,\"geen audio, proefbeeld\",0,\r");
+    EXPECT_EQ(alle[2], tijd(begin + 1) + ",,,,,,,,,0,,0,\r");
+    EXPECT_EQ(alle[3], tijd(begin + 2) + ",,,,,,,,,0,,0,\r");
 }
 
 TEST_F(Toezicht, LogDatNietKanWordtEenKeerGemeldEnHervat)
@@ -146,6 +151,63 @@ TEST_F(Toezicht, LogBewaartDeLaatsteRegels)
     for (std::string r; std::getline(regels, r);)
         ++aantal;
     EXPECT_EQ(aantal, 1 + LOG_WACHT_MAX + 2) << "the header, the lines kept, the last two seconds";
+}
+
+// The end of a run while the file cannot take the lines waiting: they are
+// tried once more after a pause, and when that fails too their loss is told.
+TEST_F(Toezicht, LogBijHetSluitenNogEenKeerGeprobeerdEnVerliesGemeld)
+{
+    const fs::path log = map / "later" / "log.csv";
+    Cyclusmeting c;
+    c.ingang = "jack:system";
+    const auto drie_seconden = [&](Logboek& boek) {
+        for (std::int64_t ms = 0; ms < 3000; ms += 20)
+            boek.stap(wand + ms, c);
+    };
+    const auto regels = [&] {
+        std::istringstream in(lees_bestand(log));
+        std::size_t aantal = 0;
+        for (std::string r; std::getline(in, r);)
+            ++aantal;
+        return aantal;
+    };
+    {
+        // The folder stays away: the three lines are lost, and it says so.
+        Logboek boek(log);
+        drie_seconden(boek);
+        int pauzes = 0;
+        const auto tekst = boek.sluit([&] { ++pauzes; });
+        EXPECT_EQ(pauzes, 1);
+        ASSERT_TRUE(tekst.has_value());
+        EXPECT_EQ(tekst->toStdString(),
+                  "log niet te schrijven bij het sluiten (map bestaat niet): 3 regels verloren: " + log.string());
+    }
+    {
+        // It comes back during the pause: every line lands, and nothing is said.
+        Logboek boek(log);
+        drie_seconden(boek);
+        EXPECT_EQ(boek.sluit([&] { fs::create_directories(log.parent_path()); }), std::nullopt);
+        EXPECT_EQ(regels(), 4u) << "the header and three seconds";
+    }
+    {
+        // A file that takes the lines needs no pause.
+        Logboek boek(log);
+        drie_seconden(boek);
+        EXPECT_EQ(boek.sluit([] { ADD_FAILURE() << "paused without need"; }), std::nullopt);
+        EXPECT_EQ(regels(), 7u);
+    }
+#ifdef _WIN32
+    {
+        // A spreadsheet holds the file, letting others only read, and lets go
+        // during the pause.
+        Logboek boek(log);
+        HANDLE ander = CreateFileW(log.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(ander, INVALID_HANDLE_VALUE);
+        drie_seconden(boek);
+        EXPECT_EQ(boek.sluit([&] { CloseHandle(ander); }), std::nullopt);
+        EXPECT_EQ(regels(), 10u);
+    }
+#endif
 }
 
 // "Rapport" writes a PNG beside the log and says where; the end of a logged

@@ -55,7 +55,6 @@ endforeach()
 korvel_licentie("libsndfile met zijn codecs (libsndfile.dll): libsndfile, mpg123 en LAME onder de GNU Lesser General Public License versie 2.1 (de tekst volgt hieronder), libogg, libvorbis, FLAC en Opus onder hun BSD-licenties. De codecs zijn in de DLL opgenomen; de DLL mag door een eigen bouw worden vervangen. De bron van de LGPL-delen is die van Debian 12, ongewijzigd:${KORVEL_SNDFILE_BRONNEN} gebouwd met de opties in windows-bouwvlaggen.txt in deze map."
   ${gnu}/LGPL-2.1 ${doc}/libsndfile1/copyright ${doc}/libmpg123-0/copyright ${doc}/libmp3lame0/copyright
   ${doc}/libogg0/copyright ${doc}/libvorbis0a/copyright ${doc}/libflac12/copyright ${doc}/libopus0/copyright)
-korvel_licentie("cpp-httplib (in het programma opgenomen)" ${doc}/libcpp-httplib-dev/copyright)
 korvel_licentie("nlohmann/json (in het programma opgenomen)" ${doc}/nlohmann-json3-dev/copyright)
 korvel_licentie("CLI11 (in het programma opgenomen)" ${doc}/libcli11-dev/copyright)
 korvel_licentie("De looptijdbibliotheken van GCC en MinGW-w64 (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll)"

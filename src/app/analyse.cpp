@@ -24,6 +24,9 @@
 namespace {
 
 constexpr std::size_t STUK_BLOKKEN = 64; // blocks read from the file at a time
+// A float sample beyond 1000 times full scale (+60 dBFS) is no audio: its
+// squares and the true peak's sums would give figures of +700 dB, or infinity.
+constexpr float SAMPLE_MAX = 1000.0f;
 
 // Two channels of the file with the live run's needles: the block analysis
 // moves them, the display cycle reads them.
@@ -58,9 +61,14 @@ public:
     void blok(const float* b, std::size_t frames)
     {
         const auto k = static_cast<std::size_t>(kanalen_);
-        if (!std::all_of(b, b + frames * k, [](float x) { return std::isfinite(x); }))
-            throw Leesfout("ongeldig sample (geen getal of oneindig) bij " +
-                           programma_tijd(static_cast<std::int64_t>(gelezen_ / static_cast<std::uint64_t>(sr_))));
+        const float* eind = b + frames * k;
+        if (const float* slecht = std::find_if(b, eind, [](float x) { return !(std::fabs(x) <= SAMPLE_MAX); });
+            slecht != eind) {
+            const auto frame = gelezen_ + static_cast<std::uint64_t>(slecht - b) / k;
+            throw Leesfout((std::isfinite(*slecht) ? "sample buiten bereik (boven +60 dBFS) bij "
+                                                   : "ongeldig sample (geen getal of oneindig) bij ") +
+                           programma_tijd(static_cast<std::int64_t>(frame / static_cast<std::uint64_t>(sr_))));
+        }
         for (auto& p : paren_) {
             const float* bron = b;
             int kolommen = kanalen_;

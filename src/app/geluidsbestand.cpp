@@ -2,13 +2,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include <sndfile.h>
 
 #include "audio/mediabron.h"
+#include "bestand/systeemfout.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -98,21 +102,8 @@ std::FILE* open_bestand(const std::filesystem::path& pad)
 
 std::string openfout(int fout)
 {
-    switch (fout) {
-    case ENOENT:
-        return "bestaat niet";
-    case EACCES:
-    case EPERM:
-        return "geen toegang (niet te lezen)";
-    case ENOTDIR:
-        return "een deel van het pad is geen map";
-    case ENAMETOOLONG:
-        return "naam te lang";
-    case ELOOP:
-        return "te veel symbolische koppelingen";
-    default:
-        return "niet te openen (systeemfout " + std::to_string(fout) + ")";
-    }
+    if (fout == EACCES || fout == EPERM) return "geen toegang (niet te lezen)";
+    return systeemfout_tekst(fout);
 }
 
 std::string onbekend_formaat()
@@ -154,6 +145,49 @@ void eis_volledig(SNDFILE* sf)
             throw Leesfout("afgebroken: de kop belooft " + std::to_string(belooft) +
                            " bytes geluid, het bestand heeft er " + std::to_string(is));
     }
+}
+
+void eis_samplefrequentie(long long sr)
+{
+    if (sr == 0) throw Leesfout("de kop noemt een samplefrequentie van 0 Hz");
+    if (sr < 0 || sr > BESTAND_SR_MAX)
+        throw Leesfout("de kop noemt een samplefrequentie van " + std::to_string(sr) + " Hz, " +
+                       std::to_string(BESTAND_SR_MAX) + " Hz is de hoogste die wordt gemeten");
+}
+
+void eis_kanalen(long long kanalen)
+{
+    if (kanalen <= 0) throw Leesfout("de kop noemt " + std::to_string(kanalen) + " kanalen");
+    if (kanalen > BESTAND_KANALEN_MAX)
+        throw Leesfout("de kop noemt " + std::to_string(kanalen) + " kanalen, ten hoogste " +
+                       std::to_string(BESTAND_KANALEN_MAX) + " (7.1) worden gemeten");
+}
+
+// The channels and the sample rate that the header of the file libsndfile
+// last refused gives, as its log of that header notes them
+// ("  Channels      : 0", "  Sample Rate   : 0"); each only when noted.
+std::pair<std::optional<long long>, std::optional<long long>> kop_van_geweigerd_bestand()
+{
+    char log[8192] = {};
+    sf_command(nullptr, SFC_GET_LOG_INFO, log, sizeof log);
+    std::istringstream regels(log);
+    std::string regel;
+    std::optional<long long> kanalen, sr;
+    const auto waarde = [&](const char* naam, std::optional<long long>& doel) {
+        const auto begin = regel.find_first_not_of(' ');
+        if (doel || begin == std::string::npos || regel.compare(begin, std::strlen(naam), naam) != 0) return;
+        const auto dubbelepunt = regel.find(':', begin);
+        long long w = 0;
+        if (dubbelepunt != std::string::npos &&
+            regel.find_first_not_of(' ', begin + std::strlen(naam)) == dubbelepunt &&
+            std::sscanf(regel.c_str() + dubbelepunt + 1, " %lld", &w) == 1)
+            doel = w;
+    };
+    while (std::getline(regels, regel)) {
+        waarde("Channels", kanalen);
+        waarde("Sample Rate", sr);
+    }
+    return {kanalen, sr};
 }
 
 // The role of a channel in libsndfile's map: front, side, back, the LFE, or
@@ -247,8 +281,19 @@ Geluidsbestand::Geluidsbestand(const std::filesystem::path& pad, std::optional<i
     SF_INFO info{};
     if (spoor.value_or(1) == 1) {
         SF_VIRTUAL_IO io{io_lengte, io_zoek, io_lees, io_schrijf, io_waar};
+        // libsndfile keeps the error and the header's log of a refused open in
+        // globals: files opened side by side take turns, so each reads its own.
+        static std::mutex openen;
+        std::lock_guard slot(openen);
         staat_->sf = sf_open_virtual(&io, SFM_READ, &info, &staat_->stroom);
-        if (!staat_->sf) sndfile_reden = sf_error(nullptr);
+        if (!staat_->sf) {
+            sndfile_reden = sf_error(nullptr);
+            // A header libsndfile read but refused (0 channels, 0 Hz, too many
+            // channels) is said with its figure.
+            const auto [kanalen, sr] = kop_van_geweigerd_bestand();
+            if (kanalen) eis_kanalen(*kanalen);
+            if (sr) eis_samplefrequentie(*sr);
+        }
         const int soort = info.format & SF_FORMAT_TYPEMASK;
         if (staat_->sf && MEDIA_MET_FFMPEG && (soort == SF_FORMAT_OGG || soort == SF_FORMAT_MPEG)) {
             sf_close(staat_->sf);
@@ -256,6 +301,8 @@ Geluidsbestand::Geluidsbestand(const std::filesystem::path& pad, std::optional<i
         }
     }
     if (staat_->sf) {
+        eis_samplefrequentie(info.samplerate);
+        eis_kanalen(info.channels);
         eis_volledig(staat_->sf);
         kanalen_ = info.channels;
         sr_ = info.samplerate;
@@ -274,17 +321,10 @@ Geluidsbestand::Geluidsbestand(const std::filesystem::path& pad, std::optional<i
                                                                             : onbekend_formaat());
             throw Leesfout(e.what());
         }
+        eis_samplefrequentie(staat_->media->samplefrequentie());
+        eis_kanalen(staat_->media->kanalen());
         kanalen_ = staat_->media->kanalen();
         sr_ = staat_->media->samplefrequentie();
-    }
-    if (sr_ <= 0 || sr_ > BESTAND_SR_MAX)
-        throw Leesfout("de kop noemt een samplefrequentie van " + std::to_string(sr_) + " Hz, " +
-                       std::to_string(BESTAND_SR_MAX) + " Hz is de hoogste die wordt gemeten");
-    if (kanalen_ <= 0) throw Leesfout("de kop noemt " + std::to_string(kanalen_) + " kanalen");
-    if (kanalen_ > BESTAND_KANALEN_MAX)
-        throw Leesfout("de kop noemt " + std::to_string(kanalen_) + " kanalen, ten hoogste " +
-                       std::to_string(BESTAND_KANALEN_MAX) + " (7.1) worden gemeten");
-    if (staat_->media) {
         indeling_ = staat_->media->indeling();
         if (gemeten_kanalen(indeling_) == 0) indeling_ = standaard_indeling(kanalen_);
         frames_ = staat_->media->frames();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,13 +29,22 @@ public:
     std::optional<QString> stap(std::int64_t wand, const Cyclusmeting& meting);
 
     // The end of the run: the second under way is written too, with every
-    // line still waiting.
-    void sluit();
+    // line still waiting. When the file cannot take them, `pauze` runs (a
+    // spreadsheet may just be letting go of it) and they are tried once more;
+    // when that fails too, the text that says how many lines are lost, for
+    // standard error and the status line.
+    std::optional<QString> sluit(const std::function<void()>& pauze = kort_wachten);
+
+    // The pause before the last try: short, since a session's end leaves the
+    // whole close only a few seconds.
+    static void kort_wachten();
 
     const std::filesystem::path& pad() const { return bestand.naam(); }
 
 private:
     std::optional<QString> schrijf(std::string regel);
+    // Writes every line waiting; empty when they are in the file, else the reason.
+    std::optional<std::string> schrijf_wachtend();
 
     Aanvulbestand bestand;
     Logverzamelaar verzamelaar;

@@ -8,6 +8,7 @@
 #include "app/luidheidsrun.h"
 #include "app/rapport.h"
 #include "audio/audiostart.h"
+#include "audio/ingangenbeheer.h"
 #include "audio/keuze.h"
 #include "audio/opname.h"
 #include "bestand/padtekst.h"
@@ -23,21 +24,35 @@ std::int64_t monotone_ms()
 
 std::int64_t systeemtijd_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
+// The settings typed for the run; a feed's own silence threshold over the file's.
+Instellingswaarden typeer(const Instellingen& w, const Startkeuzes& k)
+{
+    Instellingswaarden t = typeer_instellingen(w, k.luidheid, k.stilte.has_value() && !k.stilte_drempel, k.doel);
+    if (k.stilte_drempel) t.stilte_drempel = *k.stilte_drempel;
+    return t;
+}
+
 } // namespace
 
-Meetkern::Meetkern(const Schalen& s, Startkeuzes k, QObject* ouder)
+Meetkern::Meetkern(const Schalen& s, Startkeuzes k, QObject* ouder, Kerndelen d)
     : QObject(ouder), klok(k.klok ? std::move(k.klok) : monotone_ms),
-      wandklok(k.wandklok ? std::move(k.wandklok) : systeemtijd_ms), keuzes(std::move(k)), schalen(s),
-      instellingen(bij_begin.w),
-      waarden(typeer_instellingen(instellingen, keuzes.luidheid, keuzes.stilte.has_value(), keuzes.doel)),
+      wandklok(k.wandklok ? std::move(k.wandklok) : systeemtijd_ms), keuzes(std::move(k)), delen(std::move(d)),
+      schalen(s), instellingen(bij_begin.w), waarden(typeer(instellingen, keuzes)),
       weergave(instellingen.ballistiek.value_or(keuzes.modus), keuzes.proefbeeld),
-      wacht(keuzes.stilte, waarden.stilte_drempel, keuzes.log)
+      wacht(keuzes.stilte, waarden.stilte_drempel, keuzes.log, keuzes.luidheid ? keuzes.luidheidsalarm : std::nullopt)
 {
     kies_begin_schaal(keuzes.schaal);
     if (keuzes.luidheid) run = std::make_unique<Luidheidsrun>(waarden.doelen, waarden.historie_min);
 
-    invoer = new Opname(weergave.stand().modus(), keuzes.loopback, instellingen.ingang.value_or(""), this);
+    if (!delen.ingangen) {
+        eigen_ingangen = std::make_unique<Ingangenbeheer>();
+        delen.ingangen = eigen_ingangen.get();
+    }
+    // A feed names its input as --device does: its input, waited for when away.
+    const std::string bewaard = keuzes.bewaar_instellingen ? instellingen.ingang.value_or("") : std::string();
+    invoer = new Opname(*delen.ingangen, weergave.stand().modus(), keuzes.loopback, bewaard, this);
     invoer->zet_herhalen(keuzes.bewaakt());
+    invoer->zet_streng(!delen.feed.empty());
     if (run) invoer->zet_luidheid(run->meting());
     connect(invoer, &Opname::status, this, &Meetkern::zet_status);
     connect(invoer, &Opname::open_klaar, this, &Meetkern::open_geeindigd);
@@ -69,6 +84,8 @@ Meetkern::~Meetkern()
         toon.stop();
         invoer->sluit();
     }
+    // Before the input list it follows, when that list is the engine's own.
+    delete invoer;
 }
 
 void Meetkern::begin()
@@ -77,7 +94,7 @@ void Meetkern::begin()
         emit bericht(*schaalfout);
         emit voor_terminal(*schaalfout);
     }
-    if (bij_begin.kapot) {
+    if (bij_begin.kapot && !delen.instellingen) {
         meld(QString::fromLatin1(INSTELLINGEN_BESTAND), QString::fromStdString(*bij_begin.kapot));
         std::fprintf(stderr, "%s: %s\n", INSTELLINGEN_BESTAND, bij_begin.kapot->c_str());
     }
@@ -104,10 +121,14 @@ void Meetkern::begin()
         connect(start, &Audiostart::gestart, this, &Meetkern::audio_gestart);
         start->begin();
     }
-    if (keuzes.metriek) {
-        metriek = std::make_unique<Metriekdienst>(KORVEL_VERSIE);
+    if (delen.metriek) {
+        metriek = delen.metriek;
+    } else if (keuzes.metriek) {
+        eigen_metriek = std::make_unique<Metriekdienst>(KORVEL_VERSIE);
+        metriek = eigen_metriek.get();
         if (auto fout = metriek->start(*keuzes.metriek)) {
-            metriek.reset();
+            eigen_metriek.reset();
+            metriek = nullptr;
             // Told with every status text, as the meter goes on without it.
             metriek_fout_tekst = QStringLiteral("metrics: ") + QString::fromStdString(*fout);
             statustekst.weiger(*metriek_fout_tekst);
@@ -149,7 +170,7 @@ void Meetkern::audio_gestart(bool heeft_audio)
     invoer->zet_audio(heeft_audio);
     invoer->start(keuzes.apparaat);
     const auto& lijst = invoer->ingangen();
-    if (keuzes.apparaat && !lijst.empty() && !zoek_ingang(lijst, *keuzes.apparaat)) {
+    if (keuzes.apparaat && delen.feed.empty() && !lijst.empty() && !zoek_ingang(lijst, *keuzes.apparaat)) {
         const QString gevraagd = QString::fromStdString(*keuzes.apparaat);
         const QString geldt = QString::fromStdString(invoer->ingang_naam());
         meld(QStringLiteral("opdrachtregel"),
@@ -197,7 +218,7 @@ void Meetkern::tik()
 std::optional<std::array<double, 2>> Meetkern::neem_gemeten_piek()
 {
     // Taken only by those who read it, so that nothing else pays for it.
-    if (!wacht.stilte() && !wacht.log() && !metriek) return std::nullopt;
+    if (!wacht.stilte() && !wacht.log() && !metriek && !wacht.luidheid()) return std::nullopt;
     // The input's own peaks count only while the display shows a stream that
     // is open and delivering.
     const auto piek = neem_piek(invoer->meting());
@@ -234,6 +255,11 @@ void Meetkern::geef_metriek(std::int64_t nu, std::int64_t wand, const std::optio
         m.stiltealarm = wacht.alarm().has_value() && !wacht.alarm_weg();
         m.stiltealarmen = wacht.alarmen();
     }
+    if (const auto& l = wacht.luidheid()) {
+        m.luidheidsalarm = l->aan();
+        m.luidheidsalarmen = l->alarmen();
+    }
+    if (!delen.feed.empty()) m.feed = delen.feed;
     m.opname_actief = gemeten;
     m.ingang_op = !invoer->verloren() && !invoer->demo() && invoer->heeft_audio();
     m.heropeningen = invoer->heropeningen();
@@ -244,16 +270,18 @@ void Meetkern::geef_metriek(std::int64_t nu, std::int64_t wand, const std::optio
 void Meetkern::bewaak_stilte_en_log(std::int64_t nu, std::int64_t wand,
                                     const std::optional<std::array<double, 2>>& piek)
 {
-    if (!wacht.stilte() && !wacht.log()) return;
+    if (!wacht.stilte() && !wacht.log() && !wacht.luidheid()) return;
     Toezichtstap s;
     s.nu = nu;
     s.wand = wand;
     s.piek = piek;
     s.verloren = weergave.bron() == Bron::verloren;
     if (luid_getoond) s.luid = *luid_getoond;
+    if (run) s.doel = run->doel();
     // By its key; without an input, the state the list shows ("geen audio, …").
     s.ingang = invoer->sleutel().empty() ? invoer->ingang_naam() : invoer->sleutel();
     if (auto melding = wacht.stap(s)) zet_status(*melding);
+    meld_luidheidsalarm();
 
     const std::optional<int> alarm = wacht.alarm();
     if (alarm == getoond_alarm) return;
@@ -268,6 +296,20 @@ void Meetkern::bewaak_stilte_en_log(std::int64_t nu, std::int64_t wand,
         emit bericht(alarmtekst(*alarm, weg));
     } else {
         emit bericht(QStringLiteral("alarm voorbij na %1 s").arg(*was));
+    }
+}
+
+void Meetkern::meld_luidheidsalarm()
+{
+    const auto& l = wacht.luidheid();
+    if (!l || l->aan() == getoond_luidheidsalarm) return;
+    getoond_luidheidsalarm = l->aan();
+    emit luidheidsalarm_gewijzigd(l->aan());
+    if (l->aan()) {
+        emit bericht(luidheidsalarm_tekst(l->te_luid(), luid_getoond ? luid_getoond->kort : std::nullopt, run->doel(),
+                                          *keuzes.luidheidsalarm));
+    } else {
+        emit bericht(QStringLiteral("luidheid weer binnen het doel"));
     }
 }
 
@@ -372,10 +414,12 @@ void Meetkern::sluit(std::optional<QSize> venster)
     if (is_gesloten) return;
     is_gesloten = true;
     cyclustimer.stop();
-    metriek.reset();
+    metriek = nullptr;
+    eigen_metriek.reset();
     // A file that could not be read stays as it is until the user changes a choice.
     const Instellingen nu = te_bewaren(venster);
-    if ((!bij_begin.kapot || andere_keuzes(bij_begin.w, nu)) && !schrijf_instellingen(instellingen_pad(), nu))
+    if (keuzes.bewaar_instellingen && (!bij_begin.kapot || andere_keuzes(bij_begin.w, nu)) &&
+        !schrijf_instellingen(instellingen_pad(), nu))
         std::fprintf(stderr, "instellingen niet bewaard in %s\n", pad_tekst(instellingen_pad()).c_str());
     wacht.sluit();
     // A logged run leaves its report beside the log.

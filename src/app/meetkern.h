@@ -27,14 +27,24 @@
 #include "settings/instellingen.h"
 #include "settings/instellingswaarden.h"
 
+class Ingangenbeheer;
 class Luidheidsrun;
 class Opname;
+
+// What the engines of one process share when it measures several feeds; a
+// single run has its own of each.
+struct Kerndelen {
+    Ingangenbeheer* ingangen = nullptr;                  // the input list
+    Metriekdienst* metriek = nullptr;                    // the endpoint, started by its owner
+    const Bewaarde_instellingen* instellingen = nullptr; // the settings file, read once
+    std::string feed;                                    // the feed's name in the metrics
+};
 
 class Meetkern : public QObject {
     Q_OBJECT
 
 public:
-    Meetkern(const Schalen& schalen, Startkeuzes keuzes, QObject* ouder = nullptr);
+    Meetkern(const Schalen& schalen, Startkeuzes keuzes, QObject* ouder = nullptr, Kerndelen delen = {});
     ~Meetkern() override;
 
     // Starts the audio layer (or takes the answer the start choices give) and
@@ -100,6 +110,8 @@ signals:
     void getikt(const Beeldwijziging& w, std::int64_t nu);
     // The alarm went on or off.
     void alarm_gewijzigd();
+    // The loudness alarm went on or off.
+    void luidheidsalarm_gewijzigd(bool aan);
     // The loudness run started anew: its history is empty.
     void luidheid_herstart();
 
@@ -114,6 +126,7 @@ private:
     void toon_status();
     std::optional<std::array<double, 2>> neem_gemeten_piek();
     void bewaak_stilte_en_log(std::int64_t nu, std::int64_t wand, const std::optional<std::array<double, 2>>& piek);
+    void meld_luidheidsalarm();
     void geef_metriek(std::int64_t nu, std::int64_t wand, const std::optional<std::array<double, 2>>& piek);
     Instellingen te_bewaren(std::optional<QSize> venster) const;
 
@@ -121,9 +134,11 @@ private:
     std::function<std::int64_t()> klok;
     std::function<std::int64_t()> wandklok;
     Startkeuzes keuzes;
+    Kerndelen delen;
     Schalen schalen;
-    Bewaarde_instellingen bij_begin = open_instellingen(instellingen_pad()); // as found, then the start choices
-    Instellingen instellingen; // the settings as found at start
+    // The settings file as found, then the start choices.
+    Bewaarde_instellingen bij_begin = delen.instellingen ? *delen.instellingen : open_instellingen(instellingen_pad());
+    Instellingen instellingen;  // the settings as found at start
     Instellingswaarden waarden; // and typed, with the refused values' messages
     std::string naam_van_schaal;
     Schaal actief;
@@ -135,8 +150,11 @@ private:
     Opname* invoer = nullptr;
     Toon toon;
     std::optional<int> getoond_alarm;
-    Secondepiek secondepiek;                // --metrics
-    std::unique_ptr<Metriekdienst> metriek; // --metrics
+    bool getoond_luidheidsalarm = false;
+    std::unique_ptr<Ingangenbeheer> eigen_ingangen; // a single run's input list
+    Secondepiek secondepiek;                        // --metrics
+    std::unique_ptr<Metriekdienst> eigen_metriek;   // --metrics of a single run
+    Metriekdienst* metriek = nullptr;               // that one, or the feeds' shared one
     std::optional<QString> metriek_fout_tekst;
     std::optional<QString> schaalfout; // the scale chosen at start could not serve
     QTimer cyclustimer{this};          // the next cycle, 20 ms after the end of the last

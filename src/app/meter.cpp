@@ -13,6 +13,7 @@
 #include "app/luidheidsrun.h"
 #include "app/meetkern.h"
 #include "audio/opname.h"
+#include "bestand/padtekst.h"
 #include "ui/bedieningstips.h"
 #include "ui/indeling.h"
 #include "ui/korrelatiebalk.h"
@@ -88,7 +89,8 @@ void Meter::verbind()
 {
     connect(motor, &Meetkern::getikt, this, &Meter::laat_zien);
     connect(motor, &Meetkern::voor_terminal, this, [](const QString& regel) {
-        std::printf("%s\n", regel.toUtf8().constData());
+        // A line may hold a device's name: nothing in it reaches the terminal as a command.
+        std::printf("%s\n", zichtbare_tekst(regel.toStdString()).c_str());
         std::fflush(stdout);
     });
     connect(motor, &Meetkern::status_gewijzigd, status, &Statusregel::zet_tekst);
@@ -104,9 +106,11 @@ void Meter::verbind()
     }
     status->zet_tekst(motor->status());
     // A session that ends (log off, shut down) sends the window no close
-    // request: Windows ends the process once the session's end is answered,
-    // so the end of the run happens here.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &Meter::sluit);
+    // request. Its first question (commitDataRequest) may still be called off,
+    // by another program or the user, and then the run goes on; the end that
+    // goes ahead (Windows' WM_ENDSESSION with TRUE) comes as aboutToQuit,
+    // after which the process may end at any moment: the run ends there.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Meter::sluit);
 }
 
 void Meter::laat_zien(const Beeldwijziging& w, std::int64_t)
@@ -129,6 +133,7 @@ void Meter::laat_zien(const Beeldwijziging& w, std::int64_t)
         luidpaneel->laat_zien(getoond);
         luidpaneel->volg(getoond ? getoond->geintegreerd : std::nullopt);
     }
+    balken->zet_proefbeeld(motor->beeld().bron() == Bron::demo);
     balken->laat_zien(stand.db(), stand.piek());
 }
 

@@ -142,14 +142,14 @@ struct Metriekdienst::Binnenkant {
     std::atomic<bool> stoppen{false};
     std::thread draad;
     int poort = 0;
-    std::mutex mutex; // guards waarden and gezet_s
-    Metriekwaarden waarden;
-    std::optional<double> gezet_s;      // when the display cycle last handed them over, s since 1970
-    std::list<Verbinding> verbindingen; // the thread's own
+    std::mutex mutex;                    // guards waarden and gezet_s
+    std::vector<Metriekwaarden> waarden; // one per feed, in the order first handed over
+    std::optional<double> gezet_s;       // when the display cycle last handed them over, s since 1970
+    std::list<Verbinding> verbindingen;  // the thread's own
 
     std::string pagina()
     {
-        Metriekwaarden kopie;
+        std::vector<Metriekwaarden> kopie;
         std::optional<double> tijd;
         {
             std::lock_guard slot(mutex);
@@ -397,7 +397,13 @@ void Metriekdienst::zet(const Metriekwaarden& waarden)
 {
     const auto nu = std::chrono::system_clock::now().time_since_epoch();
     std::lock_guard slot(binnen->mutex);
-    binnen->waarden = waarden;
+    auto& alle = binnen->waarden;
+    const auto zelfde = std::find_if(alle.begin(), alle.end(), [&](const auto& w) { return w.feed == waarden.feed; });
+    if (zelfde == alle.end()) {
+        alle.push_back(waarden);
+    } else {
+        *zelfde = waarden;
+    }
     binnen->gezet_s = std::chrono::duration<double>(nu).count();
 }
 

@@ -32,8 +32,9 @@ public:
     // a free port (poort()).
     std::optional<std::string> start(const Luisteradres& adres);
 
-    // The figures of the latest display cycle, called by each cycle: the
-    // page gives the time of the last call as korvel_last_cycle_timestamp_seconds.
+    // The figures of the latest display cycle, called by each cycle (of each
+    // feed: they replace that feed's figures): the page gives the time of the
+    // last call as korvel_last_cycle_timestamp_seconds.
     void zet(const Metriekwaarden& waarden);
 
     // The port it listens on; 0 before a start.

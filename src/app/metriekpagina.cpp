@@ -20,17 +20,36 @@ std::string getal(double w)
 }
 
 struct Monster {
-    std::string labels; // "" or {naam="waarde"}
+    std::string labels; // "" or {naam="waarde",…}
     std::string waarde;
 };
 
-// One metric: its help and type line and its samples; nothing at all when
-// it has no sample.
+// A label set: the feed's first, when the meter measures feeds, then the metric's own.
+std::string labels(const std::optional<std::string>& feed, std::string_view naam = {}, std::string_view waarde = {})
+{
+    std::string l;
+    if (feed) l = "feed=\"" + labelwaarde(*feed) + "\"";
+    if (!naam.empty()) {
+        if (!l.empty()) l += ",";
+        l += std::string(naam) + "=\"" + labelwaarde(waarde) + "\"";
+    }
+    return l.empty() ? l : "{" + l + "}";
+}
+
+// The page: each metric with its help and type line once and the samples of
+// every feed; nothing at all of a metric without a sample.
 class Pagina {
 public:
-    void metriek(std::string_view naam, std::string_view soort, std::string_view hulp,
-                 const std::vector<Monster>& monsters)
+    explicit Pagina(const std::vector<Metriekwaarden>& w) : feeds(w) {}
+
+    template <typename Monsters>
+    void metriek(std::string_view naam, std::string_view soort, std::string_view hulp, Monsters van)
     {
+        std::vector<Monster> monsters;
+        for (const auto& w : feeds) {
+            for (auto& m : van(w))
+                monsters.push_back(std::move(m));
+        }
         if (monsters.empty()) return;
         tekst.append("# HELP ").append(naam).append(" ").append(hulp).append("\n");
         tekst.append("# TYPE ").append(naam).append(" ").append(soort).append("\n");
@@ -38,32 +57,36 @@ public:
             tekst.append(naam).append(m.labels).append(" ").append(m.waarde).append("\n");
     }
 
-    void meting(std::string_view naam, std::string_view hulp, const std::optional<double>& w)
+    template <typename Waarde> void meting(std::string_view naam, std::string_view hulp, Waarde van)
     {
-        metriek(naam, "gauge", hulp, w ? std::vector<Monster>{{"", getal(*w)}} : std::vector<Monster>{});
+        metriek(naam, "gauge", hulp, [&](const Metriekwaarden& w) {
+            const std::optional<double> g = van(w);
+            return g ? std::vector<Monster>{{labels(w.feed), getal(*g)}} : std::vector<Monster>{};
+        });
     }
 
-    void teller(std::string_view naam, std::string_view hulp, const std::optional<std::uint64_t>& w)
+    template <typename Waarde> void teller(std::string_view naam, std::string_view hulp, Waarde van)
     {
-        metriek(naam, "counter", hulp, w ? std::vector<Monster>{{"", std::to_string(*w)}} : std::vector<Monster>{});
+        metriek(naam, "counter", hulp, [&](const Metriekwaarden& w) {
+            const std::optional<std::uint64_t> n = van(w);
+            return n ? std::vector<Monster>{{labels(w.feed), std::to_string(*n)}} : std::vector<Monster>{};
+        });
     }
 
     std::string tekst;
-};
 
-std::string label(std::string_view naam, std::string_view waarde)
-{
-    return "{" + std::string(naam) + "=\"" + labelwaarde(waarde) + "\"}";
-}
+private:
+    const std::vector<Metriekwaarden>& feeds;
+};
 
 constexpr const char* KANAAL[2] = {"L", "R"};
 
 template <typename T, typename Tekst>
-std::vector<Monster> per_kanaal(const std::array<std::optional<T>, 2>& w, Tekst tekst)
+std::vector<Monster> per_kanaal(const Metriekwaarden& m, const std::array<std::optional<T>, 2>& w, Tekst tekst)
 {
     std::vector<Monster> monsters;
     for (int k = 0; k < 2; ++k) {
-        if (w[k]) monsters.push_back({label("channel", KANAAL[k]), tekst(*w[k])});
+        if (w[k]) monsters.push_back({labels(m.feed, "channel", KANAAL[k]), tekst(*w[k])});
     }
     return monsters;
 }
@@ -134,36 +157,62 @@ std::string labelwaarde(std::string_view tekst)
 
 std::string metriekpagina(const Metriekwaarden& w, std::string_view versie, std::optional<double> laatste_cyclus_s)
 {
-    Pagina p;
+    return metriekpagina(std::vector<Metriekwaarden>{w}, versie, laatste_cyclus_s);
+}
+
+std::string metriekpagina(const std::vector<Metriekwaarden>& feeds, std::string_view versie,
+                          std::optional<double> laatste_cyclus_s)
+{
+    using W = const Metriekwaarden&;
+    Pagina p(feeds);
     p.metriek("korvel_sample_peak_dbfs", "gauge", "Hoogste samplepiek van de laatste hele seconde per kanaal, dBFS.",
-              per_kanaal(w.piek_dbfs, getal));
+              [](W w) { return per_kanaal(w, w.piek_dbfs, getal); });
     p.metriek("korvel_level_dbfs", "gauge", "Stand van de meter nu, met zijn ballistiek, per kanaal, dBFS.",
-              per_kanaal(w.niveau_dbfs, getal));
+              [](W w) { return per_kanaal(w, w.niveau_dbfs, getal); });
     p.metriek("korvel_overs_total", "counter", "Oversturingen per kanaal sinds de start.",
-              per_kanaal(w.overs, [](std::uint64_t n) { return std::to_string(n); }));
-    p.meting("korvel_correlation", "Fasecorrelatie van links en rechts, -1 tot +1.", w.correlatie);
-    p.meting("korvel_loudness_momentary_lufs", "Momentane luidheid (M, 400 ms), LUFS.", w.momentaan_lufs);
-    p.meting("korvel_loudness_shortterm_lufs", "Kortetermijnluidheid (S, 3 s), LUFS.", w.kort_lufs);
+              [](W w) { return per_kanaal(w, w.overs, [](std::uint64_t n) { return std::to_string(n); }); });
+    p.meting("korvel_correlation", "Fasecorrelatie van links en rechts, -1 tot +1.", [](W w) { return w.correlatie; });
+    p.meting("korvel_loudness_momentary_lufs", "Momentane luidheid (M, 400 ms), LUFS.",
+             [](W w) { return w.momentaan_lufs; });
+    p.meting("korvel_loudness_shortterm_lufs", "Kortetermijnluidheid (S, 3 s), LUFS.", [](W w) { return w.kort_lufs; });
     p.meting("korvel_loudness_integrated_lufs", "Geïntegreerde luidheid (I) sinds de start of Wis, LUFS.",
-             w.geintegreerd_lufs);
-    p.meting("korvel_loudness_range_lu", "Luidheidsbereik (LRA) sinds de start of Wis, LU.", w.bereik_lu);
-    p.meting("korvel_true_peak_dbtp", "Hoogste ware piek (TP) sinds de start of Wis, dBTP.", w.ware_piek_dbtp);
-    p.meting("korvel_loudness_target_lufs", "Het gekozen luidheidsdoel, LUFS.", w.doel_lufs);
-    p.meting("korvel_loudness_tolerance_lu", "Toegestane afwijking van het doel naar elke kant, LU.", w.tolerantie_lu);
-    p.meting("korvel_true_peak_ceiling_dbtp", "Plafond van het doel voor de ware piek, dBTP.", w.plafond_dbtp);
-    p.meting("korvel_silence_seconds", "Duur van de huidige stilte in seconden, 0 zolang er geluid is.", w.stilte_s);
-    p.meting("korvel_silence_alarm", "Stiltealarm: 1 zolang het aan staat, anders 0.", als_getal(w.stiltealarm));
-    p.teller("korvel_silence_alarms_total", "Stiltealarmen sinds de start.", w.stiltealarmen);
+             [](W w) { return w.geintegreerd_lufs; });
+    p.meting("korvel_loudness_range_lu", "Luidheidsbereik (LRA) sinds de start of Wis, LU.",
+             [](W w) { return w.bereik_lu; });
+    p.meting("korvel_true_peak_dbtp", "Hoogste ware piek (TP) sinds de start of Wis, dBTP.",
+             [](W w) { return w.ware_piek_dbtp; });
+    p.meting("korvel_loudness_target_lufs", "Het gekozen luidheidsdoel, LUFS.", [](W w) { return w.doel_lufs; });
+    p.meting("korvel_loudness_tolerance_lu", "Toegestane afwijking van het doel naar elke kant, LU.",
+             [](W w) { return w.tolerantie_lu; });
+    p.meting("korvel_true_peak_ceiling_dbtp", "Plafond van het doel voor de ware piek, dBTP.",
+             [](W w) { return w.plafond_dbtp; });
+    p.meting("korvel_loudness_alarm", "Luidheidsalarm: 1 zolang S te lang buiten de band van het doel ligt, anders 0.",
+             [](W w) { return als_getal(w.luidheidsalarm); });
+    p.teller("korvel_loudness_alarms_total", "Luidheidsalarmen sinds de start.",
+             [](W w) { return w.luidheidsalarmen; });
+    p.meting("korvel_silence_seconds", "Duur van de huidige stilte in seconden, 0 zolang er geluid is.",
+             [](W w) { return w.stilte_s; });
+    p.meting("korvel_silence_alarm", "Stiltealarm: 1 zolang het aan staat, anders 0.",
+             [](W w) { return als_getal(w.stiltealarm); });
+    p.teller("korvel_silence_alarms_total", "Stiltealarmen sinds de start.", [](W w) { return w.stiltealarmen; });
     p.meting("korvel_capture_active", "1 zolang er blokken van een echte ingang komen, anders 0.",
-             w.opname_actief ? 1.0 : 0.0);
+             [](W w) { return std::optional(w.opname_actief ? 1.0 : 0.0); });
     p.meting("korvel_input_up",
              "1 zolang de ingang er is, 0 zolang hij weg is of de meter erop wacht (geen stilte: een verlies).",
-             w.ingang_op ? 1.0 : 0.0);
-    p.teller("korvel_capture_reopens_total", "Heropeningen van de ingang sinds de start.", w.heropeningen);
-    if (w.ingang) p.metriek("korvel_input_info", "gauge", "De gemeten ingang.", {{label("input", *w.ingang), "1"}});
-    p.meting("korvel_last_cycle_timestamp_seconds",
-             "Tijd van de laatste weergavecyclus, seconden sinds 1970 (UTC); staat stil als de meter hangt.",
-             laatste_cyclus_s);
-    p.metriek("korvel_build_info", "gauge", "Versie van Korvel-meter.", {{label("version", versie), "1"}});
-    return p.tekst;
+             [](W w) { return std::optional(w.ingang_op ? 1.0 : 0.0); });
+    p.teller("korvel_capture_reopens_total", "Heropeningen van de ingang sinds de start.",
+             [](W w) { return std::optional(w.heropeningen); });
+    p.metriek("korvel_input_info", "gauge", "De gemeten ingang.", [](W w) {
+        return w.ingang ? std::vector<Monster>{{labels(w.feed, "input", *w.ingang), "1"}} : std::vector<Monster>{};
+    });
+    // The process's own figures, once, whatever the number of feeds.
+    const std::vector<Metriekwaarden> proces(1);
+    Pagina eenmaal(proces);
+    eenmaal.meting("korvel_last_cycle_timestamp_seconds",
+                   "Tijd van de laatste weergavecyclus, seconden sinds 1970 (UTC); staat stil als de meter hangt.",
+                   [&](W) { return laatste_cyclus_s; });
+    eenmaal.metriek("korvel_build_info", "gauge", "Versie van Korvel-meter.", [&](W) {
+        return std::vector<Monster>{{labels(std::nullopt, "version", versie), "1"}};
+    });
+    return p.tekst + eenmaal.tekst;
 }

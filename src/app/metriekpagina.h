@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/metriekwaarden.h"
 
@@ -18,6 +19,10 @@ inline constexpr const char* METRIEK_INHOUDSTYPE = "text/plain; version=0.0.4; c
 // that handed them over: it stops moving when the meter's cycle hangs. A
 // figure that is empty is left out, and a metric without any figure with it.
 std::string metriekpagina(const Metriekwaarden& w, std::string_view versie,
+                          std::optional<double> laatste_cyclus_s = std::nullopt);
+// The page for several feeds: every sample of a feed carries its name as the
+// label `feed`, first among its labels.
+std::string metriekpagina(const std::vector<Metriekwaarden>& feeds, std::string_view versie,
                           std::optional<double> laatste_cyclus_s = std::nullopt);
 
 // A label value as the format wants it: valid UTF-8 (a broken sequence

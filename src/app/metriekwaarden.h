@@ -26,8 +26,11 @@ struct Metriekwaarden {
     std::optional<double> stilte_s;                    // --silence: the present silent stretch, 0 with sound
     std::optional<bool> stiltealarm;                   // --silence: the alarm is on
     std::optional<std::uint64_t> stiltealarmen;        // --silence: alarms since the start of the run
+    std::optional<bool> luidheidsalarm;                // a feed's loudness alarm: it is on
+    std::optional<std::uint64_t> luidheidsalarmen;     // its alarms since the start of the run
     bool opname_actief = false;                        // blocks arrive from a real input
     bool ingang_op = false;                            // the input is there: not lost, not waiting for a server
     std::uint64_t heropeningen = 0;                    // re-opens of the capture since the start
     std::optional<std::string> ingang;                 // the measured input's name (UTF-8)
+    std::optional<std::string> feed;                   // with --feeds: the feed's name, a label of every sample
 };

@@ -126,7 +126,7 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
     nederlands(parser);
     bool lijst = false;
     bool analyse = false;
-    std::string apparaat, modus, stilte, log, metriek, taken, spoor;
+    std::string apparaat, modus, stilte, log, metriek, taken, spoor, feeds;
 
     const std::string meten = "Meten (venster of --headless)";
     const std::string bestanden = "Bestanden meten (--analyse)";
@@ -161,6 +161,12 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
     auto* o_zonder_venster =
         parser.add_flag("--headless", k.zonder_venster,
                         "meet zonder venster: elke statustekst als regel op de standaarduitvoer, einde bij SIGTERM");
+    auto* o_feeds =
+        parser
+            .add_option("--feeds", feeds,
+                        "meet alle feeds van dit JSON-bestand in een proces (met --headless; zie de handleiding)")
+            ->type_name("BESTAND")
+            ->check(controle([](const std::string& w) { return !w.empty(); }, "mist een bestandsnaam"));
     auto* o_metriek =
         parser
             .add_option("--metrics", metriek,
@@ -202,21 +208,26 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
     auto* o_lijst = parser.add_flag("--list", lijst, "alle ingangen tonen met hun sleutel en stoppen");
 
     for (CLI::Option* o :
-         {o_apparaat, o_modus, o_schaal, o_loopback, o_luidheid, o_stilte, o_log, o_zonder_venster, o_metriek})
+         {o_apparaat, o_modus, o_schaal, o_loopback, o_luidheid, o_stilte, o_log, o_zonder_venster, o_feeds, o_metriek})
         o->group(meten);
     for (CLI::Option* o : {o_analyse, o_bestanden, o_json, o_rapport, o_taken, o_spoor})
         o->group(bestanden);
     for (CLI::Option* o : {o_doel, o_lijst})
         o->group(algemeen);
     // Given twice, the last one counts, as on most command lines.
-    for (CLI::Option* o : {o_apparaat, o_modus, o_schaal, o_stilte, o_log, o_metriek, o_taken, o_spoor, o_doel})
+    for (CLI::Option* o :
+         {o_apparaat, o_modus, o_schaal, o_stilte, o_log, o_metriek, o_taken, o_spoor, o_doel, o_feeds})
         o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
     // What each run takes. The files measure without an input and without a
     // window; the list only lists.
-    for (CLI::Option* o :
-         {o_apparaat, o_modus, o_schaal, o_loopback, o_luidheid, o_stilte, o_zonder_venster, o_metriek, o_lijst})
+    for (CLI::Option* o : {o_apparaat, o_modus, o_schaal, o_loopback, o_luidheid, o_stilte, o_zonder_venster, o_metriek,
+                           o_lijst, o_feeds})
         o_analyse->excludes(o);
+    // The feeds file names each feed's input, silence alarm and log.
+    for (CLI::Option* o : {o_apparaat, o_loopback, o_stilte, o_log, o_lijst})
+        o_feeds->excludes(o);
+    o_feeds->needs(o_zonder_venster);
     for (CLI::Option* o : {o_bestanden, o_rapport, o_taken, o_spoor})
         o->needs(o_analyse);
     o_analyse->needs(o_bestanden);
@@ -254,7 +265,8 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
     }
     if (a.json && !analyse && !lijst) return fout("--json hoort bij --analyse of --list");
     // A target judges the loudness: of the files, or of a run that measures it.
-    if (k.doel && !analyse && !k.luidheid) return fout("--target hoort bij --analyse of --loudness");
+    if (k.doel && !analyse && !k.luidheid && o_feeds->count() == 0)
+        return fout("--target hoort bij --analyse, --loudness of --feeds");
 
     const auto als_pad = [](const std::string& t) { return std::filesystem::path(std::u8string(t.begin(), t.end())); };
     if (analyse) {
@@ -279,5 +291,6 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
     if (o_stilte->count() > 0) k.stilte = lees_heel_getal(stilte);
     if (o_log->count() > 0) k.log = als_pad(log);
     if (o_metriek->count() > 0) k.metriek = lees_luisteradres(metriek);
+    if (o_feeds->count() > 0) k.feeds = als_pad(feeds);
     return uit;
 }

@@ -183,9 +183,11 @@ void Meter::_bouw_bediening()
 
     r->voeg_toe(etiket(bediening, "Ingang", thema::VENSTER, thema::ETIKET), Kant::links);
     auto* ingangen = new Ingangenlijst(bediening);
-    keuze = keuzelijst(bediening, 44, ingangen);
+    // The list of inputs gives way where a scaled screen leaves the row short
+    // of room, so that the controls after it stay whole.
+    keuze = keuzelijst(bediening, 44, ingangen, 26);
     keuze->setObjectName("ingang");
-    r->voeg_toe(keuze, Kant::links, {6, 16, 0, 0});
+    r->voeg_toe(keuze, Kant::links, {6, 16, 0, 0}, false, true);
     // activated, not currentIndexChanged: choosing the input that is already
     // shown re-opens it too.
     connect(keuze, &QComboBox::activated, this,

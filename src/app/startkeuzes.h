@@ -11,17 +11,23 @@
 #include "metering/modus.h"
 
 struct Startkeuzes {
-    std::optional<std::string> apparaat;      // --device: a key, or a device index of today's list
-    Modus modus = Modus::ppm;                 // --mode
-    bool modus_gegeven = false;               // --mode is on the command line
-    bool loopback = false;                    // --loopback
-    bool luidheid = false;                    // --loudness
-    std::optional<std::string> schaal;        // --scale
-    std::optional<int> stilte;                // --silence: seconds of silence before the alarm
-    std::optional<std::filesystem::path> log; // --log
-    std::optional<Luisteradres> metriek;      // --metrics: where the metrics endpoint listens
-    bool zonder_venster = false;              // --headless
-    std::optional<std::string> doel;          // --target, as the target names itself ("EBU R128"); else the saved one
+    std::optional<std::string> apparaat;        // --device: a key, or a device index of today's list
+    Modus modus = Modus::ppm;                   // --mode
+    bool modus_gegeven = false;                 // --mode is on the command line
+    bool loopback = false;                      // --loopback
+    bool luidheid = false;                      // --loudness
+    std::optional<std::string> schaal;          // --scale
+    std::optional<int> stilte;                  // --silence: seconds of silence before the alarm
+    std::optional<std::filesystem::path> log;   // --log
+    std::optional<Luisteradres> metriek;        // --metrics: where the metrics endpoint listens
+    bool zonder_venster = false;                // --headless
+    std::optional<std::filesystem::path> feeds; // --feeds: the feeds file of a run without a window
+    std::optional<std::string> doel;            // --target, as the target names itself ("EBU R128"); else the saved one
+    std::optional<double> stilte_drempel;       // a feed's silence threshold, dBFS; else the settings file's
+    std::optional<int> luidheidsalarm;          // a feed's seconds of S outside the target's band before its alarm
+    // Whether the end of the run writes the settings file: a run of feeds
+    // takes its choices from its feeds file and leaves the settings alone.
+    bool bewaar_instellingen = true;
     // Whether the audio layer started. Empty: the engine starts it on the
     // audio thread and fills the input list once it is up, so that the
     // window is on the screen while the audio layer probes its devices.

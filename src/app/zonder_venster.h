@@ -4,6 +4,9 @@
 // window does when the system asks it to (einde.h).
 #pragma once
 
+#include <vector>
+
+#include "app/feedbestand.h"
 #include "app/startkeuzes.h"
 #include "scales/schalen.h"
 
@@ -12,6 +15,12 @@
 // The application object must exist. hint: how to get the audio layer, for
 // the message when it is missing.
 int draai_zonder_venster(const Schalen& schalen, Startkeuzes keuzes, const char* hint);
+
+// The same for several feeds at once (--feeds): one engine per feed, all on
+// one input list, one display cycle and one metrics endpoint. Each line
+// carries the feed's name after the time. keuzes: what the command line sets
+// for every feed (--loudness, --metrics, --mode, --scale, --target).
+int draai_feeds(const Schalen& schalen, Startkeuzes keuzes, const std::vector<Feed>& feeds, const char* hint);
 
 // Picks the toolkit's platform for a run without a display, before the
 // application object is made.

@@ -12,6 +12,7 @@
 
 #include "audio/ingangen_lezen.h"
 #include "audio/platform.h"
+#include "bestand/padtekst.h"
 
 namespace {
 
@@ -96,9 +97,11 @@ void toon_apparaten(bool json)
         const PaHostApiInfo* h = Pa_GetHostApiInfo(d->hostApi);
         const auto ingang =
             std::find_if(ingangen.begin(), ingangen.end(), [i](const Ingang& g) { return g.index == i; });
-        regels.push_back({std::to_string(i), d->name, h ? h->name : "?", std::to_string(d->maxInputChannels),
-                          std::to_string(d->maxOutputChannels), rate_tekst(d->defaultSampleRate), standaard_tekst(i),
-                          ingang != ingangen.end() ? ingang->sleutel : ""});
+        // Names as the devices give them, with nothing a terminal would act on.
+        regels.push_back({std::to_string(i), zichtbare_tekst(d->name), zichtbare_tekst(h ? h->name : "?"),
+                          std::to_string(d->maxInputChannels), std::to_string(d->maxOutputChannels),
+                          rate_tekst(d->defaultSampleRate), standaard_tekst(i),
+                          ingang != ingangen.end() ? zichtbare_tekst(ingang->sleutel) : ""});
     }
     // Columns are as wide as their widest text in characters, not bytes, so a
     // device name with accented letters keeps the columns after it in line.

@@ -159,6 +159,20 @@ bool staat_erin(const std::vector<Ingang>& lijst, const std::string& gevraagd)
     return !is_index(gevraagd) && zoek_ingang(lijst, gevraagd).has_value();
 }
 
+std::size_t gemeten_ingang(const std::vector<Ingang>& lijst, std::size_t gekozen, int apparaat)
+{
+    const auto gemeten = std::find_if(lijst.begin(), lijst.end(), [&](const Ingang& i) { return i.index == apparaat; });
+    return gemeten == lijst.end() ? gekozen : static_cast<std::size_t>(gemeten - lijst.begin());
+}
+
+std::string te_bewaren_ingang(const std::vector<Ingang>& lijst, std::size_t gemeten, const std::string& wens,
+                              const std::string& bewaard)
+{
+    if (!wens.empty() && !staat_erin(lijst, wens)) return wens;
+    if (gemeten < lijst.size()) return lijst[gemeten].sleutel;
+    return wens.empty() ? bewaard : wens;
+}
+
 std::size_t kies_na_wijziging(const std::vector<Ingang>& nieuw, const std::string& wens, const std::string& gemeten,
                               const std::string& bewaard)
 {

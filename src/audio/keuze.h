@@ -119,6 +119,22 @@ std::size_t kies_na_wijziging(const std::vector<Ingang>& nieuw, const std::strin
 // Whether some entry of `lijst` is the input that `gevraagd` names.
 bool staat_erin(const std::vector<Ingang>& lijst, const std::string& gevraagd);
 
+// The entry that an open stream measures: the entry of the device it opened
+// (`apparaat`, a device index), which with --loopback need not be the entry
+// chosen (`gekozen`): the loopback device of the default output measures for
+// an input that cannot loop back. `gekozen` when no entry has that device.
+// Its name and key are what the log, the report, the metrics and the
+// settings give, so that they name what was measured.
+std::size_t gemeten_ingang(const std::vector<Ingang>& lijst, std::size_t gekozen, int apparaat);
+
+// What the settings file saves as the input once the list has been read: the
+// user's choice (`wens`: a key, or an entry text of earlier versions) while
+// its input is away and a stand-in is measured, else the key of the entry
+// measured (`gemeten`); the saved text (`bewaard`) when the list is empty
+// and the user chose nothing.
+std::string te_bewaren_ingang(const std::vector<Ingang>& lijst, std::size_t gemeten, const std::string& wens,
+                              const std::string& bewaard);
+
 // When a changed device list is read again. Reading it means closing every
 // stream (PortAudio learns of devices only through Pa_Terminate and
 // Pa_Initialize), so a measurement that runs on the user's choice is not

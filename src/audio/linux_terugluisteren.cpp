@@ -83,7 +83,7 @@ Terugluisteren::~Terugluisteren() = default;
 
 // Every Linux device records what it captures; the environment and the
 // follower decide whether that is the output.
-int Terugluisteren::te_openen(int apparaat, bool) const { return apparaat; }
+int Terugluisteren::te_openen(int apparaat, Keuzegrond) const { return apparaat; }
 
 // PulseAudio, PipeWire and JACK deliver blocks of silence while nothing plays.
 int stille_uitgang_voor(int) { return paNoDevice; }

@@ -20,6 +20,9 @@ struct Openuitkomst {
     std::string oorzaak;              // mislukt: the cause, in Dutch
     std::optional<bool> meet_uitgang; // --loopback: whether the stream measures the output
     double opnieuw_over_s = 0.0;      // stroom_weg: seconds until the next try
+    // actief: the device index the stream opened; with --loopback it may be
+    // another than the one asked for (gemeten_ingang in keuze.h). -1: unknown.
+    int apparaat = -1;
     bool geopend() const { return soort == Soort::actief; }
 };
 

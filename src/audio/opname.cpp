@@ -11,34 +11,30 @@
 namespace {
 
 constexpr double HERVAT_MIN = 2.5;  // s between two restarts of the watchdog
-constexpr double LIJST_MAX = 5.0;   // s the GUI thread waits for the list of inputs
-constexpr int RUST_MS = 300;        // ms of quiet that end a burst of device changes
 constexpr double OPNIEUW_MIN = 2.5; // s before the first try after a failed open, in runs that watch
 constexpr double OPNIEUW_MAX = 30.0;
 
 } // namespace
 
-Opname::Opname(Modus modus, bool loopback, std::string bewaard_arg, QObject* ouder)
-    : QObject(ouder), keten(modus, loopback), bewaard(std::move(bewaard_arg))
+Opname::Opname(Ingangenbeheer& b, Modus modus, bool loopback, std::string bewaard_arg, QObject* ouder)
+    : QObject(ouder), beheer(b), keten(modus, loopback), bewaard(std::move(bewaard_arg))
 {
-    rust.setSingleShot(true);
-    rust.setInterval(RUST_MS);
-    connect(&rust, &QTimer::timeout, this, &Opname::weeg_wijziging);
     connect(&keten, &Opnameketen::geopend, this, &Opname::klaar);
+    beheer.meld_aan(this);
 }
 
 void Opname::zet_audio(bool heeft_audio)
 {
     audio = heeft_audio;
     is_demo = !heeft_audio;
-    if (!audio || wacht) return;
-    // The watch calls on a thread of its own; the change is handled here.
-    wacht = bewaak_apparaten([eigenaar = QPointer<Opname>(this)](Apparaatwijziging w) {
-        terug_naar(eigenaar, [w](Opname& o) { o.apparaten_gewijzigd(w); });
-    });
+    beheer.zet_audio(heeft_audio);
 }
 
-Opname::~Opname() { sluit(); }
+Opname::~Opname()
+{
+    beheer.meld_af(this);
+    sluit();
+}
 
 void Opname::start(std::optional<std::string> apparaat)
 {
@@ -48,7 +44,9 @@ void Opname::start(std::optional<std::string> apparaat)
     wens = wens_bij_start(lijst, gevraagd, bewaard);
     positie_open = lijst.empty() ? 0 : kies_ingang(lijst, gevraagd, bewaard);
     emit ingangen_vernieuwd();
-    if (!lijst.empty()) {
+    if (afwezig()) {
+        meld_afwezig();
+    } else if (!lijst.empty()) {
         open(positie_open);
     } else if (herhalen && audio) {
         // A run that watches waits for its input: the device watch reads the
@@ -78,14 +76,29 @@ void Opname::kies(const std::string& sleutel)
     open(*positie);
 }
 
+bool Opname::afwezig() const { return streng && gevraagd && !lijst.empty() && !zoek_ingang(lijst, *gevraagd); }
+
+void Opname::meld_afwezig()
+{
+    // The device watch tells when it comes; the list is not read anew for it
+    // now and then, since that would interrupt every other feed.
+    positie_open = 0;
+    emit status(QStringLiteral("ingang wacht: %1 is er niet").arg(QString::fromStdString(*gevraagd)));
+}
+
 std::string Opname::ingang_naam() const
 {
+    if (afwezig()) return *gevraagd;
     if (!gestart) return bewaard;
     if (lijst.empty()) return audio ? "geen ingang gevonden" : "geen audio, proefbeeld";
     return ingang_omschrijving(lijst[positie_open]);
 }
 
-std::string Opname::sleutel() const { return lijst.empty() ? std::string() : lijst[positie_open].sleutel; }
+std::string Opname::sleutel() const
+{
+    if (afwezig()) return *gevraagd;
+    return lijst.empty() ? std::string() : lijst[positie_open].sleutel;
+}
 
 std::string Opname::te_bewaren() const
 {
@@ -100,20 +113,12 @@ void Opname::zoek_ingangen()
         emit status(QStringLiteral("proefbeeld, geen audio"));
         return;
     }
-    // Read on the audio thread, which is idle now that the audio library has
-    // started; a list that takes longer than this is not waited for.
-    auto gevonden = std::make_shared<std::vector<Ingang>>();
-    const bool klaar = audiodraad::doe_en_wacht(
-        [s = keten.gedeeld(), gevonden] {
-            *gevonden = lees_ingangen();
-            if (!gevonden->empty()) Opnameketen::na_nieuwe_lijst(*s);
-        },
-        LIJST_MAX);
-    if (!klaar || gevonden->empty()) {
+    auto gevonden = beheer.lijst_bij_start();
+    if (!gevonden || gevonden->empty()) {
         is_demo = true;
         const QString daarna = herhalen ? QStringLiteral("wacht op een ingang") : QStringLiteral("proefbeeld");
-        emit status(klaar ? QStringLiteral("geen ingang gevonden, %1").arg(daarna)
-                          : QStringLiteral("%1 antwoordt niet, %2").arg(GELUIDSBIBLIOTHEEK, daarna));
+        emit status(gevonden ? QStringLiteral("geen ingang gevonden, %1").arg(daarna)
+                             : QStringLiteral("%1 antwoordt niet, %2").arg(GELUIDSBIBLIOTHEEK, daarna));
         return;
     }
     lijst = std::move(*gevonden);
@@ -149,83 +154,42 @@ void Opname::klaar(const Openuitkomst& uitkomst)
     emit open_klaar();
     emit status(tekst + aanvulling);
     aanvulling.clear();
-    // A choice the user made while the open ran, then a change that came.
+    // A choice the user made while the open ran, then a list to read anew.
     if (na_open && *na_open < lijst.size()) {
         open(*na_open);
-    } else if (ververs_na_open && !open_bezig) {
-        ververs(QStringLiteral("ingangen opnieuw lezen"));
+    } else {
+        beheer.open_geeindigd();
     }
 }
 
 bool Opname::meet_nu() const { return !open_bezig && !keten.stilgevallen(); }
 
-void Opname::apparaten_gewijzigd(Apparaatwijziging wijziging)
+Verversen Opname::bij_wijziging(bool standaarduitgang) const
 {
-    if (!audio) return;
-    // A device that comes or goes outweighs a new default output in the same burst.
-    if (!gemeld || wijziging == Apparaatwijziging::lijst) gemeld = wijziging;
-    rust.start();
-}
-
-void Opname::weeg_wijziging()
-{
-    if (!gemeld) return;
-    const Apparaatwijziging wijziging = *gemeld;
-    gemeld.reset();
+    if (!audio) return Verversen::niet;
     const bool op_wens = wens.empty() || lijst.empty() || noemt(lijst[positie_open], wens);
-    switch (wanneer_verversen(meet_nu(), op_wens, wijziging == Apparaatwijziging::standaarduitgang,
-                              keten.gedeeld()->loopback)) {
-    case Verversen::nu:
-        ververs(QStringLiteral("ingangen opnieuw lezen"));
-        break;
-    case Verversen::bij_openen:
-        verouderd = true;
-        break;
-    case Verversen::niet:
-        break;
-    }
+    return wanneer_verversen(meet_nu(), op_wens, standaarduitgang, keten.gedeeld()->loopback);
 }
 
-void Opname::lijst_geopend()
+void Opname::lijst_verdwijnt(const QString& tekst)
 {
-    if (verouderd) ververs(QStringLiteral("ingangen opnieuw lezen"));
-}
-
-void Opname::ververs(const QString& tekst)
-{
-    if (open_bezig) {
-        ververs_na_open = true;
-        return;
-    }
-    ververs_na_open = false;
-    verouderd = false;
     opnieuw_om.reset();
+    na_open.reset();
     open_bezig = true;
     keten.stop_luidheid_voeden();
     emit status(tekst);
-    // The tone's stream closes first: its close is queued before the task below.
     emit verversen_begint();
-    audiodraad::doe([s = keten.gedeeld(), eigenaar = QPointer<Opname>(this)] { ververs_op_draad(s, eigenaar); });
 }
 
-void Opname::ververs_op_draad(const std::shared_ptr<Opnamestaat>& s, QPointer<Opname> eigenaar)
-{
-    // With every stream closed, PortAudio starts anew and finds the devices of now.
-    Opnameketen::voor_nieuwe_lijst(s);
-    Pa_Terminate();
-    const bool ok = start_geluidsbibliotheek();
-    std::vector<Ingang> nieuw;
-    if (ok) nieuw = lees_ingangen();
-    if (!nieuw.empty()) Opnameketen::na_nieuwe_lijst(*s);
-    terug_naar(eigenaar, [ok, nieuw = std::move(nieuw)](Opname& o) mutable { o.vernieuwd(ok, std::move(nieuw)); });
-}
-
-void Opname::vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw)
+void Opname::lijst_gelezen(bool heeft_audio, const std::vector<Ingang>& nieuw)
 {
     open_bezig = false;
     const std::optional<Ingang> gemeten =
         positie_open < lijst.size() ? std::optional(lijst[positie_open]) : std::nullopt;
-    lijst = std::move(nieuw);
+    lijst = nieuw;
+    if (gevraagd && gevraagde_sleutel.empty()) {
+        if (const auto positie = zoek_ingang(lijst, *gevraagd)) gevraagde_sleutel = lijst[*positie].sleutel;
+    }
     positie_open = 0;
     if (lijst.empty()) {
         emit ingangen_vernieuwd();
@@ -247,6 +211,11 @@ void Opname::vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw)
         emit status(tekst);
         return;
     }
+    if (afwezig()) {
+        emit ingangen_vernieuwd();
+        meld_afwezig();
+        return;
+    }
     positie_open = kies_na_wijziging(lijst, wens, gemeten ? gemeten->sleutel : std::string(), bewaard);
     emit ingangen_vernieuwd();
     const std::size_t k = positie_open;
@@ -266,8 +235,8 @@ void Opname::bewaak()
     if (opnieuw_om && nu >= *opnieuw_om) {
         opnieuw_om.reset();
         ++heropend;
-        if (lijst.empty() || verouderd || keten.neem_lijst_verouderd()) {
-            ververs(QStringLiteral("opnieuw proberen: ingangen lezen"));
+        if (lijst.empty() || beheer.verouderd() || keten.neem_lijst_verouderd()) {
+            beheer.ververs(QStringLiteral("opnieuw proberen: ingangen lezen"));
         } else {
             open(positie_open);
             if (open_bezig)
@@ -281,8 +250,8 @@ void Opname::bewaak()
     hervat_klok = nu;
     ++heropend;
     // Devices changed meanwhile: the silent one may be gone.
-    if (verouderd) {
-        ververs(QStringLiteral("bron viel weg, opnieuw openen"));
+    if (beheer.verouderd()) {
+        beheer.ververs(QStringLiteral("bron viel weg, opnieuw openen"));
         return;
     }
     open(positie_open);

@@ -1,14 +1,12 @@
-// Opname: the capture of the run's input. It owns the input list and the
-// choice of the input (--device, the saved key, the user's choice, the device
-// watch with its quiet time: it alone decides which entry opens, and reads
-// the list anew), the watchdog and the retries, and says each outcome as a
-// status text. The stream itself, its callback and its open on the audio
-// thread are the capture chain's (opnameketen.h).
+// Opname: the capture of one input. It follows the process's input list
+// (ingangenbeheer.h) and owns the choice of its input (--device or a feed's
+// input, the saved key, the user's choice: it alone decides which entry
+// opens), the watchdog and the retries, and says each outcome as a status
+// text. The stream itself, its callback and its open on the audio thread are
+// the capture chain's (opnameketen.h).
 #pragma once
 
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,18 +15,19 @@
 
 #include <portaudio.h>
 
+#include "audio/ingangenbeheer.h"
 #include "audio/keuze.h"
 #include "audio/opnameketen.h"
-#include "audio/platform.h"
 
-class Opname : public QObject {
+class Opname : public QObject, public Lijstvolger {
     Q_OBJECT
 
 public:
     // Until zet_audio() the audio layer counts as not started, and no demo runs.
     // With audio, a watch on the platform's devices runs from then on.
-    // bewaard: the input the settings file saved ("" for none).
-    Opname(Modus modus, bool loopback, std::string bewaard, QObject* ouder = nullptr);
+    // bewaard: the input the settings file saved ("" for none); beheer: the
+    // process's input list, which outlives the capture.
+    Opname(Ingangenbeheer& beheer, Modus modus, bool loopback, std::string bewaard, QObject* ouder = nullptr);
     // Stops and closes the stream, never waiting long on a dead server.
     ~Opname() override;
 
@@ -50,7 +49,7 @@ public:
     // being opened (0 when the list is empty).
     const std::vector<Ingang>& ingangen() const { return lijst; }
     std::size_t geopend() const { return positie_open; }
-    bool bezig() const { return open_bezig; }
+    bool bezig() const override { return open_bezig; }
 
     // The input's name without its position in the list ("{name}  [{host
     // API}]"): the entry measured, or the list's own text when it has none;
@@ -70,19 +69,25 @@ public:
     // date (a WASAPI device invalidated or of a changed format, an audio
     // service restarted after a resume).
     void zet_herhalen(bool aan) { herhalen = aan; }
+    // A feed measures the input it names or nothing: while that input is
+    // away no other stands in, and the capture counts as lost.
+    void zet_streng(bool aan) { streng = aan; }
 
     // The watchdog, once per display cycle: a stream that delivered no block
     // for 1.5 s is opened again, at most once every 2.5 s.
     void bewaak();
 
-    // The list's life. After a change of the platform's devices (a burst of
-    // them counts once, after a short quiet time) the list is read again
-    // (every stream closed, PortAudio started anew) as wanneer_verversen says:
-    // at once, or when the user opens the list or the measurement falls
-    // silent. Then the entry of kies_na_wijziging opens.
-    void apparaten_gewijzigd(Apparaatwijziging wijziging);
     // The user opens the list: a list that may be out of date is read now.
-    void lijst_geopend();
+    void lijst_geopend() { beheer.lijst_geopend(); }
+
+    // The list's life (Lijstvolger). After a change of the platform's devices
+    // the list is read again as wanneer_verversen says: at once, or when the
+    // user opens the list or the measurement falls silent. Then the entry of
+    // kies_na_wijziging opens.
+    Verversen bij_wijziging(bool standaarduitgang) const override;
+    std::shared_ptr<Opnamestaat> opnamestaat() const override { return keten.gedeeld(); }
+    void lijst_verdwijnt(const QString& tekst) override;
+    void lijst_gelezen(bool heeft_audio, const std::vector<Ingang>& nieuw) override;
 
     // Whether the capture is lost: audio runs and no demo, but no stream is
     // open (a failed open, one under way, or no input left) or the open
@@ -138,16 +143,16 @@ signals:
 private:
     void zoek_ingangen();
     void open(std::size_t positie);
-    static void ververs_op_draad(const std::shared_ptr<Opnamestaat>& staat, QPointer<Opname> eigenaar);
     void klaar(const Openuitkomst& uitkomst);
-    void ververs(const QString& tekst);
-    void vernieuwd(bool heeft_audio, std::vector<Ingang> nieuw);
-    void weeg_wijziging();
     // Sets the time of the next try, each wait twice the last up to 30 s;
     // the words that say so in a status text.
     QString plan_nieuwe_poging();
     bool meet_nu() const;
+    // A strict capture's input is not in the list.
+    bool afwezig() const;
+    void meld_afwezig();
 
+    Ingangenbeheer& beheer;
     Opnameketen keten;
     bool audio = false;
     bool is_demo = false; // the demo picture runs: no audio, or no input ever found
@@ -156,20 +161,15 @@ private:
     std::vector<Ingang> lijst;
     bool open_bezig = false;
     std::size_t positie_open = 0;
-    std::optional<std::size_t> na_open; // the user's choice made while an open ran
-    double hervat_klok = 0.0;           // monotonic time of the watchdog's last restart
-    std::unique_ptr<Apparatenwacht> wacht;
+    std::optional<std::size_t> na_open;  // the user's choice made while an open ran
+    double hervat_klok = 0.0;            // monotonic time of the watchdog's last restart
     std::string wens;                    // the user's choice: a key (or a saved entry text of old)
     std::string bewaard;                 // the saved text, for the start rules
     std::optional<std::string> gevraagd; // --device: a key or an index
     std::string gevraagde_sleutel;       // the key of its entry, once a list had it
-    bool verouderd = false;              // the devices changed since the list was read
-    bool ververs_na_open = false;        // read the list once the open under way ends
-    // Device changes gathered until the watch has been quiet for a moment.
-    QTimer rust;
-    std::optional<Apparaatwijziging> gemeld;
     // Tries after a failed open, for runs that watch.
     bool herhalen = false;
+    bool streng = false;
     std::optional<double> opnieuw_om; // monotonic time of the next try
     double wachttijd = 0.0;           // s before the try after that
     std::uint64_t heropend = 0;

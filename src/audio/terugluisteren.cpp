@@ -55,13 +55,17 @@ std::string terugluister_tekst(bool meet_uitgang)
     return meet_uitgang ? ", meet de uitgang" : ", meet de ingang: geen terugluisteren";
 }
 
-int wasapi_terugluister_keuze(const std::vector<WasapiApparaat>& lijst, int gekozen, bool uitdrukkelijk,
+int wasapi_terugluister_keuze(const std::vector<WasapiApparaat>& lijst, int gekozen, Keuzegrond grond,
                               const std::string& standaard, const std::string& standaard_bij_start)
 {
     using Soort = WasapiApparaat::Soort;
     const auto bij = [&](auto past) { return std::find_if(lijst.begin(), lijst.end(), past); };
     const auto keuze = bij([&](const WasapiApparaat& a) { return a.apparaat == gekozen; });
-    if (uitdrukkelijk || (keuze != lijst.end() && keuze->soort != Soort::ingang)) return gekozen;
+    if (grond == Keuzegrond::opdrachtregel) return gekozen;
+    if (keuze != lijst.end()) {
+        if (keuze->soort == Soort::uitgang) return gekozen;
+        if (keuze->soort == Soort::terugluister && grond == Keuzegrond::gebruiker) return gekozen;
+    }
     for (const std::string& eindpunt : {standaard, standaard_bij_start}) {
         if (eindpunt.empty()) continue;
         const auto terug =

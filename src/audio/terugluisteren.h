@@ -56,19 +56,29 @@ struct WasapiApparaat {
     Soort soort = Soort::ingang;
 };
 
+// Why a capture device was chosen, as far as --loopback cares.
+enum class Keuzegrond {
+    opdrachtregel, // named with --device: measured itself, whatever it is
+    gebruiker,     // picked in the list during this run
+    start,         // by the start rules: the saved input, else the list's first entry
+};
+
 // The device whose stream measures the output for the chosen capture device
-// `gekozen`, with --loopback: a loopback device measures its own endpoint.
-// Any other input cannot loop back: a WASAPI input, and every input of MME,
-// DirectSound and WDM-KS (these are not in `lijst`, which holds the WASAPI
-// devices; MME comes first in PortAudio's list, so on a PC with a microphone
-// its "Microsoft Sound Mapper - Input" is the first entry a fresh start
-// meets). Such an input gives way to the loopback device of the default
-// output endpoint, which is `standaard` (the system's default now) when a
+// `gekozen`, with --loopback. The default output endpoint is measured through
+// its loopback device, which is `standaard` (the system's default now) when a
 // loopback device of it is listed, else `standaard_bij_start` (the default
-// when the audio layer started); unless the user named it with --device
-// (`uitdrukkelijk`): that one is measured itself, as is any input when
-// neither loopback device is listed, and an output device.
-int wasapi_terugluister_keuze(const std::vector<WasapiApparaat>& lijst, int gekozen, bool uitdrukkelijk,
+// when the audio layer started). An input that cannot loop back gives way to
+// it: a WASAPI input, and every input of MME, DirectSound and WDM-KS (these
+// are not in `lijst`, which holds the WASAPI devices; MME comes first in
+// PortAudio's list, so on a PC with a microphone its "Microsoft Sound Mapper
+// - Input" is the first entry a fresh start meets). So does a loopback device
+// of another endpoint that the start rules chose: on a PC without a
+// microphone the first entry is the first output's loopback device, and a
+// saved one may be the default output of an earlier run. A loopback device
+// the user picked in the list measures its own endpoint; a device named with
+// --device is measured itself, as is any input when neither loopback device
+// is listed, and an output device.
+int wasapi_terugluister_keuze(const std::vector<WasapiApparaat>& lijst, int gekozen, Keuzegrond grond,
                               const std::string& standaard, const std::string& standaard_bij_start);
 
 // The output device that must play while capture device `opname` runs, or -1:
@@ -96,9 +106,14 @@ public:
     Terugluisteren(const Terugluisteren&) = delete;
     Terugluisteren& operator=(const Terugluisteren&) = delete;
 
-    // The PortAudio device to open for the chosen capture device `apparaat`;
-    // `uitdrukkelijk`: the user named it with --device.
-    int te_openen(int apparaat, bool uitdrukkelijk) const;
+    // The PortAudio device to open for the chosen capture device `apparaat`.
+    int te_openen(int apparaat, Keuzegrond grond) const;
+    // The same, where only a device named with --device is told apart
+    // (`uitdrukkelijk`): any other choice counts as the user's.
+    int te_openen(int apparaat, bool uitdrukkelijk) const
+    {
+        return te_openen(apparaat, uitdrukkelijk ? Keuzegrond::opdrachtregel : Keuzegrond::gebruiker);
+    }
     // The capture stream of `apparaat` (as te_openen gives it) measures the output.
     bool meet_uitgang(int apparaat) const;
 

@@ -98,9 +98,9 @@ Terugluisteren::Terugluisteren() : staat(std::make_unique<Staat>()) {}
 
 Terugluisteren::~Terugluisteren() = default;
 
-int Terugluisteren::te_openen(int apparaat, bool uitdrukkelijk) const
+int Terugluisteren::te_openen(int apparaat, Keuzegrond grond) const
 {
-    return wasapi_terugluister_keuze(wasapi_apparaten(), apparaat, uitdrukkelijk, standaard_uitgang_nu(),
+    return wasapi_terugluister_keuze(wasapi_apparaten(), apparaat, grond, standaard_uitgang_nu(),
                                      standaard_uitgang_bij_start());
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <optional>
 
 #include "bestand/padtekst.h"
+#include "bestand/systeemfout.h"
 
 namespace {
 
@@ -72,11 +72,11 @@ nlohmann::ordered_json lees_json(const std::filesystem::path& pad)
     if (std::filesystem::exists(soort) && !std::filesystem::is_regular_file(soort))
         throw Jsonfout(pad, 0, "geen gewoon bestand");
     std::ifstream bestand(pad, std::ios::binary);
-    if (!bestand) throw Jsonfout(pad, 0, std::strerror(errno));
+    if (!bestand) throw Jsonfout(pad, 0, systeemfout_tekst(errno));
     // One byte more than allowed tells a file that is too large without reading it whole.
     std::string inhoud(JSON_GROOTTE_MAX + 1, '\0');
     bestand.read(inhoud.data(), static_cast<std::streamsize>(inhoud.size()));
-    if (bestand.bad()) throw Jsonfout(pad, 0, std::strerror(errno));
+    if (bestand.bad()) throw Jsonfout(pad, 0, systeemfout_tekst(errno));
     inhoud.resize(static_cast<std::size_t>(bestand.gcount()));
     if (inhoud.size() > JSON_GROOTTE_MAX)
         throw Jsonfout(pad, 0, "groter dan " + std::to_string(JSON_GROOTTE_MAX / 1024) + " KiB");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "bestand/aanvulbestand.h"
+#include "bestand/systeemfout.h"
 
 namespace {
 
@@ -16,23 +17,10 @@ std::string reden(int fout)
     case EACCES:
     case EPERM:
         return "geen schrijfrecht";
-    case EROFS:
-        return "alleen-lezen schijf";
-    case ENOSPC:
-    case EDQUOT:
-        return "schijf vol";
-    case EISDIR:
-        return "is een map";
-    case EFBIG:
-        return "bestand te groot";
-    case ENAMETOOLONG:
-        return "naam te lang";
-    case ELOOP:
-        return "te veel symbolische koppelingen";
     case ENXIO:
         return GEEN_GEWOON_BESTAND;
     default:
-        return "fout " + std::to_string(fout);
+        return systeemfout_tekst(fout);
     }
 }
 

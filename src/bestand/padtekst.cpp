@@ -40,11 +40,10 @@ void voeg_teken_toe(std::string& uit, char32_t c)
     }
 }
 
-#ifndef _WIN32
 // The character of the valid UTF-8 sequence that starts at i, and its length;
 // a length of 0 when none starts there (a stray byte, an overlong form, a
 // surrogate, beyond U+10FFFF, cut short).
-std::pair<char32_t, std::size_t> utf8_teken(const std::string& s, std::size_t i)
+std::pair<char32_t, std::size_t> utf8_teken(std::string_view s, std::size_t i)
 {
     const auto b = static_cast<unsigned char>(s[i]);
     std::size_t lengte = 0;
@@ -69,33 +68,40 @@ std::pair<char32_t, std::size_t> utf8_teken(const std::string& s, std::size_t i)
     if (c < laagste || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
     return {c, lengte};
 }
-#endif
 
 } // namespace
 
 std::string pad_tekst(const std::filesystem::path& pad)
 {
+#ifdef _WIN32
     const auto& naam = pad.native();
     std::string uit;
     uit.reserve(naam.size());
-#ifdef _WIN32
     for (std::size_t i = 0; i < naam.size(); ++i) {
         char32_t c = naam[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < naam.size() && naam[i + 1] >= 0xDC00 && naam[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (naam[++i] - 0xDC00);
         voeg_teken_toe(uit, c);
     }
+    return uit;
 #else
-    for (std::size_t i = 0; i < naam.size();) {
-        const auto [c, lengte] = utf8_teken(naam, i);
+    return zichtbare_tekst(pad.native());
+#endif
+}
+
+std::string zichtbare_tekst(std::string_view tekst)
+{
+    std::string uit;
+    uit.reserve(tekst.size());
+    for (std::size_t i = 0; i < tekst.size();) {
+        const auto [c, lengte] = utf8_teken(tekst, i);
         if (lengte == 0) {
-            voeg_escape_toe(uit, "\\x%02X", static_cast<unsigned char>(naam[i]));
+            voeg_escape_toe(uit, "\\x%02X", static_cast<unsigned char>(tekst[i]));
             ++i;
         } else {
             voeg_teken_toe(uit, c);
             i += lengte;
         }
     }
-#endif
     return uit;
 }

@@ -44,7 +44,8 @@ std::string cijfers(long long waarde, std::size_t breedte = 2)
 
 std::string log_kop()
 {
-    return std::string("tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg") +
+    return std::string(
+               "tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg,luidheid") +
            EINDE;
 }
 
@@ -90,6 +91,7 @@ std::optional<std::string> Logverzamelaar::stap(std::int64_t wand, const Cyclusm
         momentaan_max = std::max(momentaan_max.value_or(-HUGE_VAL), *meting.luid->momentaan);
     if (meting.stilte) stilte = stilte.value_or(false) || *meting.stilte;
     if (meting.weg) weg = weg.value_or(false) || *meting.weg;
+    if (meting.luidheid) luidheid = luidheid.value_or(false) || *meting.luidheid;
     laatste = meting;
     return af;
 }
@@ -101,6 +103,8 @@ std::optional<std::string> Logverzamelaar::sluit()
     r += laatste.ingang != gelogde_ingang ? veld(laatste.ingang) : std::string();
     r += ",";
     if (weg) r += *weg ? "1" : "0";
+    r += ",";
+    if (luidheid) r += *luidheid ? "1" : "0";
     r += EINDE;
     gelogde_ingang = laatste.ingang;
     seconde.reset();
@@ -108,6 +112,7 @@ std::optional<std::string> Logverzamelaar::sluit()
     momentaan_max.reset();
     stilte.reset();
     weg.reset();
+    luidheid.reset();
     return r;
 }
 

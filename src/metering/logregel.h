@@ -28,6 +28,8 @@ struct Cyclusmeting {
     // silence either).
     std::optional<bool> weg;
     std::string ingang; // the input's key
+    // With a loudness alarm: whether it is on.
+    std::optional<bool> luidheid;
 };
 
 // The header line, CR LF included.
@@ -69,8 +71,9 @@ private:
     std::optional<std::int64_t> seconde; // the second being gathered, s on the log's clock
     std::optional<std::array<double, 2>> piek;
     std::optional<double> momentaan_max;
-    std::optional<bool> stilte; // on in any cycle of the second
-    std::optional<bool> weg;    // lost in any cycle of the second
+    std::optional<bool> stilte;   // on in any cycle of the second
+    std::optional<bool> weg;      // lost in any cycle of the second
+    std::optional<bool> luidheid; // the loudness alarm on in any cycle of the second
     Cyclusmeting laatste;
     std::optional<std::string> gelogde_ingang; // the name the log gave last, none before the first line
 };

@@ -11,6 +11,7 @@ constexpr std::size_t BLOKKEN_M = 4;    // 400 ms, also the gating block of the 
 constexpr std::size_t BLOKKEN_S = 30;   // 3 s
 constexpr std::size_t BEREIK_STAP = 10; // 100 ms blocks between two short-term blocks of the range
 constexpr double AANLOOP_S = 0.005;     // fade-in after a restart
+constexpr double AANSLUITEN_S = 0.5;    // after the first channel's sound, the others still fade in
 constexpr double ABSOLUTE_POORT = -70.0;
 constexpr double RELATIEVE_POORT = -10.0;
 constexpr double VLOER_LUFS = -140.0; // as the level readings' floor
@@ -56,9 +57,12 @@ bool Luidheid::hervat(double sr)
 {
     if (kanalen_ == 0) return false;
     ring_.leeg();
-    ingeloopt_ = 0;
+    begin_inloop();
     const auto rate = static_cast<unsigned long>(sr);
-    if (rate == sr_) return true;
+    if (rate == sr_) {
+        if (ware_piek_) ware_piek_meter_.wis_geschiedenis();
+        return true;
+    }
     if (!(sr >= SR_MIN && sr <= SR_MAX)) return false;
     // Another rate: the filters start again at it, from the last whole 100 ms
     // block; the gated blocks, the range and the highest true peak so far stay.
@@ -77,7 +81,17 @@ void Luidheid::maak_buffers()
     const auto frames = static_cast<std::size_t>(std::ceil(sr_ * LUID_RING_S));
     ring_.maak(frames * static_cast<std::size_t>(kanalen_));
     aanloop_ = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(sr_ * AANLOOP_S)));
+    aansluiten_ = static_cast<std::uint64_t>(std::llround(sr_ * AANSLUITEN_S));
     zacht_ = std::make_unique<float[]>(aanloop_ * static_cast<std::size_t>(kanalen_));
+    ingeloopt_.assign(static_cast<std::size_t>(kanalen_), 0);
+    begin_inloop();
+}
+
+void Luidheid::begin_inloop()
+{
+    std::fill(ingeloopt_.begin(), ingeloopt_.end(), 0);
+    ingelopen_ = 0;
+    sinds_geluid_ = 0;
 }
 
 double Luidheid::hoogste_piek() const
@@ -106,7 +120,7 @@ void Luidheid::wis()
 void Luidheid::herstart()
 {
     gemeten_ = 0; // the 100 ms grid starts again
-    ingeloopt_ = 0;
+    begin_inloop();
     sinds_herstart_ = 0;
     nieuw_blok_ = false;
     bak_energie_.fill(0.0);
@@ -144,26 +158,9 @@ void Luidheid::meet(const float* frames, std::size_t aantal)
         const std::size_t tot_grens = honderd_ms_ - gemeten_ % honderd_ms_;
         std::size_t stuk = std::min(aantal, tot_grens);
         const float* invoer = frames;
-        if (ingeloopt_ < aanloop_) {
-            // A raised cosine over the first frames after the restart that
-            // are not digital silence: a stream's ports often carry silence
-            // until they are connected, and the input then starts in
-            // mid-wave.
+        if (ingelopen_ < k) {
             stuk = std::min<std::size_t>(stuk, aanloop_);
-            for (std::size_t f = 0; f < stuk; ++f) {
-                const float* frame = frames + f * k;
-                if (ingeloopt_ == 0 && std::all_of(frame, frame + k, [](float x) { return x == 0.0f; })) {
-                    std::fill_n(zacht_.get() + f * k, k, 0.0f);
-                    continue;
-                }
-                float g = 1.0f;
-                if (ingeloopt_ < aanloop_) {
-                    const double x = (static_cast<double>(ingeloopt_++) + 0.5) / static_cast<double>(aanloop_);
-                    g = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x));
-                }
-                for (std::size_t c = 0; c < k; ++c)
-                    zacht_[f * k + c] = frame[c] * g;
-            }
+            loop_in(frames, stuk);
             invoer = zacht_.get();
         }
         kweging_.voed(invoer, stuk);
@@ -179,6 +176,38 @@ void Luidheid::meet(const float* frames, std::size_t aantal)
             if (sinds_herstart_ >= BLOKKEN_M) tel_poortblok(som_van(BLOKKEN_M) / BLOKKEN_M);
             if (sinds_herstart_ >= BLOKKEN_S && (sinds_herstart_ - BLOKKEN_S) % BEREIK_STAP == 0)
                 bereik_.tel(som_van(BLOKKEN_S) / BLOKKEN_S);
+        }
+    }
+}
+
+// Copies frames into zacht_, each channel faded in by a raised cosine over
+// its first frames after the restart that are not digital silence: a
+// stream's ports often carry silence until they are connected, and the input
+// then starts in mid-wave.
+void Luidheid::loop_in(const float* frames, std::size_t aantal)
+{
+    const auto k = static_cast<std::size_t>(kanalen_);
+    for (std::size_t f = 0; f < aantal; ++f) {
+        const float* frame = frames + f * k;
+        float* zacht = zacht_.get() + f * k;
+        for (std::size_t c = 0; c < k; ++c) {
+            std::uint64_t& gedaan = ingeloopt_[c];
+            float g = 1.0f;
+            if (gedaan < aanloop_ && (gedaan > 0 || frame[c] != 0.0f)) {
+                const double x = (static_cast<double>(gedaan++) + 0.5) / static_cast<double>(aanloop_);
+                g = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x));
+                if (gedaan == aanloop_) ++ingelopen_;
+                if (sinds_geluid_ == 0) sinds_geluid_ = 1;
+            }
+            zacht[c] = frame[c] * g; // silence before the channel's sound stays silence
+        }
+        if (sinds_geluid_ > 0 && ++sinds_geluid_ > aansluiten_) {
+            // Channels still silent come in as they are, whenever they do.
+            for (std::uint64_t& gedaan : ingeloopt_)
+                if (gedaan == 0) {
+                    gedaan = aanloop_;
+                    ++ingelopen_;
+                }
         }
     }
 }

@@ -1,8 +1,9 @@
 // Loudness of the captured input: momentary, short-term and integrated
 // loudness, loudness range and (when asked for) true peak, as BS.1770 and EBU
-// R 128 measure them: the K-weighting by Kweging, the range by Bereikmeter,
-// the true peak by Warepiek, each reading what libebur128 (1.2.6) reads to
-// within rounding, at a fraction of its cost.
+// R 128 measure them: the K-weighting by Kweging and the range by
+// Bereikmeter, each reading what libebur128 (1.2.6) reads to within rounding
+// at a fraction of its cost, and the true peak by Warepiek, whose longer
+// interpolator reads the overs of loud masters that libebur128's misses.
 //
 // Threads: voed() runs in the capture callback and only copies the block into
 // a lock-free ring. Everything else (begin, verwerk, lees, wis) runs on one
@@ -24,7 +25,12 @@
 // first 5 ms of input after a restart are faded in, which the readings cannot
 // show. Digital silence before them does not count: a stream that starts
 // before its ports are connected delivers silence, and the input then jumps
-// in at a block boundary.
+// in at a block boundary. Each channel fades in from its own first sound, as
+// ports are connected one after the other and a channel may come in a block
+// or more after the others; a channel still silent half a second after the
+// first one came in is taken as it comes. After a gap (hervat) the true
+// peak's filters forget the stream before it, so that the jump from its last
+// samples does not ring either.
 //
 // The frames are measured in pieces that end on the 100 ms grid counted from
 // begin or wis; the energy of each finished 100 ms block is taken once, and
@@ -39,6 +45,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "metering/bereikmeter.h"
 #include "metering/kanaalindeling.h"
@@ -115,6 +122,8 @@ public:
 
 private:
     void herstart();
+    void begin_inloop();
+    void loop_in(const float* frames, std::size_t aantal);
     void maak_buffers();
     double hoogste_piek() const;
     void meet(const float* frames, std::size_t aantal);
@@ -141,7 +150,10 @@ private:
     std::uint64_t blokken_ = 0;                      // 100 ms blocks finished since begin
     std::array<double, 30> energie_{};               // of the last 30 blocks, by blokken_ modulo 30
     std::uint64_t aanloop_ = 0;                      // frames faded in after a restart
-    std::uint64_t ingeloopt_ = 0;                    // of those, done since the restart
+    std::uint64_t aansluiten_ = 0;                   // frames after the first channel's sound that others fade in
+    std::vector<std::uint64_t> ingeloopt_;           // per channel, of aanloop_, done since the restart
+    std::size_t ingelopen_ = 0;                      // channels done fading in, or taken as they come
+    std::uint64_t sinds_geluid_ = 0;                 // frames since the first channel's sound, 0 before it
     std::unique_ptr<float[]> zacht_;                 // room for them, made by begin()
     std::uint64_t sinds_herstart_ = 0;               // 100 ms blocks finished since begin or wis
     bool nieuw_blok_ = false;                        // one finished since the last ververs

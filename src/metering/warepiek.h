@@ -1,17 +1,27 @@
 // Warepiek: the true peak of a stream, per channel: the highest magnitude of
-// the signal interpolated between its samples. The interpolation filter is
-// libebur128's (1.2.6): a 49-tap Hann-windowed sinc that oversamples 4 times
-// below 96 kHz and twice below 192 kHz; from 192 kHz on nothing is
-// oversampled and the peak stays 0 (the sample peak is the true peak there).
+// the signal interpolated between its samples. Below 96 kHz it oversamples 4
+// times, below 192 kHz twice; from 192 kHz on nothing is oversampled and the
+// peak stays 0 (the sample peak is the true peak there).
 //
-// It works a block at a time, channel by channel, in single precision: the
-// phases that fall between the samples are computed together, 8 outputs at a
-// time in vector registers, each input sample loaded once for all of them.
-// The phase that falls on the samples has one tap of exactly 1 (the sample
-// itself), which the sample peak already holds, so it is left out. It reads
-// what libebur128 reads to within float rounding (a few parts in 10^7) at
-// about half the cost of the same filter in double precision, two to a
-// register (a stereo 48 kHz second costs about 0.3 ms of one core).
+// It oversamples in two steps of two, each a half-band filter: a
+// Kaiser-windowed sinc cut off at the Nyquist frequency of its input, whose
+// taps on the input's own samples are zeros but for the centre. So each step
+// only computes the points halfway between its input's samples, and its taps
+// mirror each other, which halves the multiplications again. The first step
+// has 48 taps: a limited or clipped master has its overs up near the Nyquist
+// frequency, where the usual 49-tap 4x example filter (12 taps per phase) has
+// long rolled off and reads up to 0.9 dB low. The second step works on a
+// signal that holds nothing in the upper half of its band and needs 8 taps.
+// On clipped pink noise and sines near 20 kHz it reads within 0.1 dB of a
+// long resampler (tests/test_warepiek.cpp); where a signal is loud right up to
+// the Nyquist frequency, the reading depends on where a filter cuts in the
+// last kilohertz below it, and long resamplers differ among themselves by
+// tenths of a decibel there.
+//
+// It works a block at a time, channel by channel, in single precision, four
+// outputs to a vector register and 16 at a time. The points on the samples
+// are the samples themselves, which the sample peak already holds, so they
+// are left out. The interpolated points trail the input by 25 samples.
 #pragma once
 
 #include <cstddef>
@@ -35,15 +45,21 @@ public:
     // Starts over, as a fresh measurement: the history is silence again.
     void wis();
 
+    // The stream broke off and another one follows: the history is silence
+    // again, so that the jump between the two does not ring in the peak; the
+    // peaks so far stay.
+    void wis_geschiedenis();
+
 private:
     static constexpr std::size_t BLOK = 1024; // frames worked at a time
 
-    unsigned factor_ = 0;          // oversampling, 0 for none
-    std::size_t taps_ = 0;         // per phase between the samples
-    std::vector<float> coef_;      // [phase - 1][tap][4 copies]: tap t reads the sample t back from the newest
-    std::size_t geschiedenis_ = 0; // samples of history the phases reach back
+    unsigned factor_ = 0; // oversampling, 0 for none
     int kanalen_ = 0;
+    std::vector<float> stap1_;  // per pair of taps of the first step, outermost first, four equal lanes
+    std::vector<float> stap2_;  // and of the second
     std::vector<float> invoer_; // per channel: its history, then the block
+    std::vector<float> dubbel_; // per channel, at twice the rate: its history, then the block (4x only)
+    std::vector<float> midden_; // the first step's points of one channel's block
     std::vector<double> pieken_;
     std::vector<double> monsterpieken_;
 };

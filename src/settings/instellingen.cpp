@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <variant>
 #include <vector>
 
 #include "bestand/json_bestand.h"
 #include "bestand/padtekst.h"
+#include "bestand/systeemfout.h"
 #include "settings/mappen.h"
 
 namespace {
@@ -86,18 +88,26 @@ constexpr Extra EXTRA[] = {
 std::string als_json(const Json& j) { return j.dump(-1, ' ', true, Json::error_handler_t::replace); }
 std::string als_json_tekst(const std::string& s) { return als_json(Json(s)); }
 
+// A failed step of the save in words: the system's own reason where it left
+// one, else the step.
+Bewaaruitkomst mislukt(int fout, const char* stap) { return {false, fout != 0 ? systeemfout_tekst(fout) : stap}; }
+
 // Replaces the file's content as a whole; see schrijf_instellingen.
-bool schrijf_veilig(const std::filesystem::path& pad, const std::string& tekst)
+Bewaaruitkomst schrijf_veilig(const std::filesystem::path& pad, const std::string& tekst)
 {
     // QFile knows how the system encodes path names; QSaveFile takes only text.
     QSaveFile bestand(QFile(pad).fileName());
     // Unbuffered, so that a short write (a full disk) shows in write's result;
     // the buffered path lets it pass unnoticed and would commit a cut-off file.
-    if (!bestand.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    errno = 0;
+    if (!bestand.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return mislukt(errno, "niet te openen");
     const auto lengte = static_cast<qint64>(tekst.size());
     // Without commit the temporary file is discarded and the old one stays.
-    if (bestand.write(tekst.data(), lengte) != lengte) return false;
-    return bestand.commit();
+    errno = 0;
+    if (bestand.write(tekst.data(), lengte) != lengte) return mislukt(errno == 0 ? ENOSPC : errno, "");
+    errno = 0;
+    if (!bestand.commit()) return mislukt(errno, "niet op zijn plaats te zetten");
+    return {true, {}};
 }
 
 } // namespace
@@ -183,11 +193,11 @@ bool andere_keuzes(const Instellingen& a, const Instellingen& b)
     return a.schaal != b.schaal || a.ballistiek != b.ballistiek || a.doel != b.doel || a.historie_min != b.historie_min;
 }
 
-bool schrijf_instellingen(const std::filesystem::path& pad, const Instellingen& w)
+Bewaaruitkomst schrijf_instellingen(const std::filesystem::path& pad, const Instellingen& w)
 {
-    // The user's configuration folder may not exist yet; a folder that cannot
-    // be made shows as a failed write below.
-    std::error_code geen;
-    std::filesystem::create_directories(pad.parent_path(), geen);
+    // The user's configuration folder may not exist yet.
+    std::error_code fout;
+    std::filesystem::create_directories(pad.parent_path(), fout);
+    if (fout) return {false, "map niet te maken (" + systeemfout_tekst(fout.default_error_condition().value()) + ")"};
     return schrijf_veilig(pad, instellingen_tekst(w));
 }

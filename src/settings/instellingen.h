@@ -84,7 +84,15 @@ Bewaarde_instellingen open_instellingen(const std::filesystem::path& pad);
 // follow the screen and the devices, not only the user).
 bool andere_keuzes(const Instellingen& a, const Instellingen& b);
 
+// The outcome of a save: whether the new content is in place, and if not,
+// why in words for the user ("alleen-lezen schijf", "geen toegang", ...).
+struct Bewaaruitkomst {
+    bool gelukt = false;
+    std::string reden;
+    explicit operator bool() const { return gelukt; }
+};
+
 // Writes the choices to `pad`, making its folder first when needed. The file's
 // content is replaced as a whole: a failure at any moment leaves the old file
-// as it was. Returns whether the new content is in place.
-bool schrijf_instellingen(const std::filesystem::path& pad, const Instellingen& w);
+// as it was.
+Bewaaruitkomst schrijf_instellingen(const std::filesystem::path& pad, const Instellingen& w);

@@ -22,11 +22,22 @@ int piek_segment(double p, int n)
 
 QRgb segment_kleur(int i, int n, double p_nu, int k, double rood_plaats)
 {
-    const double p_i = (i + 0.5) / n;
+    const double p_i = segment_midden(i, n);
     const bool rood = p_i >= rood_plaats;
     if (i == k) return rood ? thema::AAN_ROOD.rgb() : thema::PIEK.rgb();
     if (p_nu >= p_i) return rood ? thema::AAN_ROOD.rgb() : thema::AAN_AMBER.rgb();
     return rood ? thema::UIT_ROOD.rgb() : thema::UIT_AMBER.rgb();
+}
+
+int segmenten_aan(double p_nu, int n)
+{
+    // A first guess from the position, then the test segment_kleur makes.
+    int aan = std::isfinite(p_nu) ? static_cast<int>(std::clamp(std::floor(p_nu * n + 0.5), 0.0, double(n))) : 0;
+    while (aan < n && p_nu >= segment_midden(aan, n))
+        ++aan;
+    while (aan > 0 && !(p_nu >= segment_midden(aan - 1, n)))
+        --aan;
+    return aan;
 }
 
 std::vector<Streep> strepen(const Schaal& s, int b)

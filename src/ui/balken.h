@@ -16,9 +16,16 @@ inline constexpr int BALK_MARGE = 4;        // every bar's distance from the edg
 // one. A peak at the right end marks the last segment.
 int piek_segment(double p, int n);
 
+// Bar position of the centre of segment i of n.
+inline double segment_midden(int i, int n) { return (i + 0.5) / n; }
+
 // Colour of segment i of n, with the level at position p_nu and the peak-hold
 // segment k (-1 for none), red from rood_plaats on.
 QRgb segment_kleur(int i, int n, double p_nu, int k, double rood_plaats);
+
+// How many segments of n the level at position p_nu lights, from the left:
+// exactly those that segment_kleur shows lit.
+int segmenten_aan(double p_nu, int n);
 
 // One tick mark, on scale s, for a canvas b pixels wide.
 struct Streep {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
+#include <algorithm>
 
 #include "ui/lettertype.h"
 #include "ui/rij.h"
@@ -61,14 +62,22 @@ Rij* rij(QWidget* w) { return static_cast<Rij*>(w->layout()); }
 
 int tekens(const QWidget* w, int n) { return n * w->fontMetrics().horizontalAdvance(QLatin1Char('0')); }
 
-QComboBox* keuzelijst(QWidget* ouder, int breedte, QComboBox* lijst)
+QComboBox* keuzelijst(QWidget* ouder, int breedte, QComboBox* lijst, int minste)
 {
     QComboBox* c = lijst ? lijst : new QComboBox(ouder);
     c->setEditable(false);
     QStyleOptionComboBox optie;
     optie.initFrom(c);
-    const QSize inhoud(tekens(c, breedte), c->fontMetrics().height());
-    c->setFixedWidth(c->style()->sizeFromContents(QStyle::CT_ComboBox, &optie, inhoud, c).width());
+    const auto maat = [&](int n) {
+        const QSize inhoud(tekens(c, n), c->fontMetrics().height());
+        return c->style()->sizeFromContents(QStyle::CT_ComboBox, &optie, inhoud, c).width();
+    };
+    if (minste > 0) {
+        c->setMinimumWidth(maat(minste));
+        c->setMaximumWidth(maat(breedte));
+    } else {
+        c->setFixedWidth(maat(breedte));
+    }
     return c;
 }
 
@@ -97,7 +106,10 @@ QPushButton* paneelknop(QWidget* ouder, const QString& tekst, const char* naam, 
     pal.setColor(QPalette::Button, thema::KNOP);
     pal.setColor(QPalette::ButtonText, thema::KNOP_TEKST);
     k->setPalette(pal);
-    k->setFixedWidth(tekens(k, breedte));
+    // Never narrower than its text with a character's room at each end: a
+    // text in wide letters ("Rapport") would touch the edges of a button
+    // counted in digits.
+    k->setFixedWidth(std::max(tekens(k, breedte), k->fontMetrics().horizontalAdvance(tekst) + tekens(k, 2)));
     k->setCursor(Qt::PointingHandCursor);
     return k;
 }

@@ -38,11 +38,12 @@ Rij* rij(QWidget* w);
 int tekens(const QWidget* w, int n);
 
 // A read-only drop-down list wide enough for `breedte` characters; `lijst`
-// when given (a list of a kind of its own), else a new one.
-QComboBox* keuzelijst(QWidget* ouder, int breedte, QComboBox* lijst = nullptr);
+// when given (a list of a kind of its own), else a new one. With `minste` it
+// may give way down to that many characters, where its row is short of room.
+QComboBox* keuzelijst(QWidget* ouder, int breedte, QComboBox* lijst = nullptr, int minste = 0);
 
 QCheckBox* vinkje(QWidget* ouder, QStyle* stijl);
 
 // A flat panel button in the theme's colours, 8-point Segoe UI, `breedte`
-// characters wide, with the object name `naam`.
+// characters wide (wider where its text needs it), with the object name `naam`.
 QPushButton* paneelknop(QWidget* ouder, const QString& tekst, const char* naam, QStyle* stijl, int breedte);

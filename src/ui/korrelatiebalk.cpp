@@ -34,6 +34,7 @@ void Korrelatiebalk::leg_uit()
 {
     const Blokrij rij = leg_blokrij(*this, KORR_BLOKKEN, [](int) { return thema::UIT_AMBER.rgb(); });
     blokken = rij.blokken;
+    getoond.reset();
     if (blokken.empty()) return;
     const double w = rij.breedte;
 
@@ -54,6 +55,9 @@ void Korrelatiebalk::laat_zien(double korr)
     if (blokken.empty()) return;
     const int n = aantal_blokken();
     const int m = korr_marker(korr, n);
+    const std::pair<int, bool> nieuw{m, korr < 0.0};
+    if (nieuw == getoond) return;
+    getoond = nieuw;
     for (int i = 0; i < n; ++i)
         kleur(blok(i), korr_blok_kleur(i, n, m, korr));
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QColor>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "ui/doek.h"
@@ -37,4 +39,7 @@ private:
     void leg_uit();
 
     std::vector<int> blokken;
+    // The marker's block and the sign shown; none after a layout. The blocks
+    // are recoloured only when one of them changes.
+    std::optional<std::pair<int, bool>> getoond;
 };

@@ -39,6 +39,7 @@ void Luidheidsbalk::leg_uit()
 {
     const Blokrij rij = leg_blokrij(*this, LUID_BLOKKEN, [this](int i) { return luid_blok_kleur(i, aan, doel); });
     blokken = rij.blokken;
+    getoond = aan;
     if (blokken.empty()) return;
     const double w = rij.breedte;
     const double s = rij.steek;
@@ -87,6 +88,8 @@ void Luidheidsbalk::zet_doel(double lufs)
 void Luidheidsbalk::laat_zien(std::optional<double> lufs)
 {
     aan = luid_blokken_aan(lufs);
+    if (aan == getoond) return;
+    getoond = aan;
     for (int i = 0; i < aantal_blokken(); ++i)
         kleur(blokken[static_cast<std::size_t>(i)], luid_blok_kleur(i, aan, doel));
 }

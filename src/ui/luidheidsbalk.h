@@ -41,6 +41,7 @@ private:
     void leg_uit();
 
     std::vector<int> blokken;
-    int aan = 0; // blocks lit now
+    int aan = 0;                // blocks lit now
+    std::optional<int> getoond; // blocks lit as shown; none after a layout
     double doel = LUID_DOEL;
 };

@@ -109,12 +109,17 @@ Luidheidspaneel::Luidheidspaneel(const Historie& h, QStyle* knopstijl, QWidget* 
     zet_doelen(doelen, 0);
 }
 
-void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, const QColor& kleur)
+void Luidheidspaneel::zet(Veld& veld, std::optional<double> waarde, bool met_vloer, const QColor& kleur)
 {
-    const std::string tekst = luid_tekst(waarde);
-    if (tekst != veld.tekst) {
-        veld.label->laat_zien(QString::fromStdString(tekst));
-        veld.tekst = tekst;
+    // The same value makes the same text: a steady reading is not formatted
+    // again; a new one is, and is drawn only when its digits change.
+    if (waarde != veld.waarde) {
+        veld.waarde = waarde;
+        std::string tekst = met_vloer ? luid_tekst_met_vloer(waarde) : luid_tekst(waarde);
+        if (tekst != veld.tekst) {
+            veld.label->laat_zien(QString::fromStdString(tekst));
+            veld.tekst = std::move(tekst);
+        }
     }
     if (kleur.rgb() != veld.kleur) {
         QPalette pal = veld.label->palette();
@@ -136,11 +141,12 @@ void Luidheidspaneel::laat_zien(const Luidheidwaarden* w)
     static const Luidheidwaarden geen{};
     const Luidheidwaarden& v = w ? *w : geen;
     const Doel& d = doel();
-    zet(velden[0], v.momentaan, luid_kleur(v.momentaan));
-    zet(velden[1], v.kort, luid_kleur(v.kort));
-    zet(velden[2], v.geintegreerd, luid_kleur(v.geintegreerd));
-    zet(velden[3], v.bereik, thema::AAN_AMBER);
-    zet(velden[4], v.ware_piek, boven_plafond(d, v.ware_piek) ? thema::AAN_ROOD : thema::AAN_AMBER);
+    // M and S show the floor as the bars do; I, LRA and TP as they are.
+    zet(velden[0], v.momentaan, true, luid_kleur(v.momentaan));
+    zet(velden[1], v.kort, true, luid_kleur(v.kort));
+    zet(velden[2], v.geintegreerd, false, luid_kleur(v.geintegreerd));
+    zet(velden[3], v.bereik, false, thema::AAN_AMBER);
+    zet(velden[4], v.ware_piek, false, boven_plafond(d, v.ware_piek) ? thema::AAN_ROOD : thema::AAN_AMBER);
     balk->laat_zien(v.kort);
 }
 

@@ -69,10 +69,11 @@ signals:
 private:
     struct Veld {
         Uitlezing* label = nullptr;
+        std::optional<double> waarde; // the value the text was made of
         std::string tekst = "  -";
         std::optional<QRgb> kleur; // colour shown; none before the first cycle
     };
-    void zet(Veld& veld, std::optional<double> waarde, const QColor& kleur);
+    void zet(Veld& veld, std::optional<double> waarde, bool met_vloer, const QColor& kleur);
     // The colour of a loudness reading against the target.
     QColor luid_kleur(std::optional<double> lufs) const;
     void kies_doel(int index);

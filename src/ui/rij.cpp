@@ -94,7 +94,10 @@ void Rij::setGeometry(const QRect& r)
                     if (!q.item->isEmpty() && langs(q.kant))
                         gevraagd += q.item->sizeHint().width() + q.marges.links + q.marges.rechts;
                 }
-                b += std::max(0, holte.width() - gevraagd);
+                // Short of room, the expanding item gives way first, down to
+                // its minimum; it grows no further than its maximum.
+                b = std::clamp(b + holte.width() - gevraagd, p.item->minimumSize().width() + m.links + m.rechts,
+                               std::max(b, p.item->maximumSize().width() + m.links + m.rechts));
             }
             b = std::clamp(b, 0, std::max(0, holte.width()));
             if (p.kant == Kant::links) {

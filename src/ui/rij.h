@@ -1,7 +1,9 @@
 // Rij: a packing layout. Items are added at the left or right end of a line,
 // or stacked from the top; each takes its requested size plus its margins in
-// the order of adding, and the one expanding item also takes what is left.
-// When space runs short, the items added last get only what remains.
+// the order of adding, and the one expanding item also takes what is left, up
+// to its maximum width. When space runs short, the expanding item gives way
+// down to its minimum width first; then the items added last get only what
+// remains.
 #pragma once
 
 #include <QLayout>

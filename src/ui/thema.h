@@ -28,6 +28,7 @@ inline const QColor HISTORIE_M{"#6b3c06"};       // momentary loudness in the hi
 inline const QColor HISTORIE_I{"#7fb2e0"};       // the integrated loudness across the history
 inline const QColor HISTORIE_M_TEKST{"#b0763a"}; // "M" in the history's legend, readable on black
 inline const QColor ONDER_BAND{"#5fd0c8"};       // a loudness readout below the target's band
+inline const QColor PROEFBEELD{"#7fb2e0"};       // the demo picture's mark on the level bars
 
 // The loudness report, a white page.
 inline const QColor RAPPORT_TEKST{"#202020"};

@@ -18,10 +18,10 @@ from venster_steun import einde, programma_in_eigen_map, scherm, sluit_netjes, v
 PROGRAMMA = sys.argv[1]
 ZAAD = int(os.environ.get("KORVEL_AFBREKEN_ZAAD", str(time.time_ns())))
 SCHERM = scherm()
-KOP = b"tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg\r\n"
+KOP = b"tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg,luidheid\r\n"
 GETAL = rb"(-?\d+\.\d)?"
 REGEL = re.compile(rb"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d" + (rb"," + GETAL) * 2 + rb",[01]?" +
-                   (rb"," + GETAL) * 5 + rb",[01]?,(\"([^\"]|\"\")*\"|[^,\"\r\n]*),[01]?\r\n")
+                   (rb"," + GETAL) * 5 + rb",[01]?,(\"([^\"]|\"\")*\"|[^,\"\r\n]*),[01]?,[01]?\r\n")
 
 print("seed", ZAAD)
 kans = random.Random(ZAAD)

@@ -41,16 +41,19 @@ for args, status in ((["--list", "--list"], 0), (["--loopback", "--list"], 0), (
     verwacht(r.returncode == status, f"{args}: status {r.returncode}, expected {status}: {r.stderr[:200]!r}")
 
 # Columns are padded by characters: a device name with an accented letter
-# keeps the columns after it in line. The devices are ALSA's plug over its
-# null device: PortAudio's ALSA host API lists no bare null device.
+# keeps the columns after it in line, and one with a terminal's escape and a
+# tab shows them as escapes. The devices are ALSA's plug over its null
+# device: PortAudio's ALSA host API lists no bare null device.
 with tempfile.TemporaryDirectory() as thuis:
     with open(os.path.join(thuis, ".asoundrc"), "w", encoding="utf-8") as f:
-        for naam in ("café", "nul"):
+        for naam in ("café", "nul", "rood\\033[31m\\tx"):
             f.write(f'pcm."{naam}" {{\n type plug\n slave.pcm "null"\n}}\n')
     r = draai("--list", env={**os.environ, "HOME": thuis})
     regels = [regel for regel in r.stdout.splitlines() if " ALSA " in regel]
-    verwacht(len(regels) >= 2, f"--list with .asoundrc: {r.stdout!r}")
+    verwacht(len(regels) >= 3, f"--list with .asoundrc: {r.stdout!r}")
     verwacht(len({regel.index(" ALSA ") for regel in regels}) == 1, f"--list columns shift: {r.stdout!r}")
+    verwacht("\x1b" not in r.stdout and "\t" not in r.stdout, f"--list: a control character raw: {r.stdout!r}")
+    verwacht("rood\\x1B[31m\\x09x  " in r.stdout, f"--list: the name escaped: {r.stdout!r}")
 
 lijst = draai("--list")
 verwacht(lijst.returncode == 0, f"--list: status {lijst.returncode}")

@@ -124,9 +124,11 @@ TEST_F(StilteLog, AlarmTeltEnGaatEnHetLogLeestTerug)
 
     const auto r = regels();
     ASSERT_GT(r.size(), 10u);
-    EXPECT_EQ(r[0], velden("tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg"));
+    EXPECT_EQ(
+        r[0],
+        velden("tijd,piek_l_dbfs,piek_r_dbfs,over,m_lufs,s_lufs,i_lufs,lra_lu,tp_dbtp,stilte,ingang,weg,luidheid"));
     for (std::size_t i = 1; i < r.size(); ++i)
-        ASSERT_EQ(r[i].size(), 12u) << i;
+        ASSERT_EQ(r[i].size(), 13u) << i;
     EXPECT_NE(r[1][10], "") << "the first line names the input";
 
     // The three stretches, each in the order played: -23, silence, -14. The

@@ -75,7 +75,7 @@ TEST(WegAlarm, EenVerlorenIngangIsEenAlarmEnHetLogMarkeertHet)
         for (std::string veld; std::getline(velden, veld, ',');)
             v.push_back(veld);
         if (v.size() < 11) continue;
-        const bool weg = regel.ends_with(",1\r");
+        const bool weg = v.size() > 11 && v[11] == "1";
         if (weg && v[1].empty()) {
             ++heel_verloren;
             EXPECT_NE(v[9], "1") << regel;

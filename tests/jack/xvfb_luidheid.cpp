@@ -70,6 +70,15 @@ struct LuidheidXvfb : ::testing::Test {
         ASSERT_TRUE(wacht_tot([&] { return lees("luid_i") != "  -"; }, 5.0));
     }
 
+    // Whether the server dropped no period since it had reported `xruns`.
+    // It reports one a little after it happened, later still on a loaded
+    // machine: wait for late reports first.
+    bool geen_xruns_sinds(int xruns) const
+    {
+        draai(0.25);
+        return bron.xruns() == xruns;
+    }
+
     // Wis, and after `seconden` the readings of the steady tone: what differs
     // from "-23.0" for M, S and I and from -23.0 dBTP for the true peak, and
     // with 3 s or more a range other than 0.0. A loaded machine can make the
@@ -88,9 +97,10 @@ struct LuidheidXvfb : ::testing::Test {
             klachten.clear();
             for (const char* n : {"luid_m", "luid_s", "luid_i"})
                 if (lees(n) != "-23.0") klachten += std::string(n) + " " + lees(n) + "; ";
-            if (bron.xruns() == xruns && std::abs(getal("luid_tp") + 23.0) > 0.15)
-                klachten += "luid_tp " + lees("luid_tp") + "; ";
             if (seconden >= 3.0 && lees("luid_lra") != "  0.0") klachten += "luid_lra " + lees("luid_lra") + "; ";
+            const std::string piek = lees("luid_tp");
+            if (std::abs(getal("luid_tp") + 23.0) > 0.15 && geen_xruns_sinds(xruns))
+                klachten += "luid_tp " + piek + "; ";
             if (klachten.empty()) break;
             std::printf("attempt %d: %s(status: %s)\n", poging, klachten.c_str(),
                         tekst_van(m.get(), "status").toStdString().c_str());
@@ -166,9 +176,10 @@ TEST_F(LuidheidXvfb, HeropenenBegintOpnieuw)
         verbind();
         draai(1.0);
         const std::string piek = lees("luid_tp");
-        if (bron.xruns() == xruns) {
+        const double dbtp = getal("luid_tp");
+        if (geen_xruns_sinds(xruns)) {
             ++beoordeeld;
-            EXPECT_NEAR(getal("luid_tp"), -23.0, 0.15) << "open " << keer + 1 << ": " << piek << " dBTP";
+            EXPECT_NEAR(dbtp, -23.0, 0.15) << "open " << keer + 1 << ": " << piek << " dBTP";
         } else {
             std::printf("open %d: %d xrun(s), true peak %s not judged\n", keer + 1, bron.xruns() - xruns, piek.c_str());
         }

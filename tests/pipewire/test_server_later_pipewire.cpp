@@ -126,7 +126,7 @@ TEST(ServerLaterPipewire, ZonderVensterWachtEnHoudtDeRunOverEenHerstart)
     std::optional<double> laatste_i;
     for (qsizetype i = 1; i < regels.size(); ++i) {
         const auto v = velden(regels[i].toStdString());
-        ASSERT_EQ(v.size(), 12u) << regels[i].toStdString();
+        ASSERT_EQ(v.size(), 13u) << regels[i].toStdString();
         if (v[11] == "1" && v[1].empty()) {
             // A second lost whole: no level, and no silence either.
             ++heel_verloren;

@@ -63,7 +63,7 @@ TEST(StiltePipewire, AlarmOpEenStilleBronEnWegAlsHetGeluidKomt)
     const std::string& heel = regels[regels.size() - 2];
     EXPECT_NE(heel.find(",-14.0,-14.0,0,-14.0,-14.0,"), std::string::npos) << heel;
     // The alarm off, the input there.
-    EXPECT_NE(heel.find(",0,,0\r"), std::string::npos) << heel;
+    EXPECT_NE(heel.find(",0,,0,\r"), std::string::npos) << heel;
 }
 
 } // namespace

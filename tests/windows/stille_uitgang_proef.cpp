@@ -40,7 +40,7 @@ int houd()
     audiodraad::doe_en_wacht(
         [&] {
             const Terugluisteren terug;
-            const int lus = terug.te_openen(wasapi_ingang(), false);
+            const int lus = terug.te_openen(wasapi_ingang(), Keuzegrond::start);
             const int u = stille_uitgang_voor(lus);
             stil = std::make_unique<StilleUitgang>(u);
             if (u >= 0) uitgang = Pa_GetDeviceInfo(u)->name;

@@ -197,7 +197,7 @@ protected:
                     if (Pa_GetHostApiInfo(d->hostApi)->type != paWASAPI || d->maxInputChannels <= 0 ||
                         n.find("[Loopback]") != n.npos)
                         continue;
-                    naam = Pa_GetDeviceInfo(terug.te_openen(i, false))->name;
+                    naam = Pa_GetDeviceInfo(terug.te_openen(i, Keuzegrond::start))->name;
                     return;
                 }
             },

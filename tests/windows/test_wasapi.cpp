@@ -83,7 +83,7 @@ TEST_F(Wasapi, LoopbackOpensTheDefaultOutputsLoopbackDevice)
     const std::string uitgang = Pa_GetDeviceInfo(h->defaultOutputDevice)->name;
 
     const Terugluisteren terug;
-    const int gekozen = terug.te_openen(*monitor, false);
+    const int gekozen = terug.te_openen(*monitor, Keuzegrond::start);
     EXPECT_EQ(Pa_GetDeviceInfo(gekozen)->name, uitgang + " [Loopback]");
     EXPECT_TRUE(terug.meet_uitgang(gekozen));
     EXPECT_FALSE(terug.meet_uitgang(*monitor));
@@ -110,8 +110,8 @@ TEST_F(Wasapi, MmeInputGivesWayUnlessNamed)
     const std::string uitgang = Pa_GetDeviceInfo(h->defaultOutputDevice)->name;
 
     const Terugluisteren terug;
-    EXPECT_EQ(Pa_GetDeviceInfo(terug.te_openen(*mme, false))->name, uitgang + " [Loopback]");
-    EXPECT_EQ(terug.te_openen(*mme, true), *mme);
+    EXPECT_EQ(Pa_GetDeviceInfo(terug.te_openen(*mme, Keuzegrond::start))->name, uitgang + " [Loopback]");
+    EXPECT_EQ(terug.te_openen(*mme, Keuzegrond::opdrachtregel), *mme);
 
     open(*mme, true);
     const std::string s = status();

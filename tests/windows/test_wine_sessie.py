@@ -1,7 +1,8 @@
 """The Windows program at the end of a session, under Wine: started from a
 console program with a scale whose name lies outside every ANSI code page,
-its running window holds no console, and the session's end (which sends no
-close request, and after which Windows ends the process at once) leaves the
+its running window holds no console, an end of the session that is called
+off leaves it logging, and the end that goes ahead (which sends no close
+request, and after which Windows ends the process at once) leaves the
 settings file in the program folder, CR LF, with that scale chosen.
 Arguments: the program folder of the build, the helper sessie_einde.exe."""
 import json
@@ -27,12 +28,14 @@ with tempfile.TemporaryDirectory() as map:
     shutil.copy(HELPER, map)
     with open(os.path.join(map, "schalen.json"), "w", encoding="utf-8") as f:
         json.dump(SCHALEN, f, ensure_ascii=False)
+    log = os.path.join(map, "log.csv")
     uit = wine(os.path.join(map, os.path.basename(HELPER)), windows_pad(os.path.join(map, "korvel-meter.exe")),
-               "--scale", NAAM, cwd=map, timeout=150)
+               "--scale", NAAM, "--log", windows_pad(log), cwd=map, timeout=150)
     tekst = uit.stdout.decode(errors="replace")
     print(tekst)
     verwacht(uit.returncode == 0, f"helper ended with {uit.returncode}")
     verwacht("console van het venster: nee" in tekst, "the running window holds a console")
+    verwacht("log groeit ja" in tekst, "the run stopped at an end that was called off")
     inhoud = instellingen_in_crlf(map)
     if inhoud is not None:
         verwacht(json.loads(inhoud).get("schaal") == NAAM, f"another scale was chosen: {inhoud!r}")
