@@ -14,8 +14,9 @@
 #       after a change)
 #   -k  keep the work folder and print its path
 #
-# The files: stereo 48 kHz 24-bit FLAC and WAV and a 5.1 48 kHz 24-bit WAV of
-# pink noise with a slow swell, made by ffmpeg; and EBU Tech 3341's true-peak
+# The files: stereo 48 kHz 24-bit FLAC and WAV, a 5.1 48 kHz 24-bit WAV, and
+# the stereo programme as AAC in M4A and as Ogg Opus, of pink noise with a
+# slow swell, made by ffmpeg; and EBU Tech 3341's true-peak
 # cases 15 and 16 (a quarter of the rate at -6 dBFS true peak, phase 0 and 45
 # degrees), made here. It prints each program's CPU time per file (user + system, on one
 # core), our ratio to the fastest peer that reads the true peak, and each
@@ -37,7 +38,7 @@ while getopts "m:n:p:b:k" optie; do
     b) voor=$(realpath "$OPTARG") ;;
     k) bewaar=1 ;;
     *)
-        sed -n '2,23p' "$0" >&2
+        sed -n '2,24p' "$0" >&2
         exit 2
         ;;
     esac
@@ -61,6 +62,10 @@ bron="anoisesrc=color=pink:sample_rate=48000:amplitude=0.25:seed=7:duration=$sec
 ffmpeg -v error -f lavfi -i "$bron" -af "aformat=channel_layouts=stereo" -c:a pcm_s24le stereo.wav
 ffmpeg -v error -i stereo.wav -c:a flac -sample_fmt s32 stereo.flac
 ffmpeg -v error -f lavfi -i "$bron" -af "aformat=channel_layouts=5.1" -c:a pcm_s24le 5.1.wav
+# The compressed files a podcast or a stream leaves: AAC in M4A, Opus in Ogg.
+ffmpeg -v error -i stereo.wav -c:a aac -b:a 192k stereo.m4a
+ffmpeg -v error -i stereo.wav -c:a libopus -b:a 128k stereo.opus
+bestanden=(stereo.flac stereo.wav 5.1.wav stereo.m4a stereo.opus)
 python3 - <<'PY'
 import math, struct, wave
 for naam, fase in (("tp15.wav", 0.0), ("tp16.wav", 45.0)):
@@ -111,12 +116,12 @@ ware_piek() {
 echo "Korvel-meter: $programma; ffmpeg $(dpkg-query -W -f='${Version}' ffmpeg), bs1770gain $(dpkg-query -W -f='${Version}' bs1770gain)," \
     "loudgain $(dpkg-query -W -f='${Version}' loudgain), ebumeter $(dpkg-query -W -f='${Version}' ebumeter); $minuten min, $runs run(s), core 0"
 printf '\n%-12s' ""
-for b in stereo.flac stereo.wav 5.1.wav; do printf '%14s' "$b"; done
+for b in "${bestanden[@]}"; do printf '%14s' "$b"; done
 printf '%10s %10s  %s\n' "TP 15" "TP 16" "opmerking"
 declare -A tijden
 for p in "${volgorde[@]}"; do
     printf '%-12s' "$p"
-    for b in stereo.flac stereo.wav 5.1.wav; do
+    for b in "${bestanden[@]}"; do
         metingen=""
         for ((i = 0; i < runs; i++)); do metingen+="$(tijd "$p" "$b") "; done
         tijden[$p,$b]=$(echo "$metingen" | xargs -n1 | mediaan)
@@ -139,7 +144,7 @@ for k in "${eigen[@]}"; do
     label=verhouding
     if [[ -n $voor ]]; then label="verh. $k"; fi
     printf "%-12s" "$label"
-    for b in stereo.flac stereo.wav 5.1.wav; do
+    for b in "${bestanden[@]}"; do
         snelste=$(for p in ffmpeg bs1770gain loudgain; do echo "${tijden[$p,$b]}"; done | sort -g | head -1)
         printf '%14s' "$(awk -v a="${tijden[$k,$b]}" -v b="$snelste" 'BEGIN {printf "%.2f", a / b}')"
     done

@@ -43,7 +43,8 @@ else()
   find_package(nlohmann_json REQUIRED)
   find_package(CLI11 CONFIG REQUIRED)
   find_package(PkgConfig REQUIRED)
-  set(modules EBUR128:libebur128 SNDFILE:sndfile ALSA:alsa JACK:jack PULSE:libpulse XCB:xcb WAYLAND:wayland-client)
+  set(modules EBUR128:libebur128 SNDFILE:sndfile ALSA:alsa JACK:jack PULSE:libpulse XCB:xcb WAYLAND:wayland-client
+    AVFORMAT:libavformat AVCODEC:libavcodec SWRESAMPLE:libswresample AVUTIL:libavutil)
   # The HTTP client the metrics endpoint's tests scrape with; the program has a server of its own.
   if(KORVEL_TESTS)
     list(APPEND modules HTTPLIB:cpp-httplib)

@@ -20,8 +20,9 @@ BOUWEN=(
   # applies the patch of PortAudio's JACK host API (cmake/portaudio/)
   patch
   nlohmann-json3-dev libcli11-dev libebur128-dev
-  # the decoder of --analyse (WAV/BWF, AIFF, FLAC, Ogg Vorbis, Opus, MP3)
-  libsndfile1-dev
+  # the decoders of --analyse: libsndfile for PCM and FLAC, FFmpeg's
+  # libraries for the other formats and containers, and for network streams
+  libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   # the icon's bitmaps (drawn at build time) and the Debian package
   librsvg2-bin dpkg-dev
   fonts-dejavu-core fonts-liberation2
@@ -40,6 +41,8 @@ TESTEN=(
   jkmeter gdb weston xwayland qt6-wayland
   # the file meters bench/naast_analyse.sh measures --analyse against
   ffmpeg bs1770gain loudgain ebumeter time
+  # the streaming server the stream input's tests feed with ffmpeg
+  icecast2
   locales desktop-file-utils appstream lintian e2fsprogs
   # the HTTP client the metrics endpoint's tests scrape with
   libcpp-httplib-dev

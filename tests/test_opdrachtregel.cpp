@@ -50,9 +50,11 @@ TEST(Opdrachtregel, AnalyseInElkeVolgorde)
         EXPECT_EQ(o.analyse.json, g.json) << samen(g.args);
         EXPECT_EQ(o.analyse.doel, g.doel) << samen(g.args);
     }
-    const Opdracht o = lees({"--analyse", "a.wav", "-j", "3", "--log", "x.csv", "--report", "-j", "2"});
+    const Opdracht o = lees({"--analyse", "a.wav", "-j", "3", "--log", "x.csv", "--report", "-j", "2", "--track", "2"});
     ASSERT_EQ(o.soort, Soort::analyse) << o.fout;
     EXPECT_EQ(o.analyse.taken, 2);
+    EXPECT_EQ(o.analyse.spoor, 2);
+    EXPECT_EQ(lees({"--analyse", "a.wav"}).analyse.spoor, std::nullopt);
     EXPECT_EQ(o.analyse.log, std::filesystem::path("x.csv"));
     EXPECT_TRUE(o.analyse.rapport);
 }
@@ -106,6 +108,8 @@ TEST(Opdrachtregel, Geweigerd)
         {{"--list", "--target", "ebu"}, {"--list", "--target", "gaan niet samen"}},
         {{"--json"}, {"--json hoort bij --analyse"}},
         {{"--headless", "-j", "2"}, {"-j hoort bij --analyse"}},
+        {{"--headless", "--track", "2"}, {"--track hoort bij --analyse"}},
+        {{"--analyse", "a.wav", "--track", "0"}, {"--track: neemt een heel getal van 1 of meer"}},
         {{"a.wav"}, {"een bestand hoort bij --analyse"}},
         {{"--", "a.wav"}, {"een bestand hoort bij --analyse"}},
         {{"--analyse"}, {"--analyse mist een bestand"}},

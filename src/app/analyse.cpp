@@ -217,7 +217,7 @@ private:
 
 Analyse analyseer_bestand(const std::filesystem::path& pad, const Analyseopties& opties, Voortgang* voortgang)
 {
-    Geluidsbestand bestand(pad);
+    Geluidsbestand bestand(pad, opties.spoor);
     if (voortgang) voortgang->totaal.store(bestand.frames(), std::memory_order_relaxed);
     Bestandsmeter meter(bestand.kanalen(), bestand.samplefrequentie(), bestand.indeling(), opties);
     const auto k = static_cast<std::size_t>(bestand.kanalen());

@@ -23,6 +23,7 @@ struct Analyseopties {
     std::optional<std::filesystem::path> log;     // CSV lines of the file, appended
     std::optional<std::filesystem::path> rapport; // the PNG report
     std::string naam;                             // how the file is named in the log and the report
+    std::optional<int> spoor;                     // the audio track, from 1; else the first
 };
 
 struct Analyse {

@@ -95,6 +95,7 @@ std::vector<Analyseopties> opties_per_bestand(const Analyseverzoek& v, const Doe
     for (const std::string& naam : v.bestanden) {
         Analyseopties o;
         o.doel = doel;
+        o.spoor = v.spoor;
         o.naam = pad_tekst(als_pad(naam));
         // The whole name: files that differ only in their format each get their own.
         const std::filesystem::path stam = als_pad(naam).filename();
@@ -201,7 +202,7 @@ private:
     {
         for (std::size_t i = 0; i < gewicht.size(); ++i) {
             try {
-                const Geluidsbestand b(als_pad(verzoek.bestanden[i]));
+                const Geluidsbestand b(als_pad(verzoek.bestanden[i]), verzoek.spoor);
                 gewicht[i] = static_cast<double>(b.frames()) / b.samplefrequentie();
             } catch (const Leesfout&) {
                 gewicht[i] = 0.0;

@@ -21,6 +21,7 @@ struct Analyseverzoek {
     bool rapport = false;                     // a PNG report per file
     std::optional<std::filesystem::path> log; // CSV lines per file
     std::optional<int> taken;                 // files measured at once; else one per core
+    std::optional<int> spoor;                 // the audio track of each file, from 1; else the first
 };
 
 // Exit statuses.

@@ -11,6 +11,7 @@
 
 #include <sndfile.h>
 
+#include "audio/mediabron.h"
 #include "bestand/systeemfout.h"
 
 #ifdef _WIN32
@@ -105,11 +106,16 @@ std::string openfout(int fout)
     return systeemfout_tekst(fout);
 }
 
+std::string onbekend_formaat()
+{
+    return std::string("geen geluidsbestand in een bekend formaat (gelezen worden: ") + MEDIA_FORMATEN + ")";
+}
+
 std::string sndfile_fout(int fout)
 {
     switch (fout) {
     case SF_ERR_UNRECOGNISED_FORMAT:
-        return "geen geluidsbestand in een bekend formaat";
+        return onbekend_formaat();
     case SF_ERR_MALFORMED_FILE:
         return "beschadigde of onvolledige kop";
     case SF_ERR_UNSUPPORTED_ENCODING:
@@ -234,6 +240,7 @@ Kanaalindeling lees_indeling(SNDFILE* sf, int kanalen)
 struct Geluidsbestand::Staat {
     Stroom stroom;
     SNDFILE* sf = nullptr;
+    std::unique_ptr<Mediabron> media;
     ~Staat()
     {
         if (sf) sf_close(sf);
@@ -241,7 +248,19 @@ struct Geluidsbestand::Staat {
     }
 };
 
-Geluidsbestand::Geluidsbestand(const std::filesystem::path& pad) : staat_(std::make_unique<Staat>())
+namespace {
+
+// The path in UTF-8, as FFmpeg's file protocol takes it on every platform.
+std::string als_utf8(const std::filesystem::path& pad)
+{
+    const std::u8string u = pad.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+} // namespace
+
+Geluidsbestand::Geluidsbestand(const std::filesystem::path& pad, std::optional<int> spoor)
+    : staat_(std::make_unique<Staat>())
 {
     std::error_code fout;
     if (std::filesystem::is_directory(pad, fout)) throw Leesfout("is een map, geen bestand");
@@ -253,28 +272,65 @@ Geluidsbestand::Geluidsbestand(const std::filesystem::path& pad) : staat_(std::m
         throw Leesfout("niet te lezen (geen gewoon bestand)");
     if (staat_->stroom.lengte == 0) throw Leesfout("leeg bestand");
 
-    SF_VIRTUAL_IO io{io_lengte, io_zoek, io_lees, io_schrijf, io_waar};
+    // libsndfile first, for the one track it knows, where it is the faster:
+    // PCM and FLAC (by 5 to 10 %). Ogg Vorbis and Opus decode a third faster
+    // in FFmpeg, MP3 as fast, so those go there, as does what libsndfile
+    // does not know or knows but cannot decode (a WAV that carries MP3, say).
+    // A file it knows but finds damaged keeps its reason.
+    int sndfile_reden = SF_ERR_UNRECOGNISED_FORMAT;
     SF_INFO info{};
-    // libsndfile keeps the error and the header's log of a refused open in
-    // globals: files opened side by side take turns, so each reads its own.
-    static std::mutex openen;
-    std::lock_guard slot(openen);
-    staat_->sf = sf_open_virtual(&io, SFM_READ, &info, &staat_->stroom);
-    if (!staat_->sf) {
-        const int fout = sf_error(nullptr);
-        // A header libsndfile read but refused (0 channels, 0 Hz, too many
-        // channels) is said with its figure.
-        const auto [kanalen, sr] = kop_van_geweigerd_bestand();
-        if (kanalen) eis_kanalen(*kanalen);
-        if (sr) eis_samplefrequentie(*sr);
-        throw Leesfout(sndfile_fout(fout));
+    if (spoor.value_or(1) == 1) {
+        SF_VIRTUAL_IO io{io_lengte, io_zoek, io_lees, io_schrijf, io_waar};
+        // libsndfile keeps the error and the header's log of a refused open in
+        // globals: files opened side by side take turns, so each reads its own.
+        static std::mutex openen;
+        std::lock_guard slot(openen);
+        staat_->sf = sf_open_virtual(&io, SFM_READ, &info, &staat_->stroom);
+        if (!staat_->sf) {
+            sndfile_reden = sf_error(nullptr);
+            // A header libsndfile read but refused (0 channels, 0 Hz, too many
+            // channels) is said with its figure.
+            const auto [kanalen, sr] = kop_van_geweigerd_bestand();
+            if (kanalen) eis_kanalen(*kanalen);
+            if (sr) eis_samplefrequentie(*sr);
+        }
+        const int soort = info.format & SF_FORMAT_TYPEMASK;
+        if (staat_->sf && MEDIA_MET_FFMPEG && (soort == SF_FORMAT_OGG || soort == SF_FORMAT_MPEG)) {
+            sf_close(staat_->sf);
+            staat_->sf = nullptr;
+        }
     }
-    eis_samplefrequentie(info.samplerate);
-    eis_kanalen(info.channels);
-    eis_volledig(staat_->sf);
-    kanalen_ = info.channels;
+    if (staat_->sf) {
+        eis_samplefrequentie(info.samplerate);
+        eis_kanalen(info.channels);
+        eis_volledig(staat_->sf);
+        kanalen_ = info.channels;
+        sr_ = info.samplerate;
+    } else if (sndfile_reden != SF_ERR_UNRECOGNISED_FORMAT && sndfile_reden != SF_ERR_UNSUPPORTED_ENCODING) {
+        throw Leesfout(sndfile_fout(sndfile_reden));
+    } else {
+        std::fclose(staat_->stroom.f);
+        staat_->stroom.f = nullptr;
+        Bronopties opties;
+        opties.spoor = spoor;
+        try {
+            staat_->media = std::make_unique<Mediabron>(als_utf8(pad), opties);
+        } catch (const Mediafout& e) {
+            if (e.soort() == Mediafout::Soort::geen_geluid)
+                throw Leesfout(sndfile_reden == SF_ERR_UNSUPPORTED_ENCODING ? sndfile_fout(sndfile_reden)
+                                                                            : onbekend_formaat());
+            throw Leesfout(e.what());
+        }
+        eis_samplefrequentie(staat_->media->samplefrequentie());
+        eis_kanalen(staat_->media->kanalen());
+        kanalen_ = staat_->media->kanalen();
+        sr_ = staat_->media->samplefrequentie();
+        indeling_ = staat_->media->indeling();
+        if (gemeten_kanalen(indeling_) == 0) indeling_ = standaard_indeling(kanalen_);
+        frames_ = staat_->media->frames();
+        return;
+    }
     indeling_ = lees_indeling(staat_->sf, kanalen_);
-    sr_ = info.samplerate;
     frames_ = info.frames > 0 && info.frames < std::numeric_limits<sf_count_t>::max()
                   ? static_cast<std::uint64_t>(info.frames)
                   : 0;
@@ -284,6 +340,13 @@ Geluidsbestand::~Geluidsbestand() = default;
 
 std::size_t Geluidsbestand::lees(float* doel, std::size_t aantal)
 {
+    if (staat_->media) {
+        try {
+            return staat_->media->lees(doel, aantal);
+        } catch (const Mediafout& e) {
+            throw Leesfout(std::string("onleesbaar in het geluid: ") + e.what());
+        }
+    }
     const sf_count_t n = sf_readf_float(staat_->sf, doel, static_cast<sf_count_t>(aantal));
     if (n < static_cast<sf_count_t>(aantal) && sf_error(staat_->sf) != SF_ERR_NO_ERROR)
         throw Leesfout("onleesbaar in het geluid: " + sndfile_fout(sf_error(staat_->sf)));

@@ -1,14 +1,17 @@
-// Geluidsbestand: an audio file opened for reading, decoded by libsndfile into
-// interleaved 32-bit float frames at full scale ±1.0, whatever its format
-// (WAV/BWF, AIFF, FLAC, Ogg Vorbis, Opus, MP3, ...). Whatever cannot be read
-// is a Leesfout with the reason in Dutch; the file's name is the caller's to
-// add.
+// Geluidsbestand: an audio file opened for reading, decoded into interleaved
+// 32-bit float frames at full scale ±1.0, whatever its format. libsndfile
+// reads PCM (WAV/BWF, RF64, AIFF, ...) and FLAC, where it is the faster;
+// FFmpeg's libraries read the rest (Ogg Vorbis, Opus, MP3, M4A/AAC,
+// MP4/MOV, MKV/WebM, WMA, ...) and every track but the first. Whatever cannot
+// be read is a Leesfout with the reason in Dutch; the file's name is the
+// caller's to add.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -24,8 +27,9 @@ public:
 
 class Geluidsbestand {
 public:
-    // Opens `pad` and checks what its header claims. Throws Leesfout.
-    explicit Geluidsbestand(const std::filesystem::path& pad);
+    // Opens `pad` and checks what its header claims: its first audio track,
+    // or track `spoor` (counted from 1) of a container. Throws Leesfout.
+    explicit Geluidsbestand(const std::filesystem::path& pad, std::optional<int> spoor = std::nullopt);
     ~Geluidsbestand();
     Geluidsbestand(const Geluidsbestand&) = delete;
     Geluidsbestand& operator=(const Geluidsbestand&) = delete;

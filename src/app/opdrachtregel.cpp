@@ -126,7 +126,7 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
     nederlands(parser);
     bool lijst = false;
     bool analyse = false;
-    std::string apparaat, modus, stilte, log, metriek, taken, feeds;
+    std::string apparaat, modus, stilte, log, metriek, taken, spoor, feeds;
 
     const std::string meten = "Meten (venster of --headless)";
     const std::string bestanden = "Bestanden meten (--analyse)";
@@ -189,6 +189,14 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
                                 return n && *n >= 1;
                             },
                             "neemt een heel getal van 1 of meer"));
+    auto* o_spoor = parser.add_option("--track", spoor, "meet dit geluidsspoor van elk bestand (standaard het eerste)")
+                        ->type_name("N")
+                        ->check(controle(
+                            [](const std::string& w) {
+                                const auto n = lees_heel_getal(w);
+                                return n && *n >= 1;
+                            },
+                            "neemt een heel getal van 1 of meer"));
 
     auto* o_doel =
         parser
@@ -202,12 +210,13 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
     for (CLI::Option* o :
          {o_apparaat, o_modus, o_schaal, o_loopback, o_luidheid, o_stilte, o_log, o_zonder_venster, o_feeds, o_metriek})
         o->group(meten);
-    for (CLI::Option* o : {o_analyse, o_bestanden, o_json, o_rapport, o_taken})
+    for (CLI::Option* o : {o_analyse, o_bestanden, o_json, o_rapport, o_taken, o_spoor})
         o->group(bestanden);
     for (CLI::Option* o : {o_doel, o_lijst})
         o->group(algemeen);
     // Given twice, the last one counts, as on most command lines.
-    for (CLI::Option* o : {o_apparaat, o_modus, o_schaal, o_stilte, o_log, o_metriek, o_taken, o_doel, o_feeds})
+    for (CLI::Option* o :
+         {o_apparaat, o_modus, o_schaal, o_stilte, o_log, o_metriek, o_taken, o_spoor, o_doel, o_feeds})
         o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
     // What each run takes. The files measure without an input and without a
@@ -219,7 +228,7 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
     for (CLI::Option* o : {o_apparaat, o_loopback, o_stilte, o_log, o_lijst})
         o_feeds->excludes(o);
     o_feeds->needs(o_zonder_venster);
-    for (CLI::Option* o : {o_bestanden, o_rapport, o_taken})
+    for (CLI::Option* o : {o_bestanden, o_rapport, o_taken, o_spoor})
         o->needs(o_analyse);
     o_analyse->needs(o_bestanden);
     for (CLI::Option* o :
@@ -264,6 +273,7 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
         uit.soort = Soort::analyse;
         a.doel = k.doel;
         if (!taken.empty()) a.taken = lees_heel_getal(taken);
+        if (!spoor.empty()) a.spoor = lees_heel_getal(spoor);
         if (o_log->count() > 0) a.log = als_pad(log);
         return uit;
     }

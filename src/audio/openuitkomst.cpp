@@ -15,6 +15,10 @@ QString opname_tekst(const Openuitkomst& u)
     case Openuitkomst::Soort::jack_weg:
         return QStringLiteral("ingang mislukt: de JACK-server viel weg; deze ingang werkt weer zodra de server "
                               "terug is");
+    case Openuitkomst::Soort::stroom_weg:
+        return QStringLiteral("stroom weg: %1; nieuwe poging over %2 s")
+            .arg(QString::fromStdString(u.oorzaak))
+            .arg(static_cast<int>(u.opnieuw_over_s + 0.5));
     case Openuitkomst::Soort::mislukt:
         break;
     }
