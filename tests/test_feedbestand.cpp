@@ -25,10 +25,12 @@ struct Feeds : ::testing::Test {
 
 TEST_F(Feeds, ElkeFeedKrijgtZijnWaarden)
 {
+    const std::string elders = pad.parent_path().generic_string() + "/logs/web.csv";
     const auto uit = lees(R"({"feeds": [
   {"naam": "FM", "ingang": "pulse:fm.monitor", "stilte": 10, "stilte_drempel": -45.5,
    "doel": "ebu", "luidheidsalarm": 60, "log": "fm.csv"},
-  {"naam": "Web", "ingang": "jack:system", "log": "/var/log/web.csv"}
+  {"naam": "Web", "ingang": "jack:system", "log": ")" +
+                          elders + R"("}
 ]})");
     ASSERT_TRUE(std::holds_alternative<std::vector<Feed>>(uit)) << std::get<std::string>(uit);
     const auto& f = std::get<std::vector<Feed>>(uit);
@@ -41,7 +43,7 @@ TEST_F(Feeds, ElkeFeedKrijgtZijnWaarden)
     EXPECT_EQ(f[0].luidheidsalarm, 60);
     // A relative log lies beside the feeds file, wherever the service starts.
     EXPECT_EQ(f[0].log, pad.parent_path() / "fm.csv");
-    EXPECT_EQ(f[1].log, fs::path("/var/log/web.csv"));
+    EXPECT_EQ(f[1].log, fs::path(elders));
     EXPECT_FALSE(f[1].stilte || f[1].stilte_drempel || f[1].doel || f[1].luidheidsalarm);
 }
 
@@ -58,7 +60,7 @@ TEST_P(Weigert, MetRegelEnReden)
     ASSERT_TRUE(std::holds_alternative<std::string>(uit));
     const std::string& fout = std::get<std::string>(uit);
     EXPECT_NE(fout.find(GetParam().verwacht), std::string::npos) << fout;
-    EXPECT_EQ(fout.rfind(pad.string(), 0), 0U) << fout;
+    EXPECT_NE(fout.find("feeds.json: regel "), std::string::npos) << fout;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -45,6 +45,10 @@ void zonder_blokkeren(Sok s)
     u_long ja = 1;
     ioctlsocket(s, FIONBIO, &ja);
 }
+// Windows counts a connection in TIME_WAIT on the port of a listener with
+// SO_EXCLUSIVEADDRUSE: the client closes first, so that a restarted meter
+// gets its port back at once.
+void na_antwoord(Sok) {}
 #else
 using Sok = int;
 constexpr Sok GEEN_SOK = -1;
@@ -54,6 +58,9 @@ int wacht_op(pollfd* p, std::size_t n, int ms) { return poll(p, n, ms); }
 int laatste_fout() { return errno; }
 bool zou_blokkeren(int fout) { return fout == EAGAIN || fout == EWOULDBLOCK || fout == EINTR; }
 void zonder_blokkeren(Sok s) { fcntl(s, F_SETFL, fcntl(s, F_GETFL) | O_NONBLOCK); }
+// SO_REUSEADDR lets a restarted meter bind beside TIME_WAIT: the answer's end
+// is told at once, so that a client that reads to the end need not wait.
+void na_antwoord(Sok s) { shutdown(s, SHUT_WR); }
 #endif
 
 using Klok = std::chrono::steady_clock;
@@ -225,11 +232,9 @@ struct Metriekdienst::Binnenkant {
         // All is sent, with its length and "Connection: close": the client
         // closes once it has read it, and what it still sends is read and
         // dropped until then, so that closing does not reset the connection
-        // under an answer it has not read yet. The side that closes first
-        // keeps the connection in TIME_WAIT for minutes, and Windows counts
-        // those on the port of a listener with SO_EXCLUSIVEADDRUSE: left to
-        // the client, a restarted meter gets its port back at once. A client
-        // that has not closed by the time-out is closed here.
+        // under an answer it has not read yet. A client that has not closed
+        // by the time-out is closed here.
+        na_antwoord(v.sok);
         v.uit = std::string();
         v.fase = Verbinding::Fase::uitlopen;
         v.termijn = Klok::now() + TERMIJN;

@@ -181,22 +181,18 @@ Opdracht lees_opdrachtregel(const std::vector<std::string>& args)
         parser.add_option("bestanden", a.bestanden, "de geluidsbestanden voor --analyse")->type_name("BESTAND...");
     auto* o_json = parser.add_flag("--json", a.json, "geeft JSON in plaats van de tabel (--analyse, --list)");
     auto* o_rapport = parser.add_flag("--report", a.rapport, "tekent ook een rapport per bestand (PNG)");
+    const auto een_of_meer = controle(
+        [](const std::string& w) {
+            const auto n = lees_heel_getal(w);
+            return n && *n >= 1;
+        },
+        "neemt een heel getal van 1 of meer");
     auto* o_taken = parser.add_option("-j", taken, "zoveel bestanden tegelijk (standaard: een per kern)")
                         ->type_name("N")
-                        ->check(controle(
-                            [](const std::string& w) {
-                                const auto n = lees_heel_getal(w);
-                                return n && *n >= 1;
-                            },
-                            "neemt een heel getal van 1 of meer"));
+                        ->check(een_of_meer);
     auto* o_spoor = parser.add_option("--track", spoor, "meet dit geluidsspoor van elk bestand (standaard het eerste)")
                         ->type_name("N")
-                        ->check(controle(
-                            [](const std::string& w) {
-                                const auto n = lees_heel_getal(w);
-                                return n && *n >= 1;
-                            },
-                            "neemt een heel getal van 1 of meer"));
+                        ->check(een_of_meer);
 
     auto* o_doel =
         parser

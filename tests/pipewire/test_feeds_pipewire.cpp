@@ -19,32 +19,6 @@
 
 namespace {
 
-// A sine from sox into one sink, for as long as this lives.
-class Toon {
-public:
-    Toon(const QString& sink, double amplitude)
-    {
-        sox.setStandardOutputProcess(&pacat);
-        sox.start("sox", {"-n", "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "2", "-r", "48000", "-", "synth",
-                          "3600", "sine", "1000", "vol", QString::number(amplitude)});
-        pacat.start("pacat", {"--playback", "--device=" + sink, "--format=float32le", "--rate=48000", "--channels=2",
-                              "--latency-msec=20"});
-        if (!sox.waitForStarted() || !pacat.waitForStarted()) throw std::runtime_error("sox of pacat start niet");
-    }
-    ~Toon()
-    {
-        for (QProcess* p : {&pacat, &sox}) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-    Toon(const Toon&) = delete;
-    Toon& operator=(const Toon&) = delete;
-
-private:
-    QProcess sox, pacat;
-};
-
 // A port nobody listens on now.
 int vrije_poort()
 {
@@ -84,8 +58,8 @@ TEST(FeedsPipewire, ElkeFeedMeetAlarmeertEnLogtApart)
         ASSERT_TRUE(wacht_tot([&] { return pactl({"list", "short", "sources"}).find(naam) != std::string::npos; }, 5));
     }
     {
-        const Toon fm("feed-fm", 0.2);
-        const Toon web("feed-web", 0.0316228);
+        const Sinus fm("feed-fm", 0.2);
+        const Sinus web("feed-web", 0.0316228);
 
         ZonderVenster z;
         const QDir map(z.map.path());

@@ -31,32 +31,6 @@ private:
     std::string module;
 };
 
-// An endless 1 kHz sine of amplitude 0.2 played into one sink.
-class Sinus {
-public:
-    explicit Sinus(const QString& sink)
-    {
-        sox.setStandardOutputProcess(&pacat);
-        sox.start("sox", {"-n", "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "2", "-r", "48000", "-", "synth",
-                          "3600", "sine", "1000", "vol", "0.2"});
-        pacat.start("pacat", {"--playback", "--device=" + sink, "--format=float32le", "--rate=48000", "--channels=2",
-                              "--latency-msec=20"});
-        if (!sox.waitForStarted() || !pacat.waitForStarted()) throw std::runtime_error("sox of pacat start niet");
-    }
-    ~Sinus()
-    {
-        for (QProcess* p : {&pacat, &sox}) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-    Sinus(const Sinus&) = delete;
-    Sinus& operator=(const Sinus&) = delete;
-
-private:
-    QProcess sox, pacat;
-};
-
 QComboBox* lijst(const Meter& m) { return kind<QComboBox>(&m, "ingang"); }
 
 // Position of the entry with this name and host API, or -1.

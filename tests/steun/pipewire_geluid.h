@@ -39,6 +39,32 @@ inline void zet_standaard(const char* soort, const QString& naam)
     throw std::runtime_error("pactl set-default-" + std::string(soort) + " " + naam.toStdString() + " neemt niet");
 }
 
+// An endless 1 kHz sine played into one sink, for as long as this lives.
+class Sinus {
+public:
+    explicit Sinus(const QString& sink, double amplitude = 0.2)
+    {
+        sox.setStandardOutputProcess(&pacat);
+        sox.start("sox", {"-n", "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "2", "-r", "48000", "-", "synth",
+                          "3600", "sine", "1000", "vol", QString::number(amplitude)});
+        pacat.start("pacat", {"--playback", "--device=" + sink, "--format=float32le", "--rate=48000", "--channels=2",
+                              "--latency-msec=20"});
+        if (!sox.waitForStarted() || !pacat.waitForStarted()) throw std::runtime_error("sox of pacat start niet");
+    }
+    ~Sinus()
+    {
+        for (QProcess* p : {&pacat, &sox}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+    Sinus(const Sinus&) = delete;
+    Sinus& operator=(const Sinus&) = delete;
+
+private:
+    QProcess sox, pacat;
+};
+
 class PipewireGeluid {
 public:
     explicit PipewireGeluid(double amplitude)
