@@ -73,9 +73,9 @@ bool Ingangenbeheer::iemand_bezig() const
 
 void Ingangenbeheer::ververs(const QString& tekst)
 {
-    if (leest) return;
+    // Asked while a read runs (a device came meanwhile): read once more after it.
     if (!gevraagd) gevraagd = tekst;
-    if (!iemand_bezig()) lees_opnieuw();
+    if (!leest && !iemand_bezig()) lees_opnieuw();
 }
 
 void Ingangenbeheer::open_geeindigd()

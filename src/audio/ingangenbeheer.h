@@ -57,7 +57,8 @@ public:
     std::optional<std::vector<Ingang>> lijst_bij_start();
 
     // Reads the list anew (tekst: why, for the captures' status), once no
-    // open is under way. A read asked for while one waits joins it.
+    // open is under way. A read asked for while one waits joins it; one
+    // asked for while a read runs follows it.
     void ververs(const QString& tekst);
     // A capture's open has ended: a read that waited for it may start.
     void open_geeindigd();
