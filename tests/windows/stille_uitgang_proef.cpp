@@ -58,7 +58,8 @@ int meter()
 {
     // The input is chosen from the list, as a user chooses it (an input named
     // by --device would be measured itself).
-    Opname opname(Modus::ppm, true, "");
+    Ingangenbeheer ingangen;
+    Opname opname(ingangen, Modus::ppm, true, "");
     opname.zet_audio(true);
     QString uitkomst;
     QObject::connect(&opname, &Opname::status, [&](const QString& t) { uitkomst = t; });
