@@ -64,8 +64,11 @@ int meter()
     QString uitkomst;
     QObject::connect(&opname, &Opname::status, [&](const QString& t) { uitkomst = t; });
     const int ingang = wasapi_ingang();
+    // The start's open, then the open of the choice below (made while the
+    // start's runs); with --loopback the entry measured may be another's.
+    int klaar = 0;
     QObject::connect(&opname, &Opname::open_klaar, [&] {
-        if (!opname.bezig() && opname.ingangen()[opname.geopend()].index == ingang) QCoreApplication::quit();
+        if (++klaar == 2) QCoreApplication::quit();
     });
     opname.start(std::nullopt);
     std::string sleutel;
