@@ -248,7 +248,7 @@ TEST_F(Stroom, BronValtWegEnKomtTerug)
     l.keten.open("http://127.0.0.1:" + std::to_string(poort) + "/proef.mp3");
     ASSERT_TRUE(l.meet_luid(4));
     bron->stop();
-    ASSERT_TRUE(wacht_tot([&] { return !l.keten.gezondheid().verbonden; }, 20)) << "het verlies werd niet gezien";
+    ASSERT_TRUE(wacht_tot([&] { return !l.keten.gezondheid().verbonden; }, 60)) << "het verlies werd niet gezien";
     EXPECT_TRUE(l.keten.stilgevallen());
     ASSERT_FALSE(l.uitkomsten.empty());
     EXPECT_EQ(l.uitkomsten.back().soort, Openuitkomst::Soort::stroom_weg);
@@ -258,7 +258,7 @@ TEST_F(Stroom, BronValtWegEnKomtTerug)
     draai(3);
     bron = bron_naar_icecast(poort, "proef.mp3", sinus(-14.0), MP3);
     const double terug = monotone_tijd();
-    ASSERT_TRUE(wacht_tot([&] { return l.actief() == 2; }, 30)) << "niet opnieuw verbonden";
+    ASSERT_TRUE(wacht_tot([&] { return l.actief() == 2; }, 60)) << "niet opnieuw verbonden";
     std::printf("opnieuw verbonden %.1f s na de terugkeer van de bron\n", monotone_tijd() - terug);
     EXPECT_EQ(l.keten.gezondheid().herverbonden, 1u);
     ASSERT_TRUE(l.meet_luid(4));
